@@ -126,8 +126,7 @@ public:
 
 /// "Nota Entrada Tributação Detalhe ".
 class TF_Nota_Entrada_Detalhe_Tributacao final
-    : public subforms::ClassicTwin<TF_Nota_Entrada_Detalhe_Tributacao_Novo,
-                                   TF_Nota_Entrada_Detalhe_Tributacao>
+    : public subforms::ClassicTwin<subforms::TributacaoEditor, TF_Nota_Entrada_Detalhe_Tributacao>
 {
 public:
     explicit TF_Nota_Entrada_Detalhe_Tributacao(header::HeaderContext &context)

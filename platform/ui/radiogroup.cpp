@@ -64,6 +64,15 @@ void RadioGroup::setReadOnly(bool readOnly)
     m_readOnly = readOnly;
 }
 
+void RadioGroup::setItemEnabled(int index, bool enabled)
+{
+    if (enabled)
+        m_disabledItems.remove(index);
+    else
+        m_disabledItems.insert(index);
+    rebuild();
+}
+
 void RadioGroup::rebuild()
 {
     const QList<QAbstractButton *> old = m_group->buttons();
@@ -83,6 +92,7 @@ void RadioGroup::rebuild()
         QAbstractButton *b = m_group->button(i);
         b->setText(m_items.at(i));
         b->setChecked(i == m_index);
+        b->setEnabled(itemEnabled(i));
         m_layout->addWidget(b, rows ? i % rows : 0, rows ? i / rows : 0);
     }
     m_group->setExclusive(true);

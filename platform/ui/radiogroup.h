@@ -2,6 +2,7 @@
 
 #include "groupbox.h"
 
+#include <QSet>
 #include <QStringList>
 
 class QButtonGroup;
@@ -36,6 +37,10 @@ public:
     bool isReadOnly() const override { return m_readOnly; }
     void setReadOnly(bool readOnly) override;
 
+    /// One item's button enabled or not (Buttons[i].Enabled), kept when the items are set again.
+    void setItemEnabled(int index, bool enabled);
+    bool itemEnabled(int index) const { return !m_disabledItems.contains(index); }
+
 private:
     void rebuild();
 
@@ -44,6 +49,7 @@ private:
     int m_index = -1;
     int m_columns = 1;
     bool m_readOnly = false;
+    QSet<int> m_disabledItems;
     QButtonGroup *m_group;
     QGridLayout *m_layout;
 };

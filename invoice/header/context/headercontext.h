@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 namespace browse {
 class BrowseContext;
@@ -93,6 +94,18 @@ public:
     virtual void verifica_conta_contabil(double codigo_empenho);
     /// `retornaSituacaoNfe`: the situation of the document's own NF-e.
     virtual QString retornaSituacaoNfe(double) { return QStringLiteral("D"); }
+
+    // What the tax-line editor reads of its header.
+    /// The text of the tax tab's operation-nature combo `Edit1` (empty for a header without one).
+    virtual QString textoEdit1() { return {}; }
+    /// `Observacao_Imposto`: the fixed observation of a tax line for the CFOP, tax type, taxation
+    /// type and company (a row without company serves every company); an empty text when none.
+    virtual QVariant Observacao_Imposto(double cfop, double Tipo_Imposto, double Tipo_Tributacao,
+                                        double Codigo_empresa)
+    {
+        (void)cfop, (void)Tipo_Imposto, (void)Tipo_Tributacao, (void)Codigo_empresa;
+        return QString();
+    }
 
 private:
     QObject *component(const QString &name);

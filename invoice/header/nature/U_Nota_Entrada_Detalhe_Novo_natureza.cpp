@@ -139,6 +139,11 @@ void header::NatureRoom::Edit1KeyDown(int &key)
         SpeedButton1Click();
 }
 
+QString header::NatureRoom::textoEdit1()
+{
+    return Edit1 ? Edit1->text() : QString();
+}
+
 QVariant header::NatureRoom::pesquisa(QWidget *caixa, const char *sql, int resultado,
                                       int campoPadrao, const QVariantMap &binds)
 {

@@ -36,6 +36,8 @@ public:
     /// The document saved, then, when confirmed, the table's distribution written (its block
     /// commits on its own) and the distribution read again.
     void SpeedButton3Click();
+    /// What the tax-line editor reads of the nature box (the header context's).
+    QString textoEdit1() override;
 
 private:
     /// A typed code as a whole number; nothing for a text that is not one.

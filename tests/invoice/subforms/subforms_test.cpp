@@ -1,6 +1,6 @@
 // The forms the header creates through the registry: each after a form named as the header, with
 // its caption and its header source; created and released in order, nothing left behind when one
-// fails; the tax-line editor's choices; the divergence list over a real database.
+// fails; the divergence list over a real database.
 #include "subformlog.h"
 
 #include <tests/invoice/items/headerstandin.h>
@@ -23,8 +23,6 @@
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
 #include <platform/db/query.h>
-#include <platform/ui/panel.h>
-#include <platform/ui/radiogroup.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbedit.h>
@@ -38,8 +36,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
-#include <QRadioButton>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -233,36 +229,6 @@ TEST_F(SubForms, AMissingOrWrongFactoryIsRefusedAndLeavesNothing)
         EXPECT_EQ(F_Nota_Entrada_Detalhe_Documentos_Novo, nullptr);
         EXPECT_EQ(ui::findForm(QStringLiteral("F_Nota_Entrada_Frete_Novo")), nullptr);
     }
-}
-
-TEST_F(SubForms, TheTaxLineEditorsChoicesGiveTheTaxAndTaxationTypes)
-{
-    m_set = header::createSubForms(*m_header);
-    header::TributacaoServices &t = *m_set->tributacao();
-    // as the header prepares a manual add
-    t.rtipoimposto->setEnabled(true);
-    t.PnlTributacao->setVisible(true);
-    struct Case
-    {
-        ui::RadioGroup *group;
-        const char *item, *value;
-    };
-    const Case cases[] = {{t.rtipoimposto, "ICMS", "1"}, {t.rtipoimposto, "COFINS", "4"},
-                          {t.rtipoimposto, "ISS", "11"}, {t.cx, "Tributado", "1"},
-                          {t.cx, "Isentas", "2"},        {t.cx, "Diferença", "4"}};
-    showAndActivate(t.form());
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.item);
-        QRadioButton *button = nullptr;
-        for (QRadioButton *b : c.group->findChildren<QRadioButton *>())
-            if (b->text() == QString::fromUtf8(c.item))
-                button = b;
-        ASSERT_NE(button, nullptr);
-        // on the round mark: a radio button takes clicks on its mark and text only
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        EXPECT_EQ(c.group->value(), QString::fromLatin1(c.value));
-    }
-    t.form()->close();
 }
 
 class DivergenceList : public SubForms

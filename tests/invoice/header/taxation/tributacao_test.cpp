@@ -7,6 +7,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/browse/importcontext.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/subforms/tributacaoeditor.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
@@ -15,6 +16,7 @@
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/radiogroup.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
@@ -22,8 +24,11 @@
 #include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_golden.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -769,7 +774,267 @@ TEST_P(TributacaoOf, AnOtherTaxIsDeletedOnlyOnAnEditableDocument)
     }
 }
 
+// --- the tax-line editor -------------------------------------------------------------------
+
+// The fixed observations of CFOP 1102: exempt ICMS of company 1, other ICMS of every company,
+// exempt IPI of company 2 only.
+const char *const kObservacoes = R"SQL(
+DELETE FROM norva_mat.observacao_imposto;
+INSERT INTO norva_mat.observacao_imposto (id_observacao_imposto, sequencial_natureza_operacao,
+       codigo_tipo_imposto, codigo_tipo_tributacao, codigo_empresa, observacao)
+VALUES (6501, 1102, 1, 2, 1, 'Isento na empresa um'), (6502, 1102, 1, 3, NULL, 'Outras em todas'),
+       (6503, 1102, 2, 2, 2, 'IPI isento na empresa dois');
+)SQL";
+
+class TaxLineEditorOf : public TributacaoOf
+{
+protected:
+    void SetUp() override
+    {
+        TributacaoOf::SetUp();
+        tests::adminExec(QString::fromUtf8(kObservacoes));
+    }
+    subforms::TributacaoEditor *editor()
+    {
+        return dynamic_cast<subforms::TributacaoEditor *>(rooms().subForms()->tributacao());
+    }
+    /// Document 1 (a freight document when frete) on the tax tab, "Adiciona" of its tax lines
+    /// clicked, then the steps inside the editor.
+    void add(bool frete, std::vector<Step> steps)
+    {
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET frete = %1 "
+                                        "WHERE sequencial_categoria_entrada = 1")
+                             .arg(frete ? 1 : 0));
+        steps.insert(steps.begin(), [this] {
+            // the classic tab change hides the button column: its pop-up runs the button
+            if (rooms().b_adiciona_tributacao->isVisible())
+                click(rooms().b_adiciona_tributacao);
+            else
+                click(rooms().MenuItem1);
+        });
+        onTaxes(std::move(steps));
+    }
+    /// The button of the choice's item, as the user sees it.
+    static QRadioButton *item(ui::RadioGroup *group, const char *caption)
+    {
+        for (QRadioButton *b : group->findChildren<QRadioButton *>())
+            if (b->text() == QString::fromUtf8(caption))
+                return b;
+        ADD_FAILURE() << "no item " << caption;
+        throw std::runtime_error("no item");
+    }
+    /// A click on the round mark (a radio button takes clicks on its mark and text only).
+    static void choose(ui::RadioGroup *group, const char *caption)
+    {
+        QRadioButton *b = item(group, caption);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
+    /// What the editor lets the user touch, "1" or "0" for: base, tax type, taxation, rate, tax
+    /// value, corresponding rate, observation; then the taxation's five items (none while the
+    /// taxation is locked).
+    QString enabled()
+    {
+        subforms::TributacaoEditor *f = editor();
+        QString out;
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{f->DBEdit1, f->rtipoimposto, f->cx, f->DBEdit2,
+                                              f->DBEdit3, f->DBEdit4, f->DBEdit5})
+            out += w->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        out += QLatin1Char(' ');
+        for (const char *c :
+             {"Tributado", "Isentas", "Outras", "Diferença", "Substituição Tributária"})
+            out += item(f->cx, c)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    }
+    /// The choices' values, "tax/taxation".
+    QString chosen()
+    {
+        return editor()->rtipoimposto->value() + QLatin1Char('/') + editor()->cx->value();
+    }
+    /// The lines typed by hand besides the fixture's, "tax/taxation/base/observation".
+    QString typed()
+    {
+        return value(QStringLiteral(
+                         "SELECT coalesce(string_agg(concat_ws('/', codigo_tipo_imposto, "
+                         "codigo_tipo_tributacao, base_calculo, coalesce(observacoes, '-')), '|' "
+                         "ORDER BY sequencial_tributacao_entrada), '-') FROM "
+                         "norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 1 AND "
+                         "origem = 'M' AND sequencial_tributacao_entrada <> 9002"))
+            .toString();
+    }
+};
+
+// A new line opens on ICMS; on a goods document it is open to typing on "Isentas" (only "Isentas"
+// and "Outras" choosable, rate and tax value locked in the menu colour); on a freight document it
+// keeps "Tributado" with only the observation open. Saved as it stands, it is stored typed by hand
+// with the observation its types find.
+TEST_P(TaxLineEditorOf, ANewLineOpensByTheDocumentsKind)
+{
+    const struct
+    {
+        const char *name;
+        bool frete;
+        QString chosen, enabled;
+        int baseColor;
+        QString stored;
+    } cases[] = {
+        {"goods", false, QStringLiteral("1/2"), QStringLiteral("1110011 01100"), ui::clWindow,
+         QStringLiteral("1/2/0.00/Isento na empresa um")},
+        {"freight", true, QStringLiteral("1/1"), QStringLiteral("0000001 00000"), ui::clMenu,
+         QStringLiteral("1/1/0.00/-")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(kObservacoes));
+        add(c.frete, {[&] {
+                          subforms::TributacaoEditor *f = editor();
+                          ASSERT_TRUE(f->isShowingModal());
+                          EXPECT_EQ(f->caption(),
+                                    QStringLiteral("Nota Entrada Tributação Detalhe "));
+                          EXPECT_TRUE(f->PnlTributacao->isVisible());
+                          EXPECT_EQ(chosen(), c.chosen);
+                          EXPECT_EQ(enabled(), c.enabled);
+                          EXPECT_EQ(ui::control(f->DBEdit1)->color(), c.baseColor);
+                          EXPECT_EQ(ui::control(f->DBEdit2)->color(), ui::clMenu);
+                          EXPECT_EQ(ui::control(f->DBEdit3)->color(), ui::clMenu);
+                          if (!c.frete) {
+                              EXPECT_EQ(f->focusWidget(), f->DBEdit1);
+                              if (GetParam() == browse::Generation::Unified)
+                                  expectLooksLike(f, QStringLiteral("invoice/header"),
+                                                  QStringLiteral("tax_line_editor"));
+                              ui::test::expectLaidOut(f, f->objectName());
+                          }
+                          click(f->B_Grava);
+                      },
+                      [this] { EXPECT_FALSE(editor()->isVisible()); }});
+        EXPECT_EQ(typed(), c.stored);
+    }
+}
+
+// On a new line the taxation follows the user's clicks among "Isentas" and "Outras" only, and a
+// change of the tax type puts it back on "Isentas".
+TEST_P(TaxLineEditorOf, TheTaxTypeResetsTheTaxationAndOnlyTwoKindsAreChoosable)
+{
+    const struct
+    {
+        ui::RadioGroup *subforms::TributacaoEditor::*group;
+        const char *item;
+        const char *chosen;
+    } clicks[] = {
+        {&subforms::TributacaoEditor::cx, "Outras", "1/3"},
+        {&subforms::TributacaoEditor::rtipoimposto, "IPI", "2/2"},
+        {&subforms::TributacaoEditor::cx, "Tributado", "2/2"},
+        {&subforms::TributacaoEditor::cx, "Diferença", "2/2"},
+        {&subforms::TributacaoEditor::cx, "Substituição Tributária", "2/2"},
+        {&subforms::TributacaoEditor::cx, "Outras", "2/3"},
+        {&subforms::TributacaoEditor::rtipoimposto, "ICMS", "1/2"},
+        {&subforms::TributacaoEditor::rtipoimposto, "IPI", "2/2"},
+    };
+    add(false, {[&] {
+            subforms::TributacaoEditor *f = editor();
+            for (const auto &k : clicks) {
+                SCOPED_TRACE(k.item);
+                choose(f->*k.group, k.item);
+                EXPECT_EQ(chosen(), QString::fromUtf8(k.chosen));
+                EXPECT_EQ(enabled(), QStringLiteral("1110011 01100"));
+            }
+            retype(f->DBEdit1, QStringLiteral("80,5"));
+            click(f->B_Grava);
+        }});
+    // no IPI observation of company 1
+    EXPECT_EQ(typed(), QStringLiteral("2/2/80.50/-"));
+}
+
+// Leaving the taxation choice of a new line replaces the observation with the fixed one of the
+// nature, the types and the company: the company's own row, the row of every company, or none. A
+// nature text that is no number finds none and says nothing (the save refuses it).
+TEST_P(TaxLineEditorOf, LeavingTheTaxationFillsTheObservation)
+{
+    const struct
+    {
+        const char *name;
+        QString natureza;
+        const char *tipo, *tributacao;
+        QString observacao;
+        QString stored;
+    } cases[] = {
+        {"the company's", QStringLiteral("1102"), "ICMS", "Isentas",
+         QStringLiteral("Isento na empresa um"), QStringLiteral("1/2/10.00/Isento na empresa um")},
+        {"every company's", QStringLiteral("1102"), "ICMS", "Outras",
+         QStringLiteral("Outras em todas"), QStringLiteral("1/3/10.00/Outras em todas")},
+        {"another company's only", QStringLiteral("1102"), "IPI", "Isentas", QString(),
+         QStringLiteral("2/2/10.00/-")},
+        {"a nature that is no number", QStringLiteral("11o2"), "ICMS", "Isentas", QString(),
+         QStringLiteral("-")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(kObservacoes));
+        add(false, {[&] {
+                rooms().Edit1->setText(c.natureza);
+                subforms::TributacaoEditor *f = editor();
+                retype(f->DBEdit1, QStringLiteral("10"));
+                typeInto(f->DBEdit5, QStringLiteral("digitada"));
+                choose(f->rtipoimposto, c.tipo);
+                choose(f->cx, c.tributacao);
+                EXPECT_TRUE(item(f->cx, c.tributacao)->hasFocus());
+                pressKey(item(f->cx, c.tributacao), Qt::Key_Tab);
+                EXPECT_TRUE(f->DBEdit4->hasFocus());
+                EXPECT_EQ(rooms()
+                              .Q_Grid_Tributacao->fieldByName(QStringLiteral("OBSERVACOES"))
+                              .asString(),
+                          c.observacao);
+                dialogs().verifyAllShown();
+                if (c.stored == QLatin1String("-")) {
+                    dialogs().expectMessage(
+                        MessageKind::Confirmation, ModalResult::No,
+                        QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                    click(f->B_Sair);
+                    return;
+                }
+                click(f->B_Grava);
+            }});
+        EXPECT_EQ(typed(), c.stored);
+    }
+}
+
+// Leaving the editor's panel saves the line and closes the editor.
+TEST_P(TaxLineEditorOf, LeavingThePanelSavesAndCloses)
+{
+    add(false, {[&] {
+                    subforms::TributacaoEditor *f = editor();
+                    retype(f->DBEdit1, QStringLiteral("25"));
+                    focus(f);
+                },
+                [this] { EXPECT_FALSE(editor()->isVisible()); }});
+    EXPECT_EQ(typed(), QStringLiteral("1/2/25.00/Isento na empresa um"));
+}
+
+// "&Novo" on a freight document stores the line, opens the next with the tax-type choice enabled
+// and every other input but the observation locked.
+TEST_P(TaxLineEditorOf, NovoOnAFreightDocumentKeepsTheTaxTypeOpen)
+{
+    add(true, {[&] {
+            subforms::TributacaoEditor *f = editor();
+            click(f->B_Novo);
+            EXPECT_TRUE(f->isShowingModal());
+            EXPECT_EQ(rooms().Q_Grid_Tributacao->state(), db::DataSetState::Insert);
+            EXPECT_EQ(chosen(), QStringLiteral("1/1"));
+            EXPECT_EQ(enabled(), QStringLiteral("0100001 00000"));
+            EXPECT_EQ(typed(), QStringLiteral("1/1/0.00/-"));
+            dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                    QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            click(f->B_Sair);
+        }});
+    EXPECT_EQ(typed(), QStringLiteral("1/1/0.00/-"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, TributacaoOf,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, TaxLineEditorOf,
                          ::testing::Values(browse::Generation::Unified,
                                            browse::Generation::Classic),
                          generationName);
