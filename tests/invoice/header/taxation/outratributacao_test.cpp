@@ -87,6 +87,34 @@ std::optional<EditLook> look(QWidget *edit)
     return ui::editLook(*ui::control(edit));
 }
 
+/// Types text over the edit and leaves it by a click on next.
+void typeAndLeave(QWidget *edit, const QString &text, QWidget *next)
+{
+    retype(edit, text);
+    click(next);
+}
+
+/// The global lookup the editor opens, made for a test when there is none.
+class GlobalLookup
+{
+public:
+    GlobalLookup()
+    {
+        if (!F_PesquisaGlobal) {
+            m_lookup.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
+            F_PesquisaGlobal = m_lookup.get();
+        }
+    }
+    ~GlobalLookup()
+    {
+        if (m_lookup)
+            F_PesquisaGlobal = nullptr;
+    }
+
+private:
+    std::unique_ptr<TF_PesquisaGlobal> m_lookup;
+};
+
 class OutraTributacao : public HeaderScreen,
                         public ::testing::WithParamInterface<browse::Generation>
 {
@@ -95,17 +123,11 @@ protected:
     {
         HeaderScreen::SetUp();
         tests::adminExec(QString::fromUtf8(kOutras));
-        if (!F_PesquisaGlobal) {
-            m_lookup.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
-            F_PesquisaGlobal = m_lookup.get();
-        }
+        m_lookup = std::make_unique<GlobalLookup>();
     }
     void TearDown() override
     {
-        if (m_lookup) {
-            F_PesquisaGlobal = nullptr;
-            m_lookup.reset();
-        }
+        m_lookup.reset();
         HeaderScreen::TearDown();
     }
 
@@ -154,12 +176,6 @@ protected:
                 {inEditor});
         }});
     }
-    /// Types text over the edit and leaves it by a click on next.
-    static void typeAndLeave(QWidget *edit, const QString &text, QWidget *next)
-    {
-        retype(edit, text);
-        click(next);
-    }
     /// Closes the editor with "&Sair", declining to save what was typed.
     void leaveUnsaved()
     {
@@ -179,7 +195,7 @@ protected:
             .toString();
     }
 
-    std::unique_ptr<TF_PesquisaGlobal> m_lookup;
+    std::unique_ptr<GlobalLookup> m_lookup;
 };
 
 // Leaving the type of a new line: its name, the fixed rate set and locked, the retention panel
@@ -355,8 +371,9 @@ TEST_P(OutraTributacao, TheValueFollowsBaseAndRateUntilTyped)
                 break;
             case Libera:
                 click(f->chkLiberadoImposto);
-                if (s.liberado)
+                if (s.liberado) {
                     EXPECT_EQ(focused(), QStringLiteral("DBEdit3"));
+                }
                 break;
             }
             EXPECT_EQ(campo("IMPOSTO_CREDITADO").displayText(), QString::fromUtf8(s.valor));
@@ -564,6 +581,48 @@ INSTANTIATE_TEST_SUITE_P(BothGenerations, OutraTributacao,
                          ::testing::Values(browse::Generation::Unified,
                                            browse::Generation::Classic),
                          generationName);
+
+class OutraTributacaoDemo : public tests::OnDemoDatabase<HeaderScreen>
+{
+protected:
+    void SetUp() override { setUpOnDemo(demoName(), QStringLiteral("maria")); }
+    GlobalLookup m_lookup;
+};
+
+// The demo user records on document 1001 a withholding of the declaration, its code chosen in
+// the lookup, as the editor shows it on the demo data.
+TEST_F(OutraTributacaoDemo, TheDemoUserRecordsAWithholdingOfTheDeclaration)
+{
+    const double key = value(QStringLiteral("SELECT sequencial_nota_entrada FROM "
+                                            "norva_mat.nota_entrada WHERE codigo_empresa = 1 AND "
+                                            "nota_entrada = 1001"))
+                           .toDouble();
+    listCompany(1);
+    alter(key, {[this] { clickTab(e->TabSheetImpostos); }, [this] { click(e->b_add_tributacao); },
+                [this] {
+                    auto *f = dynamic_cast<subforms::OutraTributacaoEditor *>(
+                        e->subForms()->outraTributacao());
+                    ASSERT_TRUE(f);
+                    typeAndLeave(f->DBEdit4, QStringLiteral("6551"), f->DBEdit1);
+                    duringModal([&] { click(f->b_CodigoRetencao); }, {[&] {
+                                    ASSERT_TRUE(F_PesquisaGlobal->Query->locate(
+                                        QStringLiteral("Código Retenção"), QStringLiteral("1708")));
+                                    click(F_PesquisaGlobal->B_OK);
+                                }});
+                    typeAndLeave(f->DBEdit1, QStringLiteral("1000"), f->DBEdit2);
+                    typeAndLeave(f->DBEdit2, QStringLiteral("1,5"), f->DBEdit1);
+                    expectLooksLike(f, QStringLiteral("invoice/header"),
+                                    QStringLiteral("outra_tributacao_demo"));
+                    click(f->B_Grava);
+                }});
+    EXPECT_EQ(value(QStringLiteral("SELECT concat_ws('/', codigo_tipo_imposto, base_calculo, "
+                                   "aliquota, imposto_creditado, destacado, id_tipo_retencao_irrf) "
+                                   "FROM norva_mat.tributacao_entrada WHERE "
+                                   "sequencial_nota_entrada = %1 AND codigo_tipo_imposto = 6551")
+                        .arg(key))
+                  .toString(),
+              QStringLiteral("6551/1000.00/1.5000/15.00/0/6550"));
+}
 
 } // namespace
 } // namespace headertest
