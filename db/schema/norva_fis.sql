@@ -242,7 +242,11 @@ CREATE TABLE norva_fis.tipo_imposto (
     -- 1: a withheld tax of this type becomes a payable (with tipo_imposto_titulo of the company)
     gera_titulo_pagar          numeric(1),
     -- 1: a withheld tax that makes its own payable still counts in the document's payables
-    considera_valor_financeiro numeric(1)
+    considera_valor_financeiro numeric(1),
+    -- 1: reported in the withholding declaration (DIRF): a line names its retention code
+    incluir_dirf               numeric(1),
+    -- the rate of a type whose tipo_aliquota_imp_retencao is 'F' (fixed)
+    aliquota_fixa_imp_retencao numeric(7, 4)
 );
 
 -- The tax types a country uses.

@@ -870,6 +870,7 @@ CREATE VIEW norva_mat.v_tributacao_entrada AS
     SELECT t.*, ti.descricao descricao_tipo_imposto, n.descricao descricao_natureza_operacao,
            CASE t.codigo_tipo_tributacao WHEN 1 THEN 'Tributado' WHEN 2 THEN 'Isentas'
                 WHEN 3 THEN 'Outras' WHEN 4 THEN 'Diferença' END tributacao,
+           r.descricao descricao_codigo_retencao,
            r.codigo_retencao
       FROM norva_mat.tributacao_entrada t
       LEFT JOIN norva_fis.tipo_imposto ti ON ti.codigo_tipo_imposto = t.codigo_tipo_imposto

@@ -1,14 +1,11 @@
 #pragma once
 
-// The other-tax editor over the header's Q_Outra_Tributacao (withholdings and the taxes that
-// are not tax lines). It saves through the base form's save cycle and has no checks of its own.
+// The unified header's other-tax editor (the one editor of both headers, under the unified name
+// and global instance).
 
-#include <framework/forms/C_DetailGrid2.h>
-#include <invoice/header/context/headercontext.h>
-#include <invoice/header/context/services/subformservices.h>
+#include "outratributacaoeditor.h"
 
-class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo : public TF_DetailGrid2,
-                                                      public header::OutraTributacaoServices
+class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo : public subforms::OutraTributacaoEditor
 {
     Q_OBJECT
 
@@ -16,12 +13,6 @@ public:
     explicit TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(header::HeaderContext &context,
                                                            QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo() override;
-
-    ui::Form *form() override { return this; }
-    TF_DetailGrid2 *editor() override { return this; }
-
-    /// The header's source (not owned; nullptr when the header has none).
-    db::DataSource *DS_Outra_Tributacao = nullptr;
 };
 
 extern TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo *F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;

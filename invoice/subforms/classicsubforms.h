@@ -80,7 +80,7 @@ public:
 
 /// "Detalhes Imposto".
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao final
-    : public subforms::ClassicTwin<TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo,
+    : public subforms::ClassicTwin<subforms::OutraTributacaoEditor,
                                    TF_Nota_Entrada_Detalhe_Outra_Tributacao>
 {
 public:

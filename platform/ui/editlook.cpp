@@ -32,6 +32,10 @@ Pairing pairing(EditLook look)
         return {clMenu, {}, {}, false};
     case EditLook::RuleDriven:
         return {clBtnFace, {}, {}, false};
+    case EditLook::TypedValue:
+        return {clTypedValue, {}, false, {}};
+    case EditLook::ComputedValue:
+        return {clBtnFace, {}, true, {}};
     }
     return {clWindow, {}, {}, {}};
 }

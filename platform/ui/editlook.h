@@ -16,12 +16,25 @@ class Control;
 /// | RateEnabled  | clWindow           | unchanged | enabled         |
 /// | RateDisabled | clMenu             | unchanged | disabled        |
 /// | RuleDriven   | clBtnFace          | unchanged | disabled        |
+/// | TypedValue   | $80FFFF light yellow | unchanged | read-only off |
+/// | ComputedValue | clBtnFace         | unchanged | read-only on    |
 ///
 /// Only the control is touched: zeroing the field of a disabled rate is its caller's business.
-enum class EditLook { Released, Locked, RateEnabled, RateDisabled, RuleDriven };
+enum class EditLook {
+    Released,
+    Locked,
+    RateEnabled,
+    RateDisabled,
+    RuleDriven,
+    // a tax value the user releases for typing, and the same value computed again
+    TypedValue,
+    ComputedValue,
+};
 
 /// The background $AEFFFF of a released value (0x00BBGGRR).
 inline constexpr int clReleasedValue = 0xAEFFFF;
+/// The light yellow RGB(255, 255, 128) of a typed value.
+inline constexpr int clTypedValue = 0x80FFFF;
 
 /// Gives the control the look's colours and flag, and records the look on it.
 void applyEditLook(Control &control, EditLook look);

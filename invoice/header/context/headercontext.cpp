@@ -39,6 +39,12 @@ db::UpdateSql *HeaderContext::updateObject(const QString &name)
     return componentOf<db::UpdateSql>(headerForm(), name);
 }
 
+QVariant HeaderContext::codigo_pais()
+{
+    db::Query *outras = query(QStringLiteral("Q_Outra_Tributacao"));
+    return outras ? outras->paramByName(QStringLiteral("codigo_pais")).value() : QVariant();
+}
+
 QObject *HeaderContext::component(const QString &name)
 {
     return componentOf<QObject>(headerForm(), name);

@@ -48,6 +48,11 @@ public:
     db::DataSource *dataSource(const QString &name);
     db::UpdateSql *updateObject(const QString &name);
 
+    // What the other-tax editor reads of its header.
+    /// The parameter `codigo_pais` of `Q_Outra_Tributacao`: the country code of the document's
+    /// company with which the header opened the other taxes (null when it has not).
+    QVariant codigo_pais();
+
     /// The browse's configuration row (`CODIGO_PAIS_EMPRESA`, `CALCULO_FATURAMENTO`).
     virtual db::Query *configNorva() = 0;
     /// The note-discount edit `DBEdit8` (bound to `DESCONTOS`).

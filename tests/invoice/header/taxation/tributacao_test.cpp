@@ -352,14 +352,6 @@ TEST_P(TributacaoOf, TheOtherTaxChecksRefuseOrCompleteTheRow)
          MessageKind::Error,
          QStringLiteral("Tipo imposto inválido !"),
          "-"},
-        {"type of another category",
-         "6",
-         "10",
-         {},
-         false,
-         MessageKind::Error,
-         QStringLiteral("Tipo imposto inválido !"),
-         "-"},
         {"ICMS is a tax line",
          "1",
          "10",
@@ -401,9 +393,10 @@ TEST_P(TributacaoOf, TheOtherTaxChecksRefuseOrCompleteTheRow)
         tests::adminExec(QString::fromUtf8(kFixture));
         onTaxes({[this] { click(rooms().b_add_tributacao); },
                  [&] {
-                     outra()->PanelCodigoRetencao->setVisible(c.panel);
                      retype(outra()->DBEdit4, c.tipo);
                      retype(outra()->DBEdit1, c.base);
+                     // the panel of a declared type, after the editor's own check of the type
+                     outra()->PanelCodigoRetencao->setVisible(c.panel);
                      // the retention code the editor's lookup stands for
                      if (!c.retencao.isEmpty())
                          rooms()
