@@ -40,7 +40,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::exibeHistoricoOrdemCompra,
                                           Routine::verificaRegraFinanceira,
                                           Routine::edtParcelaExit,
-                                          Routine::gravaFechamento,
                                           Routine::reabreConferenciaCompra,
                                           Routine::existemItensCompostos,
                                           Routine::TabSheetConferenciaShow,
@@ -55,7 +54,7 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::b_AdicionaHistoricoClick,
                                           Routine::Q_ModalidadeFreteBeforeOpen,
                                           Routine::SpeedButton7Click,
-                                          Routine::b_conferir_notaClick});
+                                          Routine::reabreDivergenciaRecepcaoFisica});
     return policy;
 }
 
@@ -155,6 +154,14 @@ QString GenerationPolicy::repeatedInvoiceMessage() const
     return (m_classic ? QStringLiteral("OPeração") : QStringLiteral("Operação")) +
            QStringLiteral(" não permitida ! Selecione uma invoice que não esteja relacionada "
                           "para esta Nota de Entrada !");
+}
+
+QString GenerationPolicy::linkedReturnRefusal() const
+{
+    return QStringLiteral("Atenção! Não é possivel reabrir a Nota, pois a mesma esta vinculada a "
+                          "uma Nota de Devolução. ") +
+           (m_classic ? QStringLiteral("\r\n") : QStringLiteral("\n")) +
+           QStringLiteral("Por favor, verifique!");
 }
 
 } // namespace header
