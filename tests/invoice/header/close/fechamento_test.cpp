@@ -846,6 +846,18 @@ TEST_F(Fechamento, NumberChangeWritesOneAuditRow)
                   .arg(browsetest::loginName(), today));
 }
 
+// Two finished inventories of the item's product (warehouse 31), counted (%1 = 0) or based
+// (%1 = 1) on the date %2.
+const QString kInventarioDe = QStringLiteral(R"SQL(
+UPDATE norva_mat.categoria_nota_entrada SET atualiza_estoque_entrada = 'N' WHERE sequencial_categoria_entrada = 1;
+INSERT INTO norva_pcp.parametros (codigo_empresa, utiliza_data_base_inventario) VALUES (1, %1);
+INSERT INTO norva_pcp.inventario (id_inventario, codigo_almoxarifado, situacao, data_base_estoque, data_fim_contagem)
+SELECT 6212, 31, 2, %2, %2 FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_pcp.inventario (id_inventario, codigo_almoxarifado, situacao, data_base_estoque, data_fim_contagem)
+SELECT 6211, 31, 2, %2, %2 FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_pcp.inventario_produto (id_inventario, sequencial_produto) VALUES (6211, 601), (6212, 601);
+)SQL");
+
 // The close of either header, clicked on its button.
 class FechamentoDe : public Fechamento, public ::testing::WithParamInterface<browse::Generation>
 {
@@ -903,16 +915,6 @@ TEST_P(FechamentoDe, EveryGuardRefusesWithItsMessageAndUndoesWhatRanBeforeIt)
 {
     const bool classica = GetParam() == browse::Generation::Classic;
     const QString me = browsetest::loginName();
-    // A finished inventory of the item's product (warehouse 31), counted or based on a date.
-    const QString inventario = QStringLiteral(R"SQL(
-UPDATE norva_mat.categoria_nota_entrada SET atualiza_estoque_entrada = 'N' WHERE sequencial_categoria_entrada = 1;
-INSERT INTO norva_pcp.parametros (codigo_empresa, utiliza_data_base_inventario) VALUES (1, %1);
-INSERT INTO norva_pcp.inventario (id_inventario, codigo_almoxarifado, situacao, data_base_estoque, data_fim_contagem)
-SELECT 6212, 31, 2, %2, %2 FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1;
-INSERT INTO norva_pcp.inventario (id_inventario, codigo_almoxarifado, situacao, data_base_estoque, data_fim_contagem)
-SELECT 6211, 31, 2, %2, %2 FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1;
-INSERT INTO norva_pcp.inventario_produto (id_inventario, sequencial_produto) VALUES (6211, 601), (6212, 601);
-)SQL");
     const QString fecharInventario = QStringLiteral(
         "Atenção! Não é possível Fechar a Nota pois existe o Inventário 6211 finalizado com data "
         "posterior a data de Entrada da Nota.");
@@ -976,24 +978,24 @@ UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 1 WHE
         {"reopen: linked return cancelled", "F", kDevolucao.arg(QLatin1Char('C')),
          MessageKind::Error, QString(), "A"},
         {"close: inventory counted after the entry", "A",
-         inventario.arg(0).arg(QStringLiteral("data_entrada + interval '2 days'")),
+         kInventarioDe.arg(0).arg(QStringLiteral("data_entrada + interval '2 days'")),
          MessageKind::Error, fecharInventario, "A"},
         {"close: inventory based after the entry", "A",
-         inventario.arg(1).arg(QStringLiteral("data_entrada + interval '2 days'")),
+         kInventarioDe.arg(1).arg(QStringLiteral("data_entrada + interval '2 days'")),
          MessageKind::Error, fecharInventario, "A"},
         // (not imported: the unified evaluation's average cost would find the item incomplete)
         {"close: inventory based on the entry date", "A",
-         inventario.arg(1).arg(QStringLiteral("data_entrada")) +
+         kInventarioDe.arg(1).arg(QStringLiteral("data_entrada")) +
              QStringLiteral("UPDATE norva_mat.nota_entrada SET importada = 0;"),
          MessageKind::Error, QString(), "F"},
         {"reopen: inventory counted after the entry", "F",
-         inventario.arg(0).arg(QStringLiteral("data_entrada + interval '2 days'")),
+         kInventarioDe.arg(0).arg(QStringLiteral("data_entrada + interval '2 days'")),
          MessageKind::Error, reabrirInventario, "F"},
         {"reopen: inventory based on the entry date", "F",
-         inventario.arg(1).arg(QStringLiteral("data_entrada")), MessageKind::Error,
+         kInventarioDe.arg(1).arg(QStringLiteral("data_entrada")), MessageKind::Error,
          reabrirInventario, "F"},
         {"reopen: inventory based before the entry", "F",
-         inventario.arg(1).arg(QStringLiteral("data_entrada - interval '1 day'")),
+         kInventarioDe.arg(1).arg(QStringLiteral("data_entrada - interval '1 day'")),
          MessageKind::Error, QString(), "A"},
         {"reopen: both apurações closed", "F", kApuracaoIcms + kApuracaoPisCofins,
          MessageKind::Error,
@@ -1126,6 +1128,33 @@ UPDATE norva_mat.nota_entrada SET importada = 0 WHERE sequencial_nota_entrada = 
         EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
         EXPECT_EQ(effects(), antes);
     }
+}
+
+// A pending edit is saved in a unit of its own before the guards that follow: a close the
+// inventory refuses keeps the typed observation, and nothing else of the close.
+TEST_P(FechamentoDe, APendingEditIsSavedOnItsOwnBeforeARefusal)
+{
+    situation("A");
+    effectsFixture();
+    sql(kInventarioDe.arg(0).arg(QStringLiteral("data_entrada + interval '2 days'")));
+    const QString antes = effects();
+    dialogs().expectMessage(
+        MessageKind::Error, ModalResult::Ok,
+        QStringLiteral("Atenção! Não é possível Fechar a Nota pois existe o Inventário 6211 "
+                       "finalizado com data posterior a data de Entrada da Nota."));
+    listCompany(1, GetParam());
+    alter(kDoc, {[this] {
+              typeInto(rooms().DBMemo1, QStringLiteral("Conferir o peso do lote"));
+              click(rooms().b_conferir_nota);
+          }},
+          {});
+    dialogs().verifyAllShown();
+    EXPECT_EQ(stored(), QStringLiteral("A"));
+    EXPECT_EQ(value(QStringLiteral("SELECT observacoes FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_nota_entrada = 1"))
+                  .toString(),
+              QStringLiteral("Conferir o peso do lote"));
+    EXPECT_EQ(effects(), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, FechamentoDe,
