@@ -552,9 +552,9 @@ void header::CloseRoom::b_conferir_notaClick(QObject *)
         // A refusal or a failure leaves the document as it was before the unit: the situation
         // the evaluation may already have set goes too, so no later save stores it.
         unidade.rollback();
-        // A row the unit posted (the classic "Processar" does) is not stored: the screen shows
-        // it as stored again, with nothing left to save.
-        if (!pendenteAntes && nota->updatesPending()) {
+        // The row "Processar" posted in the unit (where it posts the document) is not stored:
+        // the screen shows it as stored again, with nothing left to save.
+        if (policy().processarPostsTheDocument() && !pendenteAntes && nota->updatesPending()) {
             if (nota->state() != db::DataSetState::Browse)
                 nota->cancel();
             nota->cancelUpdates();

@@ -1037,7 +1037,14 @@ UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 1 WHE
         const QString antes = effects();
         if (!c.message.isEmpty())
             dialogs().expectMessage(c.kind, ModalResult::Ok, c.message);
-        clickClose();
+        // The button names what it will do next; nothing is left to discharge.
+        clickClose({[&] {
+            EXPECT_EQ(rooms().b_conferir_nota->caption(),
+                      QLatin1String(c.stored) == QLatin1String("F")
+                          ? QStringLiteral("&Reabrir Nota")
+                          : QStringLiteral("&Fechar Nota"));
+            EXPECT_FALSE(rooms().b_baixar->isEnabled());
+        }});
         dialogs().verifyAllShown();
         EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
         if (!c.message.isEmpty()) {
