@@ -1,6 +1,6 @@
-// Close, reopen and save of a document on the unified header: the close/reopen routine with its
-// guards, the evaluation of the divergences, "&Grava" and "&Novo", and the commit hook that posts
-// the reclassification webhook.
+// Close, reopen and save of a document: the close/reopen routine with its guards (both headers;
+// the classic one's differences are its policy's `close*` entries), the evaluation of the
+// divergences, "&Grava" and "&Novo", and the commit hook that posts the reclassification webhook.
 //
 // The effects of one close or reopen (return-lot marks, payables notes, the server's validation,
 // the reception reset, the final save and the webhook) are one unit of work: a refusal or a failed
@@ -264,8 +264,6 @@ void header::CloseRoom::mostraDocumentoGravado()
 
 void header::CloseRoom::gravaFechamento()
 {
-    if (policy().neutral(Routine::gravaFechamento))
-        return;
     m_gravandoFechamento = true;
     try {
         saveAndEdit();
@@ -443,11 +441,9 @@ void header::CloseRoom::verificaAprovacaoTitulos()
 
 void header::CloseRoom::b_conferir_notaClick(QObject *)
 {
-    if (policy().neutral(Routine::b_conferir_notaClick))
-        return;
     db::Query *nota = documento();
     db::Database &db = nota->database();
-    const bool viaImportacao = importacao().FechamentoViaImportacao;
+    const bool viaImportacao = policy().closeKnowsImport() && importacao().FechamentoViaImportacao;
     // The operation starts as none.
     Tipo_Operacao = QStringLiteral("N");
     EnviaWebHooks = QStringLiteral("N");
@@ -460,7 +456,8 @@ void header::CloseRoom::b_conferir_notaClick(QObject *)
         confereSituacaoMostrada(gravada);
     const bool fechar = !closedForGood(gravada.value_or(situacao()));
     // A closing may first ask the tax authority.
-    if (fechar && LeConfiguracao(QStringLiteral("valida_situacao_ne_fechamento")).toInt() == 1)
+    if (fechar && policy().closeAsksTaxAuthority() &&
+        LeConfiguracao(QStringLiteral("valida_situacao_ne_fechamento")).toInt() == 1)
         confereSituacaoSefaz(viaImportacao);
     // The physical reception must match before a close.
     if (fechar && visible(GroupBox6))
@@ -472,7 +469,7 @@ void header::CloseRoom::b_conferir_notaClick(QObject *)
                               "Entrada! "));
     verificaRegraFinanceira();
     // A close needs the issue date.
-    if (campo("DATA_EMISSAO").isNull() && !viaImportacao)
+    if (policy().closeNeedsEmissionDate() && campo("DATA_EMISSAO").isNull() && !viaImportacao)
         refuse(QStringLiteral("Data de Emissão deve ser preenchida! "));
     // A pending edit is saved on its own.
     if (nota->state() == db::DataSetState::Edit || nota->state() == db::DataSetState::Insert)
@@ -484,6 +481,7 @@ void header::CloseRoom::b_conferir_notaClick(QObject *)
     db::SaveScope unidade(db);
     confereSituacaoMostrada(situacaoGravada(chave));
     const QVariant importadaAntes = campo("IMPORTADA").value();
+    const bool pendenteAntes = nota->updatesPending();
     std::optional<KeptSituation> mantida;
     try {
         // An imported document gets its tax lines first.
@@ -500,9 +498,7 @@ void header::CloseRoom::b_conferir_notaClick(QObject *)
         if (devolucao) {
             const QString situacaoNfe = devolucao->value(QStringLiteral("situacao")).toString();
             if (situacaoNfe != QLatin1String("C") && situacao() == QLatin1String("F"))
-                refuse(QStringLiteral("Atenção! Não é possivel reabrir a Nota, pois a mesma esta "
-                                      "vinculada a uma Nota de Devolução. \nPor favor, "
-                                      "verifique!"));
+                refuse(policy().linkedReturnRefusal());
             if (situacaoNfe == QLatin1String("C")) {
                 emEdicao();
                 campo("IMPORTADA").setValue(0);
@@ -556,6 +552,14 @@ void header::CloseRoom::b_conferir_notaClick(QObject *)
         // A refusal or a failure leaves the document as it was before the unit: the situation
         // the evaluation may already have set goes too, so no later save stores it.
         unidade.rollback();
+        // The row "Processar" posted in the unit (where it posts the document) is not stored:
+        // the screen shows it as stored again, with nothing left to save.
+        if (policy().processarPostsTheDocument() && !pendenteAntes && nota->updatesPending()) {
+            if (nota->state() != db::DataSetState::Browse)
+                nota->cancel();
+            nota->cancelUpdates();
+            emEdicao();
+        }
         EnviaWebHooks = QStringLiteral("N");
         if (campo("IMPORTADA").value() != importadaAntes) {
             emEdicao();
@@ -582,12 +586,11 @@ void header::CloseRoom::b_conferir_notaClick(QObject *)
         std::rethrow_exception(primeiro);
     }
     // The datasets and the screen follow the new situation.
-    reopenByKey(Q_DivergenciaRecepcaoFisica, QStringLiteral("p_sequencial_nota_entrada"));
-    reopenByKey(Q_DivergenciaRecepcaoFisicaDet, QStringLiteral("p_sequencial_nota"));
+    reabreDivergenciaRecepcaoFisica();
     const QString s = situacao();
     const bool aberta = editavel(s);
     ativaDesativaTela(aberta);
-    if (aberta)
+    if (aberta && policy().closeEndsWithPropertyAndTransport())
         verificaPropriedadeRural();
     if (PageControl1->activePage() == TabSheetCusto) {
         reopenByKey(Q_Titulo_Pagar);
@@ -595,7 +598,16 @@ void header::CloseRoom::b_conferir_notaClick(QObject *)
     }
     b_baixar->setEnabled(oneOf(s, {"D", "V"}));
     exibeConsultaSefaz();
-    configuraAbaTransporte();
+    if (policy().closeEndsWithPropertyAndTransport())
+        configuraAbaTransporte();
+}
+
+void header::CloseRoom::reabreDivergenciaRecepcaoFisica()
+{
+    if (policy().neutral(Routine::reabreDivergenciaRecepcaoFisica))
+        return;
+    reopenByKey(Q_DivergenciaRecepcaoFisica, QStringLiteral("p_sequencial_nota_entrada"));
+    reopenByKey(Q_DivergenciaRecepcaoFisicaDet, QStringLiteral("p_sequencial_nota"));
 }
 
 // --- "&Grava" and "&Novo" -----------------------------------------------------------------------

@@ -42,6 +42,8 @@ public:
     /// The room's part of the form's save: a row holding a move into "F" that the close or the
     /// discharge did not save gets its stored situation back.
     void devolveSituacaoGravada();
+    /// The physical reception's divergence lists read again for the document.
+    void reabreDivergenciaRecepcaoFisica();
 
     /// `saveAndEdit` of a close or a discharge: the only saves that may store a move into "F".
     void gravaFechamento() override;

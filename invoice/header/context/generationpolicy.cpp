@@ -40,7 +40,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::exibeHistoricoOrdemCompra,
                                           Routine::verificaRegraFinanceira,
                                           Routine::edtParcelaExit,
-                                          Routine::gravaFechamento,
                                           Routine::reabreConferenciaCompra,
                                           Routine::existemItensCompostos,
                                           Routine::TabSheetConferenciaShow,
@@ -55,7 +54,7 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::b_AdicionaHistoricoClick,
                                           Routine::Q_ModalidadeFreteBeforeOpen,
                                           Routine::SpeedButton7Click,
-                                          Routine::b_conferir_notaClick});
+                                          Routine::reabreDivergenciaRecepcaoFisica});
     return policy;
 }
 
@@ -164,6 +163,14 @@ QStringList GenerationPolicy::relatedPopupNames() const
                 QStringLiteral("B_ModificaDocRef"), QStringLiteral("B_ExcluiDocRef")};
     return {QStringLiteral("PopupDocRelacionados"), QStringLiteral("AdicionaDocRelacionado"),
             QStringLiteral("ModificaDocRelacionado"), QStringLiteral("ExcluiDocRelacionado")};
+}
+
+QString GenerationPolicy::linkedReturnRefusal() const
+{
+    return QStringLiteral("Atenção! Não é possivel reabrir a Nota, pois a mesma esta vinculada a "
+                          "uma Nota de Devolução. ") +
+           (m_classic ? QStringLiteral("\r\n") : QStringLiteral("\n")) +
+           QStringLiteral("Por favor, verifique!");
 }
 
 } // namespace header

@@ -61,7 +61,6 @@ enum class Routine {
     // Contract and commission links.
     edtParcelaExit,
     // Close, divergences and payables.
-    gravaFechamento,
     reabreConferenciaCompra,
     existemItensCompostos,
     TabSheetConferenciaShow,
@@ -78,8 +77,8 @@ enum class Routine {
     b_AdicionaHistoricoClick,
     Q_ModalidadeFreteBeforeOpen,
     SpeedButton7Click,
-    // The classic header's close button (its close comes with its own package).
-    b_conferir_notaClick,
+    // The close: the physical reception's lists read again after the save.
+    reabreDivergenciaRecepcaoFisica,
 };
 
 class GenerationPolicy
@@ -234,6 +233,19 @@ public:
     bool relatedListSumsValues() const { return !m_classic; }
     /// The object names of the list's pop-up and of its "Adiciona", "Modifica" and "Exclui".
     QStringList relatedPopupNames() const;
+    // The close and reopen.
+    /// A close first asks the tax authority for the key's situation and sends the confirmation
+    /// manifest of an authorised NF-e.
+    bool closeAsksTaxAuthority() const { return !m_classic; }
+    /// A close or reopen refuses a document without its emission date.
+    bool closeNeedsEmissionDate() const { return !m_classic; }
+    /// The close knows the import's run: its key, its refusals raised, its divergences marked.
+    bool closeKnowsImport() const { return !m_classic; }
+    /// After its save the close checks the rural property of an open document and sets the
+    /// transport tab.
+    bool closeEndsWithPropertyAndTransport() const { return !m_classic; }
+    /// The refusal to reopen a document linked to a return whose NF-e is not cancelled.
+    QString linkedReturnRefusal() const;
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

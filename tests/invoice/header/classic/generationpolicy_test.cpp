@@ -134,6 +134,19 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         {"relatedPopupNames", [](auto &p) { return p.relatedPopupNames().join(QLatin1Char(' ')); },
          "PopupDocRelacionados AdicionaDocRelacionado ModificaDocRelacionado ExcluiDocRelacionado",
          "PopupMenu13 B_InsereDocRef B_ModificaDocRef B_ExcluiDocRef"},
+        // the close and reopen
+        {"closeAsksTaxAuthority", [](auto &p) { return yesNo(p.closeAsksTaxAuthority()); }, "yes",
+         "no"},
+        {"closeNeedsEmissionDate", [](auto &p) { return yesNo(p.closeNeedsEmissionDate()); }, "yes",
+         "no"},
+        {"closeKnowsImport", [](auto &p) { return yesNo(p.closeKnowsImport()); }, "yes", "no"},
+        {"closeEndsWithPropertyAndTransport",
+         [](auto &p) { return yesNo(p.closeEndsWithPropertyAndTransport()); }, "yes", "no"},
+        {"linkedReturnRefusal", [](auto &p) { return p.linkedReturnRefusal(); },
+         "Atenção! Não é possivel reabrir a Nota, pois a mesma esta vinculada a uma Nota de "
+         "Devolução. \nPor favor, verifique!",
+         "Atenção! Não é possivel reabrir a Nota, pois a mesma esta vinculada a uma Nota de "
+         "Devolução. \r\nPor favor, verifique!"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -181,7 +194,6 @@ const struct NeutralRoutine
     {Routine::verificaRegraFinanceira, "verificaRegraFinanceira",
      [](auto &h) { h.verificaRegraFinanceira(); }},
     {Routine::edtParcelaExit, "edtParcelaExit", [](auto &h) { h.edtParcelaExit(); }},
-    {Routine::gravaFechamento, "gravaFechamento", [](auto &h) { h.gravaFechamento(); }},
     {Routine::reabreConferenciaCompra, "reabreConferenciaCompra",
      [](auto &h) { h.reabreConferenciaCompra(); }},
     {Routine::existemItensCompostos, "existemItensCompostos",
@@ -212,8 +224,8 @@ const struct NeutralRoutine
      }},
     {Routine::SpeedButton7Click, "SpeedButton7Click",
      [](auto &h) { dynamic_cast<header::FreightRoom &>(h).SpeedButton7Click(); }},
-    {Routine::b_conferir_notaClick, "b_conferir_notaClick",
-     [](auto &h) { dynamic_cast<header::CloseRoom &>(h).b_conferir_notaClick(nullptr); }},
+    {Routine::reabreDivergenciaRecepcaoFisica, "reabreDivergenciaRecepcaoFisica",
+     [](auto &h) { dynamic_cast<header::CloseRoom &>(h).reabreDivergenciaRecepcaoFisica(); }},
 };
 
 TEST(GenerationPolicy, RoutinesTheClassicHeaderLeavesNeutral)

@@ -846,5 +846,328 @@ TEST_F(Fechamento, NumberChangeWritesOneAuditRow)
                   .arg(browsetest::loginName(), today));
 }
 
+// Two finished inventories of the item's product (warehouse 31), counted (%1 = 0) or based
+// (%1 = 1) on the date %2.
+const QString kInventarioDe = QStringLiteral(R"SQL(
+UPDATE norva_mat.categoria_nota_entrada SET atualiza_estoque_entrada = 'N' WHERE sequencial_categoria_entrada = 1;
+INSERT INTO norva_pcp.parametros (codigo_empresa, utiliza_data_base_inventario) VALUES (1, %1);
+INSERT INTO norva_pcp.inventario (id_inventario, codigo_almoxarifado, situacao, data_base_estoque, data_fim_contagem)
+SELECT 6212, 31, 2, %2, %2 FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_pcp.inventario (id_inventario, codigo_almoxarifado, situacao, data_base_estoque, data_fim_contagem)
+SELECT 6211, 31, 2, %2, %2 FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_pcp.inventario_produto (id_inventario, sequencial_produto) VALUES (6211, 601), (6212, 601);
+)SQL");
+
+// The close of either header, clicked on its button.
+class FechamentoDe : public Fechamento, public ::testing::WithParamInterface<browse::Generation>
+{
+protected:
+    void clickClose(std::vector<Step> after = {})
+    {
+        listCompany(1, GetParam());
+        alter(kDoc, {[this] { click(rooms().b_conferir_nota); }}, std::move(after));
+    }
+
+    /// An imported document 1 with an automatic tax line, a marked return lot, a payable whose
+    /// note holds the items, and receptions of its number: its own, another company's and
+    /// another supplier's.
+    static void effectsFixture()
+    {
+        sql(kItem + QStringLiteral(R"SQL(
+UPDATE norva_mat.nota_entrada SET importada = 1 WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada, codigo_tipo_imposto, codigo_natureza_operacao, origem)
+VALUES (6201, 1, 1, 1102, 'A');
+INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, sequencial_pedido, sequencial_nota_entrada) VALUES (6201, 6290, 1);
+INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, sequencial_pedido) VALUES (6241, 1, 6290);
+INSERT INTO norva_ven.lote_devolucao (id_lote_devolucao, id_boletim_ocorrencia_dev, data_fim_processo, usuario_fim_processo)
+VALUES (6201, 6201, '2026-01-05', 'EXPEDICAO');
+INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, origem, situacao_aprovacao, observacao)
+VALUES (6201, 1, 'M', 'P', E'Pagar no banco\n[Itens da nota] 501 - lote 3');
+INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, id_entidade, numero_nota_entrada, serie, data_fim_processo, usuario_fim_processo)
+VALUES (6201, 1, 1110, 120, '1', '2026-01-05', 'RECEPCAO'),
+       (6202, 2, 1110, 120, '1', '2026-01-05', 'RECEPCAO'),
+       (6203, 1, 1111, 120, '1', '2026-01-05', 'RECEPCAO');
+)SQL"));
+    }
+
+    /// The lot's mark, the payables' notes, the receptions' marks and the document's tax lines.
+    QString effects()
+    {
+        return value(QStringLiteral(R"SQL(
+SELECT (SELECT concat_ws('/', to_char(data_fim_processo, 'DD/MM/YYYY'), usuario_fim_processo)
+          FROM norva_ven.lote_devolucao)
+       || ' | ' || (SELECT string_agg(replace(observacao, E'\n', '//'), ' ' ORDER BY sequencial_titulo_pagar)
+                      FROM norva_fin.titulo_pagar)
+       || ' | ' || (SELECT string_agg(id_recepcao_produto || '=' || coalesce(usuario_fim_processo, '-'), ' '
+                                      ORDER BY id_recepcao_produto) FROM norva_ven.recepcao_produto)
+       || ' | ' || coalesce((SELECT string_agg(sequencial_tributacao_entrada::text, ' ')
+                               FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 1), '-')
+)SQL"))
+            .toString();
+    }
+};
+
+// The guards of a close and of a reopen: each refusal shows its whole message and leaves the
+// document, the return lot, the payables' notes, the receptions and the tax lines as stored,
+// though the tax lines were regenerated and the lot marked before it; where a guard lets the
+// document through it ends closed or open.
+TEST_P(FechamentoDe, EveryGuardRefusesWithItsMessageAndUndoesWhatRanBeforeIt)
+{
+    const bool classica = GetParam() == browse::Generation::Classic;
+    const QString me = browsetest::loginName();
+    const QString fecharInventario = QStringLiteral(
+        "Atenção! Não é possível Fechar a Nota pois existe o Inventário 6211 finalizado com data "
+        "posterior a data de Entrada da Nota.");
+    const QString reabrirInventario = QStringLiteral(
+        "Atenção! Não é possível Reabrir a Nota pois existe o Inventário 6211 finalizado com data "
+        "posterior a data de Entrada da Nota.");
+    const QString aprovados = QStringLiteral(
+        "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o "
+        "cancelamento da aprovação para depois reabrir a nota!");
+    const QString api = QStringLiteral(
+        "Esse Documento foi importado pela API Contábil e não pode ser Reaberto! Para manutenção "
+        "utilizar o cadastro de Manutenção Nota Entrada! ");
+    const QString automatica = QStringLiteral(
+        "Essa Nota de Entrada foi gerada automaticamente pelo sistema e não poderá ser reaberta. "
+        "Por favor Verifique.");
+    const QString devolucao =
+        QStringLiteral("Atenção! Não é possivel reabrir a Nota, pois a mesma esta vinculada a uma "
+                       "Nota de Devolução. ") +
+        (classica ? QStringLiteral("\r\n") : QStringLiteral("\n")) +
+        QStringLiteral("Por favor, verifique!");
+    const QString titulo = kTitulo.arg(QStringLiteral("%1"), QStringLiteral("%2"),
+                                       QStringLiteral("%3"), QStringLiteral("%4"), me);
+    const struct
+    {
+        const char *name;
+        const char *shown;
+        QString setup;
+        MessageKind kind;
+        QString message; // empty: the guard lets the document through
+        const char *stored;
+    } cases[] = {
+        {"close: a weight-loss return counted short", "A", QStringLiteral(R"SQL(
+UPDATE norva_mat.item_entrada SET quantidade = 2, quantidade_conferida = 1 WHERE sequencial_item_entrada = 701;
+INSERT INTO norva_ven.motivo_devolucao_venda (codigo_motivo_devolucao_venda, descricao, quebra_peso) VALUES (6203, 'Quebra de peso', 1);
+UPDATE norva_ven.boletim_ocorrencia_dev SET gera_recepcao_fisica = 0, codigo_motivo_devolucao_venda = 6203 WHERE id_boletim_ocorrencia_dev = 6201;
+INSERT INTO norva_ven.parametros (codigo_empresa, limite_quebra_peso) VALUES (1, 1);
+UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 1 WHERE sequencial_categoria_entrada = 1;
+)SQL"),
+         MessageKind::Error,
+         QStringLiteral("Existe divergência, por favor verificar na aba conferência, detalhes da "
+                        "recepção física (Diferença)!"),
+         "A"},
+        {"close: imported by the accounting API", "A",
+         QStringLiteral("UPDATE norva_mat.nota_entrada SET importacao_quintara_api = current_date "
+                        "WHERE sequencial_nota_entrada = 1"),
+         MessageKind::Error, api, "A"},
+        {"reopen: imported by the accounting API", "F",
+         QStringLiteral("UPDATE norva_mat.nota_entrada SET importacao_quintara_api = current_date "
+                        "WHERE sequencial_nota_entrada = 1"),
+         MessageKind::Error, api, "F"},
+        {"close: generated by the system", "A",
+         QStringLiteral(
+             "UPDATE norva_mat.nota_entrada SET origem = 'A' WHERE sequencial_nota_entrada = 1"),
+         MessageKind::Warning, automatica, "A"},
+        {"reopen: generated by the system", "F",
+         QStringLiteral(
+             "UPDATE norva_mat.nota_entrada SET origem = 'A' WHERE sequencial_nota_entrada = 1"),
+         MessageKind::Warning, automatica, "F"},
+        {"reopen: linked return not cancelled", "F", kDevolucao.arg(QLatin1Char('A')),
+         MessageKind::Error, devolucao, "F"},
+        {"reopen: linked return cancelled", "F", kDevolucao.arg(QLatin1Char('C')),
+         MessageKind::Error, QString(), "A"},
+        {"close: inventory counted after the entry", "A",
+         kInventarioDe.arg(0).arg(QStringLiteral("data_entrada + interval '2 days'")),
+         MessageKind::Error, fecharInventario, "A"},
+        {"close: inventory based after the entry", "A",
+         kInventarioDe.arg(1).arg(QStringLiteral("data_entrada + interval '2 days'")),
+         MessageKind::Error, fecharInventario, "A"},
+        // (not imported: the unified evaluation's average cost would find the item incomplete)
+        {"close: inventory based on the entry date", "A",
+         kInventarioDe.arg(1).arg(QStringLiteral("data_entrada")) +
+             QStringLiteral("UPDATE norva_mat.nota_entrada SET importada = 0;"),
+         MessageKind::Error, QString(), "F"},
+        {"reopen: inventory counted after the entry", "F",
+         kInventarioDe.arg(0).arg(QStringLiteral("data_entrada + interval '2 days'")),
+         MessageKind::Error, reabrirInventario, "F"},
+        {"reopen: inventory based on the entry date", "F",
+         kInventarioDe.arg(1).arg(QStringLiteral("data_entrada")), MessageKind::Error,
+         reabrirInventario, "F"},
+        {"reopen: inventory based before the entry", "F",
+         kInventarioDe.arg(1).arg(QStringLiteral("data_entrada - interval '1 day'")),
+         MessageKind::Error, QString(), "A"},
+        {"reopen: both apurações closed", "F", kApuracaoIcms + kApuracaoPisCofins,
+         MessageKind::Error,
+         QStringLiteral("Não é possível reabrir a nota porque as Apurações ICMS/IPI e PIS/COFINS "
+                        "deste período já estão fechadas. Por favor, reabra as apurações para "
+                        "prosseguir com a reabertura da Nota!"),
+         "F"},
+        {"reopen: ICMS/IPI apuração closed", "F", kApuracaoIcms, MessageKind::Error,
+         QStringLiteral("Não é possível reabrir a nota porque a Apuração ICMS/IPI deste período "
+                        "já está fechada. Por favor, reabra a apuração para prosseguir com a "
+                        "reabertura da Nota!"),
+         "F"},
+        {"reopen: PIS/COFINS apuração closed", "F", kApuracaoPisCofins, MessageKind::Error,
+         QStringLiteral("Não é possível reabrir a nota porque a Apuração PIS/COFINS deste período "
+                        "já está fechada. Por favor, reabra a apuração para prosseguir com a "
+                        "reabertura da Nota!"),
+         "F"},
+        {"reopen: titles approved, no rule", "F", titulo.arg(0).arg(0).arg(0).arg(QLatin1Char('V')),
+         MessageKind::Error, aprovados, "F"},
+        {"reopen: titles approved at the close", "F",
+         titulo.arg(1).arg(0).arg(0).arg(QLatin1Char('V')), MessageKind::Error, QString(), "A"},
+        {"reopen: titles awaiting approval", "F", titulo.arg(0).arg(0).arg(0).arg(QLatin1Char('P')),
+         MessageKind::Error, QString(), "A"},
+        {"reopen: species approves, creator may not", "F",
+         titulo.arg(0).arg(0).arg(1).arg(QLatin1Char('V')), MessageKind::Error, QString(), "A"},
+        {"reopen: the approver reopens", "F", titulo.arg(0).arg(1).arg(1).arg(QLatin1Char('A')),
+         MessageKind::Error, QString(), "A"},
+        {"reopen: approved by someone else's hierarchy", "F",
+         titulo.arg(0).arg(1).arg(1).arg(QLatin1Char('A')) +
+             QStringLiteral("UPDATE norva_rh.funcionario SET username = 'OUTRO';"),
+         MessageKind::Error, aprovados, "F"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation(c.shown);
+        effectsFixture();
+        sql(c.setup);
+        const QString antes = effects();
+        if (!c.message.isEmpty())
+            dialogs().expectMessage(c.kind, ModalResult::Ok, c.message);
+        // The button names what it will do next; nothing is left to discharge.
+        clickClose({[&] {
+            EXPECT_EQ(rooms().b_conferir_nota->caption(),
+                      QLatin1String(c.stored) == QLatin1String("F")
+                          ? QStringLiteral("&Reabrir Nota")
+                          : QStringLiteral("&Fechar Nota"));
+            EXPECT_FALSE(rooms().b_baixar->isEnabled());
+        }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(effects(), antes);
+        }
+    }
+}
+
+// A linked return whose NF-e was cancelled no longer holds the document: the reopen stores it as
+// no longer imported.
+TEST_P(FechamentoDe, AReopenPastACancelledReturnStoresTheDocumentAsNotImported)
+{
+    situation("F");
+    effectsFixture();
+    sql(kDevolucao.arg(QLatin1Char('C')));
+    clickClose();
+    EXPECT_EQ(stored(), QStringLiteral("A"));
+    EXPECT_EQ(value(QStringLiteral("SELECT importada FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_nota_entrada = 1"))
+                  .toInt(),
+              0);
+    // Only the document's own reception is reset, the lot unmarked, the notes removed.
+    EXPECT_EQ(effects().section(QStringLiteral(" | "), 0, 2),
+              QStringLiteral(" | Pagar no banco | 6201=- 6202=RECEPCAO 6203=RECEPCAO"));
+}
+
+// A final save the database refuses (here: any change of the situation) puts the five kept
+// values back on the row and saves them again in a unit of their own; nothing of the close or
+// reopen is stored and no webhook is left to post.
+TEST_P(FechamentoDe, AFailedFinalSaveRestoresTheKeptSituation)
+{
+    const struct
+    {
+        const char *name;
+        const char *shown;
+        const char *kept;
+        const char *stored;
+    } cases[] = {
+        {"close", "A", "A|ABERTA|||", "A"},
+        {"reopen", "F", "F|FECHADA|SUPERVISOR|10/01/2026|Conferido com o fornecedor",
+         "F|SUPERVISOR|10/01/2026|Conferido com o fornecedor"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation(c.shown);
+        effectsFixture();
+        sql(QStringLiteral(R"SQL(
+UPDATE norva_mat.nota_entrada SET usuario_baixa_divergencia = 'SUPERVISOR', data_baixa_divergencia = '2026-01-10',
+       justificativa_baixa_divergen = 'Conferido com o fornecedor'
+ WHERE sequencial_nota_entrada = 1 AND situacao = 'F';
+CREATE OR REPLACE FUNCTION norva.teste_recusa_situacao() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.situacao IS DISTINCT FROM OLD.situacao
+       AND EXISTS (SELECT 1 FROM norva.falha_pacote WHERE rotina = 'grava situacao') THEN
+        RAISE EXCEPTION 'Mudança de situação recusada';
+    END IF;
+    RETURN NEW;
+END
+$$;
+DROP TRIGGER IF EXISTS teste_recusa_situacao ON norva_mat.nota_entrada;
+CREATE TRIGGER teste_recusa_situacao BEFORE UPDATE ON norva_mat.nota_entrada
+    FOR EACH ROW EXECUTE FUNCTION norva.teste_recusa_situacao();
+INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES ('grava situacao', '');
+-- not imported: the unified evaluation's average cost would find the item incomplete
+UPDATE norva_mat.nota_entrada SET importada = 0 WHERE sequencial_nota_entrada = 1;
+)SQL"));
+        const QString antes = effects();
+        const auto row = [this] {
+            QStringList v;
+            for (const char *coluna :
+                 {"SITUACAO", "DESCRICAO_SITUACAO", "USUARIO_BAIXA_DIVERGENCIA",
+                  "DATA_BAIXA_DIVERGENCIA", "JUSTIFICATIVA_BAIXA_DIVERGEN"}) {
+                const db::Field &f = m_data->notaEntrada().fieldByName(QLatin1String(coluna));
+                v << (f.isNull() || QLatin1String(coluna) != QLatin1String("DATA_BAIXA_DIVERGENCIA")
+                          ? f.asString()
+                          : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy")));
+            }
+            return v.join(QLatin1Char('|'));
+        };
+        dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                QStringLiteral("Mudança de situação recusada"));
+        clickClose({[&] {
+            EXPECT_EQ(row(), QString::fromUtf8(c.kept));
+            EXPECT_EQ(rooms().EnviaWebHooks, QStringLiteral("N"));
+        }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(effects(), antes);
+    }
+}
+
+// A pending edit is saved in a unit of its own before the guards that follow: a close the
+// inventory refuses keeps the typed observation, and nothing else of the close.
+TEST_P(FechamentoDe, APendingEditIsSavedOnItsOwnBeforeARefusal)
+{
+    situation("A");
+    effectsFixture();
+    sql(kInventarioDe.arg(0).arg(QStringLiteral("data_entrada + interval '2 days'")));
+    const QString antes = effects();
+    dialogs().expectMessage(
+        MessageKind::Error, ModalResult::Ok,
+        QStringLiteral("Atenção! Não é possível Fechar a Nota pois existe o Inventário 6211 "
+                       "finalizado com data posterior a data de Entrada da Nota."));
+    listCompany(1, GetParam());
+    alter(kDoc, {[this] {
+              typeInto(rooms().DBMemo1, QStringLiteral("Conferir o peso do lote"));
+              click(rooms().b_conferir_nota);
+          }},
+          {});
+    dialogs().verifyAllShown();
+    EXPECT_EQ(stored(), QStringLiteral("A"));
+    EXPECT_EQ(value(QStringLiteral("SELECT observacoes FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_nota_entrada = 1"))
+                  .toString(),
+              QStringLiteral("Conferir o peso do lote"));
+    EXPECT_EQ(effects(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, FechamentoDe,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
+
 } // namespace
 } // namespace headertest
