@@ -20,10 +20,12 @@ QIcon arrowOf(QStyle *style)
 {
     static const char *const kProperty = "norva_dateDropDownArrow";
     const QVariant kept = style->property(kProperty);
-    if (kept.canConvert<QIcon>())
-        return kept.value<QIcon>();
+    if (kept.metaType().id() == QMetaType::QIcon)
+        return *static_cast<const QIcon *>(kept.constData());
     const QIcon icon = style->standardIcon(QStyle::SP_ArrowDown);
-    style->setProperty(kProperty, QVariant::fromValue(icon));
+    // Typed by its id, the value's type is Qt's own: the style outlives this library when the
+    // host unloads the module, and a type of the library's making would be freed with it.
+    style->setProperty(kProperty, QVariant(QMetaType(QMetaType::QIcon), &icon));
     return icon;
 }
 
