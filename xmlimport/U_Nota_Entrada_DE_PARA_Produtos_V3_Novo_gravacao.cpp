@@ -432,7 +432,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaEntidade(xmlimport::Grava
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravacao &g)
 {
     ordena(RxMemoryData, "ProdutoPara");
-    g.nota = ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_NOTA_ENTRADA"));
+    // The keys, the user and the document model, asked together.
+    const QVariantMap servidor = g.database
+                                     .optionalRow(QString::fromUtf8(gsql::valoresCabecalho()),
+                                                  {{QStringLiteral("CODIGO"), Especie}})
+                                     .value_or(QVariantMap());
+    g.nota = servidor.value(QStringLiteral("sequencial_nota_entrada")).toDouble();
     if (F_Nota_Entrada_Detalhe_Novo)
         F_Nota_Entrada_Detalhe_Novo->SequenceNotaEntradaImportacao = g.nota.toDouble();
 
@@ -450,10 +455,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravaca
     // The document model and, for electricity, gas and water bills, the company's connection.
     double idModelo = 0;
     QVariant ligacao, tensao;
-    if (const std::optional<QVariantMap> modelo = g.database.optionalRow(
-            texto(gsql::ModeloDocumento), {{QStringLiteral("CODIGO"), Especie}})) {
-        idModelo = modelo->value(QStringLiteral("id_modelo_documento_efd")).toDouble();
-        const QString codigo = modelo->value(QStringLiteral("codigo")).toString();
+    if (const QVariant modelo = servidor.value(QStringLiteral("id_modelo_documento_efd"));
+        !modelo.isNull()) {
+        idModelo = modelo.toDouble();
+        const QString codigo = servidor.value(QStringLiteral("codigo")).toString();
         if ((codigo == QLatin1String("06") || codigo == QLatin1String("28") ||
              codigo == QLatin1String("29")) &&
             Q_ParametrosMateriais->isActive() && !Q_ParametrosMateriais->isEmpty()) {
@@ -488,14 +493,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravaca
         {QStringLiteral("TOTAL_PRODUTOS"), servico ? 0.0 : valorDoDocumento(TotalProdutos)},
         {QStringLiteral("VALOR_SERVICO"),
          !servico ? 0.0 : valorDoDocumento(cte ? valorServico : TotalProdutos)},
-        {QStringLiteral("SENHA"), ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_SENHA_NOTA"))},
+        {QStringLiteral("SENHA"), servidor.value(QStringLiteral("senha")).toDouble()},
         // The ICMS the document states is the document's, as its other totals.
         {QStringLiteral("BASE_ICMS"), valorDoDocumento(BaseICMSNota)},
         {QStringLiteral("VALOR_ICMS"), valorDoDocumento(ValorICMSNota)},
         {QStringLiteral("VALOR_IPI"), valorDoDocumento(ValorIPINota)},
         {QStringLiteral("FRETE"), valorDoDocumento(ValorFrete)},
         {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), g.categoria},
-        {QStringLiteral("USUARIO"), UsuarioAtual()},
+        {QStringLiteral("USUARIO"), servidor.value(QStringLiteral("usuario")).toString()},
         {QStringLiteral("TIPO_FRETE"), tipoFrete},
         {QStringLiteral("PESO_BRUTO"), valorDoDocumento(PesoBruto)},
         {QStringLiteral("PESO_LIQUIDO"), valorDoDocumento(PesoLiquido)},

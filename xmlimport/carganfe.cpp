@@ -3,12 +3,10 @@
 
 #include "carganfesql.h"
 #include "deparaform.h"
-#include "deparasql.h"
 #include "errorsink.h"
 
 #include <invoice/subforms/tituloadiantamentov3.h>
 #include <shell/Rotinas.h>
-#include <shell/U_NORVA.h>
 #include <shell/error.h>
 #include <shell/rounding.h>
 
@@ -121,15 +119,22 @@ struct Entidade
     double idEntidade = 0, codigoFornecedor = 0;
     QString nome, uf;
     int natureza = 0, enquadramentoCliente = 0, enquadramentoFornecedor = 0;
+    /// The unified form's: the company's state.
+    QString ufEmpresa;
 };
 
 std::optional<Entidade> entidadeEmitente(const DeParaForm &form)
 {
     db::Query q;
     const bool porFornecedor = form.codigo_fornecedor != 0;
-    q.sql().setText(QString::fromUtf8(carganfesql::Entidade) +
-                    QString::fromUtf8(porFornecedor ? carganfesql::EntidadePorFornecedor
-                                                    : carganfesql::EntidadePorCnpj));
+    const char *condicao =
+        porFornecedor ? carganfesql::EntidadePorFornecedor : carganfesql::EntidadePorCnpj;
+    const bool unificada = form.geracao() == Geracao::Unified;
+    if (unificada) {
+        q.sql().setText(QString::fromStdString(carganfesql::entidadeUnificada(condicao)));
+        q.paramByName(campo("codigo_empresa")).setValue(form.codEmpresa);
+    } else
+        q.sql().setText(QString::fromUtf8(carganfesql::Entidade) + QString::fromUtf8(condicao));
     if (porFornecedor)
         q.paramByName(campo("codigo_fornecedor")).setAsFloat(form.codigo_fornecedor);
     else
@@ -145,16 +150,9 @@ std::optional<Entidade> entidadeEmitente(const DeParaForm &form)
     e.natureza = q.fieldByName(campo("NATUREZA_ESTABELECIMENTO")).asInteger();
     e.enquadramentoCliente = q.fieldByName(campo("ENQUADRAMENTO_CLIENTE")).asInteger();
     e.enquadramentoFornecedor = q.fieldByName(campo("ENQUADRAMENTO_FORNECEDOR")).asInteger();
+    if (unificada)
+        e.ufEmpresa = q.fieldByName(campo("UF_EMPRESA")).asString();
     return e;
-}
-
-QString ufEmpresa(const QVariant &empresa)
-{
-    db::Query q;
-    q.sql().setText(QString::fromUtf8(deparasql::UfEmpresa));
-    q.paramByName(campo("codigo_empresa")).setValue(empresa);
-    q.open();
-    return q.isEmpty() ? QString() : q.fieldByName(campo("UF")).asString();
 }
 
 /// The classic form ends its loading without opening; the unified one raises.
@@ -175,8 +173,8 @@ QString ufEmpresa(const QVariant &empresa)
 /// Offers the supplier's open advances: the one, or the picker over several.
 void ofereceAdiantamentos(DeParaForm &form, const QString &nome)
 {
+    // the session's staged advances (CLAUSULA_IN key 1) were emptied with the entity's read
     db::Query &q = *form.Q_Titulo_Adiantamento;
-    LimpaClausulaIn(1);
     q.close();
     q.paramByName(campo("CGC_FORNECEDOR")).setAsString(form.CNPJEmitente);
     q.paramByName(campo("CODIGO_EMPRESA")).setValue(form.codEmpresa);
@@ -364,7 +362,7 @@ void carrega(DeParaForm &form, Leitor &leitor)
 
     // The unified form's recipient state.
     if (unificada)
-        form.UfDestinatario = ufEmpresa(form.codEmpresa);
+        form.UfDestinatario = entidade->ufEmpresa;
 
     // The captions of number and value.
     form.L_Documento->setCaption(form.NumeroNota);

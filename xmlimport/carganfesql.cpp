@@ -21,6 +21,18 @@ const char *const EntidadePorFornecedor =
 
 const char *const EntidadePorCnpj = R"sql( WHERE E.CPF_CNPJ = :cpf_cnpj)sql";
 
+std::string entidadeUnificada(const char *condicao)
+{
+    // A data change in WITH runs whole whether or not it is read, before the statement ends.
+    return std::string("WITH LIMPA_CLAUSULA AS (DELETE FROM NORVA.CLAUSULA_IN WHERE CHAVE = 1)\n"
+                       "SELECT X.*, (SELECT EM.UF FROM NORVA_FIS.EMPRESA EM\n"
+                       "              WHERE EM.CODIGO_EMPRESA = :codigo_empresa) UF_EMPRESA\n"
+                       "  FROM (")
+        .append(Entidade)
+        .append(condicao)
+        .append(") X");
+}
+
 const char *const TituloAdiantamento = R"sql(SELECT * FROM (
 SELECT /*PRG 1766*/ T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_PAGAR, T.DATA_EMISSAO, T.NUMERO_TITULO,
        T.DATA_VENCIMENTO, T.VALOR,
@@ -90,9 +102,13 @@ const std::vector<header::sql::Text> &allTexts()
 {
     static const std::string porFornecedor = std::string(Entidade).append(EntidadePorFornecedor);
     static const std::string porCnpj = std::string(Entidade).append(EntidadePorCnpj);
+    static const std::string unificadaPorFornecedor = entidadeUnificada(EntidadePorFornecedor);
+    static const std::string unificadaPorCnpj = entidadeUnificada(EntidadePorCnpj);
     static const std::vector<header::sql::Text> texts = {
         {"EntidadePorFornecedor", porFornecedor.c_str()},
         {"EntidadePorCnpj", porCnpj.c_str()},
+        {"EntidadeUnificadaPorFornecedor", unificadaPorFornecedor.c_str()},
+        {"EntidadeUnificadaPorCnpj", unificadaPorCnpj.c_str()},
         {"TituloAdiantamento", TituloAdiantamento},
         {"VerificaTransportadora", VerificaTransportadora},
         {"BuscaNfe", BuscaNfe},

@@ -6,6 +6,7 @@
 
 #include <invoice/header/context/headersql.h>
 
+#include <string>
 #include <vector>
 
 namespace xmlimport::carganfesql {
@@ -17,6 +18,10 @@ extern const char *const Entidade;
 extern const char *const EntidadePorFornecedor;
 /// ... whose tax id is :cpf_cnpj.
 extern const char *const EntidadePorCnpj;
+/// The unified loader's read of the entity under condicao (one of the two above), in the one
+/// round trip that also empties the session's staged advances (`CLAUSULA_IN` key 1, before the
+/// advances are asked) and reads the state `UF_EMPRESA` of the company :codigo_empresa.
+std::string entidadeUnificada(const char *condicao);
 
 /// `Q_Titulo_Adiantamento`: the open advance and contract titles of the supplier with the tax id
 /// :CGC_FORNECEDOR, of its head office and branches, in the company :CODIGO_EMPRESA, its branches

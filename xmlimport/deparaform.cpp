@@ -353,11 +353,15 @@ void DeParaForm::buildLowerGrids()
         place<ui::SpeedButton>(barra, "sbExcluirTitulo", 4, 30, 23, 22, QStringLiteral("-"));
     cxGrid2 = grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
                     std::end(kColunasTitulos), botaoPesquisa, false);
-    for (const char *oculta : {"Aprovado", "Adiantamento", "SequencialTitulo"}) {
-        if (m_geracao != Geracao::Unified && oculta != std::string_view("Aprovado"))
-            continue;
-        const QString campo = QString::fromLatin1(oculta);
-        cxGrid2->createColumn(QStringLiteral("cxGrid2") + campo, campo)->setVisible(false);
+    {
+        // handed to the model with one reset, as the shown ones were
+        const ui::GridUpdateScope ocultas(*cxGrid2);
+        for (const char *oculta : {"Aprovado", "Adiantamento", "SequencialTitulo"}) {
+            if (m_geracao != Geracao::Unified && oculta != std::string_view("Aprovado"))
+                continue;
+            const QString campo = QString::fromLatin1(oculta);
+            cxGrid2->createColumn(QStringLiteral("cxGrid2") + campo, campo)->setVisible(false);
+        }
     }
     gbDocumentosRelacionados =
         aligned<ui::GroupBox>(this, "gbDocumentosRelacionados", ui::Align::Bottom, 110,

@@ -1,5 +1,7 @@
 #include "gravacaosql.h"
 
+#include <string>
+
 namespace xmlimport::gravacaosql {
 
 const char *const Fornecedor = R"sql(SELECT CODIGO_FORNECEDOR 
@@ -26,6 +28,19 @@ const char *const ChaveCadastrada = R"sql(SELECT NOTA_ENTRADA, DATA_ENTRADA
 const char *const ModeloDocumento = R"sql(SELECT ID_MODELO_DOCUMENTO_EFD, CODIGO
   FROM NORVA_FIS.MODELO_DOCUMENTO_EFD
  WHERE CODIGO = :CODIGO)sql";
+
+const char *valoresCabecalho()
+{
+    static const std::string texto =
+        std::string(R"sql(SELECT NEXTVAL('NORVA_MAT.SQ_NOTA_ENTRADA') SEQUENCIAL_NOTA_ENTRADA,
+       NEXTVAL('NORVA_MAT.SQ_SENHA_NOTA') SENHA, UPPER(SESSION_USER) USUARIO,
+       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO
+  FROM DUAL
+  LEFT JOIN LATERAL ()sql")
+            .append(ModeloDocumento)
+            .append("\n LIMIT 1) M ON TRUE");
+    return texto.c_str();
+}
 
 const char *const CidadeIbge = R"sql(SELECT MIN(ID_CIDADE)
   FROM NORVA_FIN.CIDADE
@@ -123,6 +138,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"TravaChave", TravaChave},
         {"ChaveCadastrada", ChaveCadastrada},
         {"ModeloDocumento", ModeloDocumento},
+        {"ValoresCabecalho", valoresCabecalho()},
         {"CidadeIbge", CidadeIbge},
         {"InsereNotaEntrada", InsereNotaEntrada},
         {"InsereOrdemCompraGado", InsereOrdemCompraGado},

@@ -136,18 +136,17 @@ const char *text(const pugi::xml_node &n, const char *path)
 }
 
 /// The statements of both documents' shared steps: the company's parameters, the emitter's
-/// entity, the company's state, the advances.
+/// entity with the company's state (the staged advances emptied), the advances.
 std::vector<bench::Statement> comuns()
 {
     const QString emitente = QString::fromLatin1(kEmitente);
     return {
         statement(QString::fromUtf8(xmlimport::deparasql::ParametrosMateriais),
                   {{QStringLiteral("codigo_empresa"), 71.0}}),
-        statement(QString::fromUtf8(xmlimport::carganfesql::Entidade) +
-                      QString::fromUtf8(xmlimport::carganfesql::EntidadePorCnpj),
-                  {{QStringLiteral("cpf_cnpj"), emitente}}),
-        statement(QString::fromUtf8(xmlimport::deparasql::UfEmpresa),
-                  {{QStringLiteral("codigo_empresa"), 71.0}}),
+        statement(
+            QString::fromStdString(
+                xmlimport::carganfesql::entidadeUnificada(xmlimport::carganfesql::EntidadePorCnpj)),
+            {{QStringLiteral("cpf_cnpj"), emitente}, {QStringLiteral("codigo_empresa"), 71.0}}),
         statement(QString::fromUtf8(xmlimport::carganfesql::TituloAdiantamento),
                   {{QStringLiteral("CGC_FORNECEDOR"), emitente},
                    {QStringLiteral("CODIGO_EMPRESA"), 71.0}}),

@@ -5,19 +5,38 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 
 namespace ui {
 
+namespace {
+
+/// The arrow of style's drop-downs, decoded once and kept by the style: decoding it again for
+/// every date edit costs more than the rest of the edit.
+QIcon arrowOf(QStyle *style)
+{
+    static const char *const kProperty = "norva_dateDropDownArrow";
+    const QVariant kept = style->property(kProperty);
+    if (kept.metaType().id() == QMetaType::QIcon)
+        return *static_cast<const QIcon *>(kept.constData());
+    const QIcon icon = style->standardIcon(QStyle::SP_ArrowDown);
+    // Typed by its id, the value's type is Qt's own: the style outlives this library when the
+    // host unloads the module, and a type of the library's making would be freed with it.
+    style->setProperty(kProperty, QVariant(QMetaType(QMetaType::QIcon), &icon));
+    return icon;
+}
+
+} // namespace
+
 DateDropDown::DateDropDown(QLineEdit *edit, std::function<QDate()> current,
                            std::function<void(const QDate &)> choose, std::function<void()> closeUp)
     : QObject(edit), m_edit(edit), m_current(std::move(current)), m_choose(std::move(choose)),
       m_closeUp(std::move(closeUp))
 {
-    QAction *button = edit->addAction(edit->style()->standardIcon(QStyle::SP_ArrowDown),
-                                      QLineEdit::TrailingPosition);
+    QAction *button = edit->addAction(arrowOf(edit->style()), QLineEdit::TrailingPosition);
     button->setObjectName(QStringLiteral("dropDown"));
     connect(button, &QAction::triggered, this, [this] { show(); });
 }

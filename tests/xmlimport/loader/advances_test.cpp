@@ -65,7 +65,24 @@ QString cobr(std::initializer_list<QString> dups)
     return s + QStringLiteral("</cobr>");
 }
 
-using Advances = LoaderScreen;
+class Advances : public LoaderScreen
+{
+protected:
+    /// A document of one duplicate of 1000.00 loaded, the question over several advances answered
+    /// No.
+    QPointer<UnifiedForm> carregaSemEscolher()
+    {
+        Nfe nfe;
+        nfe.cobr = cobr({dup("1", "2019-06-01", "1000.00")});
+        QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
+        dialogs().expectMessage(
+            ui::MessageKind::Confirmation, ui::ModalResult::No,
+            QStringLiteral("Foram localizados adiantamentos lançados para esse fornecedor. Deseja "
+                           "selecionar os títulos para adicionar na Nota Entrada?"));
+        f->CarregaDadosNotaFiscal();
+        return f;
+    }
+};
 
 // Titles of the supplier, of its head office and branches, in the company, its branch, its head
 // company and that one's other branch; their open value after what invoices took, what paid other
@@ -98,14 +115,7 @@ TEST_F(Advances, TheQueryOffersTheGroupsOpenAdvances)
             "INSERT INTO norva_fin.recebimento_titulo (sequencial_recebimento_titulo, "
             "sequencial_titulo_receber,"
             " data, valor_liquido) VALUES (7008, 7008, '2019-03-10', 60);\n"));
-    Nfe nfe;
-    nfe.cobr = cobr({dup("1", "2019-06-01", "1000.00")});
-    QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
-    dialogs().expectMessage(
-        ui::MessageKind::Confirmation, ui::ModalResult::No,
-        QStringLiteral("Foram localizados adiantamentos lançados para esse fornecedor. Deseja "
-                       "selecionar os títulos para adicionar na Nota Entrada?"));
-    f->CarregaDadosNotaFiscal();
+    QPointer<UnifiedForm> f = carregaSemEscolher();
     EXPECT_EQ(oferecidos(*f->Q_Titulo_Adiantamento).toStdString(), "7001|1|AD-7001|100|0|910|1\n"
                                                                    "7002|2|AD-7002|110|0|911|0\n"
                                                                    "7003|3|AD-7003|120|0|910|1\n"
@@ -116,6 +126,24 @@ TEST_F(Advances, TheQueryOffersTheGroupsOpenAdvances)
     // No answered "No": the document's own payables, whole.
     EXPECT_EQ(titulos(*f->RxMTitulos, true).toStdString(),
               "1|1|01/06/2019|1000,00|910|CURTUME BOM|0|0|");
+}
+
+// What an earlier pick staged under key 1 is emptied before the advances are asked (the entity's
+// read does it): a title staged then is offered again; other keys stay.
+TEST_F(Advances, AnEarlierPicksStagingIsEmptiedFirst)
+{
+    tests::adminExec(titulo(7001, 1, 910, "A", "2019-04-01", "100") +
+                     titulo(7002, 1, 910, "A", "2019-04-02", "110"));
+    database().exec(QStringLiteral("INSERT INTO norva.clausula_in (chave, numero) VALUES (1, "
+                                   "7001), (1, 7002), (2, 7001)"));
+    QPointer<UnifiedForm> f = carregaSemEscolher();
+    EXPECT_EQ(oferecidos(*f->Q_Titulo_Adiantamento).toStdString(), "7001|1|AD-7001|100|0|910|1\n"
+                                                                   "7002|1|AD-7002|110|0|910|1");
+    EXPECT_EQ(database()
+                  .value(QStringLiteral("SELECT string_agg(chave || ':' || numero, ',') FROM "
+                                        "norva.clausula_in"))
+                  .toString(),
+              QStringLiteral("2:7001"));
 }
 
 TEST_F(Advances, OneAdvanceAndItsQuestion)

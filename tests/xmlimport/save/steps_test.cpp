@@ -276,6 +276,13 @@ TEST_F(Steps, HeaderRowOfTheDocument)
                              "SEQUENCIAL_CONDICAO_PAGAMENTO=null"));
     EXPECT_EQ(cabecalho(g.nota, {QStringLiteral("USUARIO")}),
               QStringLiteral("USUARIO=") + UsuarioAtual());
+    // the key and the password, each the value its own sequence gave the session last
+    EXPECT_EQ(QStringLiteral("%1|").arg(g.nota.toLongLong()) +
+                  cabecalho(g.nota, {QStringLiteral("SENHA")}),
+              database()
+                  .value(QStringLiteral("SELECT currval('norva_mat.sq_nota_entrada') || "
+                                        "'|SENHA=' || currval('norva_mat.sq_senha_nota')"))
+                  .toString());
 }
 
 TEST_F(Steps, CteHeaderCitiesByTheirIbgeCodeAndAServiceCategory)
