@@ -41,7 +41,6 @@ enum class Routine {
     // Items and distribution.
     refazNotaDosItens,
     atualizaDadosCustoMedioUnitario,
-    verificaDivergenciaRateioItem,
     // Tax-authority checks.
     ConsultaSituacaoSefaz,
     // The showing, the states by situation and the tab change.
@@ -64,7 +63,6 @@ enum class Routine {
     reabreConferenciaCompra,
     existemItensCompostos,
     TabSheetConferenciaShow,
-    verificaWorkflow,
     aplicaRegrasTitulosPagar,
     controlaBotoesTitulosPagar,
     // Return occurrence reports and the items' selection.
@@ -231,6 +229,16 @@ public:
     /// The list of related documents sums the documents' values and freights in its footer too
     /// (otherwise only the apportioned values).
     bool relatedListSumsValues() const { return !m_classic; }
+    // The divergences' discharge and the workflow's lock.
+    /// The workflow's lock and release act on the speed buttons only: the lock leaves "&Novo",
+    /// "&Grava", "&Sair" and `b_reabrir`, the release frees every one but `b_reabrir`, and
+    /// `b_baixar` is freed for "D" and "V" alike; otherwise the command buttons are locked and
+    /// freed too (the release leaves the speed buttons) and a "V" document being inserted keeps
+    /// `b_baixar` off.
+    bool workflowLocksSpeedButtonsOnly() const { return m_classic; }
+    /// The discharge mode shows its panel on the conference tab: `Panel14` (the discharge's
+    /// date, user and justification) by justification, `pnlWorkflow` (the request) by workflow.
+    bool dischargeModeShowsPanels() const { return m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

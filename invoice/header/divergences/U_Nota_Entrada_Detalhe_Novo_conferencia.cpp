@@ -3,6 +3,7 @@
 // of composed products under their rows.
 #include "conferenciasql.h"
 #include "divergencesroom.h"
+#include "divergenciaestilo.h"
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>
@@ -220,13 +221,16 @@ void header::DivergencesRoom::view_ConferenciaCustomDrawCell(ui::GridTableView *
                                                              ui::GridColumn *,
                                                              ui::GridCellStyle &style)
 {
+    estiloDivergencia(Sender->displayedValue(record, QStringLiteral("TIPO")).toString(), style);
+}
+
+void header::estiloDivergencia(const QString &tipo, ui::GridCellStyle &style)
+{
     if (style.selected) {
         selecionada(style);
         return;
     }
-    const bool obrigatoria =
-        Sender->displayedValue(record, QStringLiteral("TIPO")).toString() == QLatin1String("O");
-    style.textColor = obrigatoria ? QColor(Qt::red) : QColor(Qt::black);
+    style.textColor = tipo == QLatin1String("O") ? QColor(Qt::red) : QColor(Qt::black);
 }
 
 void header::DivergencesRoom::RecepcaoFisicaDBDifPesoCustomDrawCell(ui::GridTableView *Sender,

@@ -20,6 +20,7 @@
 #include <platform/ui/edit.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/menuitem.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/radiogroup.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclcolor.h>
@@ -60,7 +61,9 @@ void header::DivergencesRoom::wireDivergencias()
     BaixarDivergncias1->onClick = [this] { b_baixarClick(BaixarDivergncias1); };
     b_reabrir->onClick = [this] { b_reabrirClick(b_reabrir); };
     ReabrirDivergncias1->onClick = [this] { b_reabrirClick(ReabrirDivergncias1); };
-    b_EnviarAnalise->onClick = [this] { b_EnviarAnaliseClick(b_EnviarAnalise); };
+    // Only where a document awaits an analysis.
+    if (policy().knowsAwaitingAnalysis())
+        b_EnviarAnalise->onClick = [this] { b_EnviarAnaliseClick(b_EnviarAnalise); };
 }
 
 int header::DivergencesRoom::formaBaixarDivergencia()
@@ -220,18 +223,25 @@ void header::DivergencesRoom::b_baixarClick(QObject *)
 
 void header::DivergencesRoom::verificaWorkflow()
 {
-    if (policy().neutral(Routine::verificaWorkflow))
-        return;
+    const bool paineis = policy().dischargeModeShowsPanels();
     // Without a workflow the reopen button stays hidden.
     if (formaBaixarDivergencia() == 0) {
         b_reabrir->setEnabled(false);
         b_reabrir->setVisible(false);
         // "Protocolo" keeps its place: the tool bar lays its buttons out itself
         ReabrirDivergncias1->setEnabled(false);
+        if (paineis) {
+            Panel14->setVisible(true);
+            pnlWorkflow->setVisible(false);
+        }
         return;
     }
     // The workflow's request of the document.
     b_reabrir->setVisible(true);
+    if (paineis) {
+        Panel14->setVisible(false);
+        pnlWorkflow->setVisible(true);
+    }
     reopenByKey(qryWorkflow);
     // Only a closed document may ask to reopen.
     if (b_conferir_nota->caption() != kFecharNota) {
@@ -288,6 +298,8 @@ void header::DivergencesRoom::bloqueiaWorkflow()
                              QStringLiteral("B_Sair"), QStringLiteral("b_reabrir")};
     for (ui::SpeedButton *b : headerForm()->findChildren<ui::SpeedButton *>())
         b->setEnabled(livres.contains(b->objectName()));
+    if (policy().workflowLocksSpeedButtonsOnly())
+        return;
     for (ui::Button *b : headerForm()->findChildren<ui::Button *>())
         b->setEnabled(b->objectName() == QLatin1String("b_reabrir"));
 }
@@ -322,11 +334,19 @@ void header::DivergencesRoom::liberaWorkflow()
             break;
         }
     }
-    for (ui::Button *b : headerForm()->findChildren<ui::Button *>())
-        b->setEnabled(true);
+    const bool soBotoesRapidos = policy().workflowLocksSpeedButtonsOnly();
+    if (soBotoesRapidos) {
+        // A button with nothing behind it (a lookup without its search) stays off.
+        for (ui::SpeedButton *b : headerForm()->findChildren<ui::SpeedButton *>())
+            b->setEnabled(static_cast<bool>(b->onClick));
+    } else {
+        for (ui::Button *b : headerForm()->findChildren<ui::Button *>())
+            b->setEnabled(true);
+    }
     b_reabrir->setEnabled(false);
     const QString s = situacao();
-    b_baixar->setEnabled(s == QLatin1String("D") || (s == QLatin1String("V") && !inserindo));
+    b_baixar->setEnabled(s == QLatin1String("D") ||
+                         (s == QLatin1String("V") && (soBotoesRapidos || !inserindo)));
     ExibeChaveAcesso();
 }
 

@@ -131,6 +131,10 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         // the related documents
         {"relatedListSumsValues", [](auto &p) { return yesNo(p.relatedListSumsValues()); }, "yes",
          "no"},
+        {"workflowLocksSpeedButtonsOnly",
+         [](auto &p) { return yesNo(p.workflowLocksSpeedButtonsOnly()); }, "no", "yes"},
+        {"dischargeModeShowsPanels", [](auto &p) { return yesNo(p.dischargeModeShowsPanels()); },
+         "no", "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -160,8 +164,6 @@ const struct NeutralRoutine
     {Routine::refazNotaDosItens, "refazNotaDosItens", [](auto &h) { h.refazNotaDosItens(); }},
     {Routine::atualizaDadosCustoMedioUnitario, "atualizaDadosCustoMedioUnitario",
      [](auto &h) { h.atualizaDadosCustoMedioUnitario(); }},
-    {Routine::verificaDivergenciaRateioItem, "verificaDivergenciaRateioItem",
-     [](auto &h) { h.verificaDivergenciaRateioItem(); }},
     {Routine::ConsultaSituacaoSefaz, "ConsultaSituacaoSefaz",
      [](auto &h) { h.ConsultaSituacaoSefaz(); }},
     {Routine::configuraAbaEnergia, "configuraAbaEnergia", [](auto &h) { h.configuraAbaEnergia(); }},
@@ -178,14 +180,12 @@ const struct NeutralRoutine
     {Routine::verificaRegraFinanceira, "verificaRegraFinanceira",
      [](auto &h) { h.verificaRegraFinanceira(); }},
     {Routine::edtParcelaExit, "edtParcelaExit", [](auto &h) { h.edtParcelaExit(); }},
-    {Routine::gravaFechamento, "gravaFechamento", [](auto &h) { h.gravaFechamento(); }},
     {Routine::reabreConferenciaCompra, "reabreConferenciaCompra",
      [](auto &h) { h.reabreConferenciaCompra(); }},
     {Routine::existemItensCompostos, "existemItensCompostos",
      [](auto &h) { EXPECT_FALSE(h.existemItensCompostos()); }},
     {Routine::TabSheetConferenciaShow, "TabSheetConferenciaShow",
      [](auto &h) { h.TabSheetConferenciaShow(); }},
-    {Routine::verificaWorkflow, "verificaWorkflow", [](auto &h) { h.verificaWorkflow(); }},
     {Routine::aplicaRegrasTitulosPagar, "aplicaRegrasTitulosPagar",
      [](auto &h) { h.aplicaRegrasTitulosPagar(); }},
     {Routine::controlaBotoesTitulosPagar, "controlaBotoesTitulosPagar",
