@@ -39,7 +39,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::exibeHistoricoOrdemCompra,
                                           Routine::verificaRegraFinanceira,
                                           Routine::edtParcelaExit,
-                                          Routine::reabreConferenciaCompra,
                                           Routine::existemItensCompostos,
                                           Routine::TabSheetConferenciaShow,
                                           Routine::aplicaRegrasTitulosPagar,

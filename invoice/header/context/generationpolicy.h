@@ -60,7 +60,6 @@ enum class Routine {
     edtParcelaExit,
     // Close, divergences and payables.
     gravaFechamento,
-    reabreConferenciaCompra,
     existemItensCompostos,
     TabSheetConferenciaShow,
     aplicaRegrasTitulosPagar,
@@ -239,6 +238,15 @@ public:
     /// The discharge mode shows its panel on the conference tab: `Panel14` (the discharge's
     /// date, user and justification) by justification, `pnlWorkflow` (the request) by workflow.
     bool dischargeModeShowsPanels() const { return m_classic; }
+    /// The close's evaluation counts only the rows not resolved ("R") in the console;
+    /// otherwise every row of a type (a document resolved in the console stays "D").
+    bool divergenceCountsSkipResolved() const { return !m_classic; }
+    /// The close's evaluation of an imported document re-posts the items' average unit cost (a
+    /// refused item turns it into "V").
+    bool evaluationUpdatesAverageCost() const { return !m_classic; }
+    /// The conference's list of divergences knows the purchasing console: a row the console
+    /// approved reads resolved (otherwise only the document's situation decides).
+    bool conferenceKnowsConsole() const { return !m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

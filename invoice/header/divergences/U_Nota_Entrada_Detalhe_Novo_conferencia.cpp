@@ -93,10 +93,9 @@ bool header::DivergencesRoom::utilizaConsoleDivergencia()
 
 void header::DivergencesRoom::reabreConferenciaCompra()
 {
-    if (policy().neutral(Routine::reabreConferenciaCompra))
-        return;
     Q_Compra->close();
-    Q_Compra->paramByName(QStringLiteral("console")).setValue(utilizaConsoleDivergencia() ? 1 : 0);
+    const bool console = policy().conferenceKnowsConsole() && utilizaConsoleDivergencia();
+    Q_Compra->paramByName(QStringLiteral("console")).setValue(console ? 1 : 0);
     Q_Compra->paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(documentKey());
     Q_Compra->open();
 }

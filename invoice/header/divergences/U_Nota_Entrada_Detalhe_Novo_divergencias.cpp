@@ -74,18 +74,37 @@ int header::DivergencesRoom::formaBaixarDivergencia()
     return p ? p->value(QStringLiteral("forma_baixar_divergencia")).toInt() : 0;
 }
 
+namespace {
+
+/// The obligatory rows (in the column obrigatorias) and the warnings the text counts.
+std::pair<int, int> contaTipos(db::Database &db, const char *sql, const QVariant &chave,
+                               const QString &obrigatorias = QStringLiteral("obrigatorias"))
+{
+    const std::optional<QVariantMap> tipos = db.optionalRow(
+        QString::fromUtf8(sql), {{QStringLiteral("sequencial_nota_entrada"), chave}});
+    if (!tipos)
+        return {0, 0};
+    return {tipos->value(obrigatorias).toInt(),
+            tipos->value(QStringLiteral("advertencias")).toInt()};
+}
+
+} // namespace
+
 std::pair<int, int> header::DivergencesRoom::validaTiposDivergencia()
 {
     db::Database &db = documento()->database();
     db.runBlock(QString::fromUtf8(header::fechamentosql::ValidarNota),
                 db::Binds{{QStringLiteral("SEQUENCIAL_NOTA"), documentKey()}});
-    const std::optional<QVariantMap> tipos =
-        db.optionalRow(QString::fromUtf8(dsql::TiposDivergencia),
-                       {{QStringLiteral("sequencial_nota_entrada"), documentKey()}});
-    if (!tipos)
-        return {0, 0};
-    return {tipos->value(QStringLiteral("obrigatorias")).toInt(),
-            tipos->value(QStringLiteral("advertencias")).toInt()};
+    return contaTipos(db, dsql::TiposDivergencia, documentKey());
+}
+
+std::pair<int, int> header::DivergencesRoom::contaDivergencias(const QVariant &chave)
+{
+    // The close's own count leaves the resolved rows out.
+    if (policy().divergenceCountsSkipResolved())
+        return contaTipos(documento()->database(), header::fechamentosql::ContaDivergencias, chave,
+                          QStringLiteral("divergencias"));
+    return contaTipos(documento()->database(), dsql::TiposDivergencia, chave);
 }
 
 void header::DivergencesRoom::confirmaUsuarioBaixa()

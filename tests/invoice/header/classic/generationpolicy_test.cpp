@@ -135,6 +135,12 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          [](auto &p) { return yesNo(p.workflowLocksSpeedButtonsOnly()); }, "no", "yes"},
         {"dischargeModeShowsPanels", [](auto &p) { return yesNo(p.dischargeModeShowsPanels()); },
          "no", "yes"},
+        {"divergenceCountsSkipResolved",
+         [](auto &p) { return yesNo(p.divergenceCountsSkipResolved()); }, "yes", "no"},
+        {"evaluationUpdatesAverageCost",
+         [](auto &p) { return yesNo(p.evaluationUpdatesAverageCost()); }, "yes", "no"},
+        {"conferenceKnowsConsole", [](auto &p) { return yesNo(p.conferenceKnowsConsole()); }, "yes",
+         "no"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -180,8 +186,6 @@ const struct NeutralRoutine
     {Routine::verificaRegraFinanceira, "verificaRegraFinanceira",
      [](auto &h) { h.verificaRegraFinanceira(); }},
     {Routine::edtParcelaExit, "edtParcelaExit", [](auto &h) { h.edtParcelaExit(); }},
-    {Routine::reabreConferenciaCompra, "reabreConferenciaCompra",
-     [](auto &h) { h.reabreConferenciaCompra(); }},
     {Routine::existemItensCompostos, "existemItensCompostos",
      [](auto &h) { EXPECT_FALSE(h.existemItensCompostos()); }},
     {Routine::TabSheetConferenciaShow, "TabSheetConferenciaShow",

@@ -509,6 +509,72 @@ TEST_F(Analise, AnalysisSendAndUndo)
     }
 }
 
+// The evaluation a close runs (Verifica_Divergencia): an obligatory row gives "D", warnings
+// only "V", none "F"; the list the header made is shown for "D" and "V" with the rows the
+// validation left; "&Baixar Divergências" follows.
+TEST_P(Baixa, TheEvaluationGivesTheSituationAndShowsTheList)
+{
+    const struct
+    {
+        const char *name;
+        std::initializer_list<const char *> rows;
+        const char *situacao;
+        const char *descricao;
+        int listed; // -1: no list shown
+    } cases[] = {
+        {"an obligatory row", {"O P", "A P"}, "D", "DIVERGÊNCIAS", 2},
+        {"warnings only", {"A P", "A P"}, "V", "ADVERTÊNCIAS", 2},
+        {"no row", {}, "F", "FECHADA", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset(c.rows);
+        sql(QStringLiteral("UPDATE norva_mat.nota_entrada SET situacao = 'A' WHERE "
+                           "sequencial_nota_entrada = 1"));
+        int listed = -1;
+        QString title;
+        listCompany(1, m_geracao);
+        alter(kDoc, {[&] {
+                  duringModal([&] { rooms().Verifica_Divergencia(); }, {[&] {
+                                  auto *f = activeDialog<TF_Consulta_Divergencia_Detalhe_Novo>();
+                                  ASSERT_NE(f, nullptr);
+                                  title = f->caption();
+                                  listed = f->grdDivergencias->displayedRecordCount();
+                                  click(f->B_Sair);
+                              }});
+                  db::Query &nota = m_data->notaEntrada();
+                  EXPECT_EQ(nota.fieldByName(QStringLiteral("SITUACAO")).asString(),
+                            QLatin1String(c.situacao));
+                  EXPECT_EQ(nota.fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString(),
+                            QString::fromUtf8(c.descricao));
+                  EXPECT_EQ(rooms().BaixarDivergncias1->isEnabled(), *c.situacao == 'V');
+                  // the conference tab's list read again
+                  EXPECT_EQ(rooms().Q_Compra->rowCount(), qMax(c.listed, 0));
+                  nota.cancel();
+              }});
+        EXPECT_EQ(listed, c.listed);
+        if (c.listed >= 0)
+            EXPECT_EQ(title, QStringLiteral("Detalhes Divergências"));
+        EXPECT_EQ(validations(), 1);
+    }
+}
+
+// What the evaluation counts: the classic header every row of a type, so a document whose
+// obligatory row was resolved in the console stays "D"; the unified one the rows not resolved.
+TEST_P(Baixa, TheEvaluationCountsByGeneration)
+{
+    sql(QStringLiteral(R"SQL(
+INSERT INTO norva_mat.nota_entrada_divergencia (id_nota_entrada_divergencia, sequencial_nota_entrada,
+       descricao, tipo, situacao)
+VALUES (6261, 1, 'Resolvida', 'O', 'R'), (6262, 1, 'Aberta', 'A', 'P'),
+       (6263, 1, 'Advertência resolvida', 'A', 'R'), (6264, 2, 'De outro documento', 'O', 'P');
+)SQL"));
+    std::pair<int, int> contagem;
+    listCompany(1, m_geracao);
+    alter(kDoc, {[&] { contagem = rooms().contaDivergencias(kDoc); }});
+    EXPECT_EQ(contagem, isClassic() ? std::make_pair(1, 2) : std::make_pair(0, 1));
+}
+
 // The justification as typed: blanks and a line break are a text, the 251st character is not
 // taken, Esc cancels (nothing written). The dialog as the user first sees it, laid out whole.
 TEST_P(Baixa, TheJustificationAsTyped)
