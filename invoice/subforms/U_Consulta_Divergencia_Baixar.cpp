@@ -2,6 +2,8 @@
 
 #include <platform/ui/dialogs.h>
 #include <platform/ui/memo.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/popupmenu.h>
 
 TF_Consulta_Divergencia_Baixar *F_Consulta_Divergencia_Baixar = nullptr;
 
@@ -12,6 +14,12 @@ TF_Consulta_Divergencia_Baixar::TF_Consulta_Divergencia_Baixar(QWidget *owner)
     resize(420, 220);
     Memo1 = new ui::Memo(this, QStringLiteral("Memo1"));
     Memo1->setGeometry(8, 48, 404, 160);
+    Memo1->setMaxLength(250);
+    PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("&Cancela"),
+                                   QKeySequence(Qt::Key_Escape));
+    Cancela1->onClick = [this] { B_CancelaClick(); };
+    setPopupMenu(PopupMenu1);
 }
 
 TF_Consulta_Divergencia_Baixar::~TF_Consulta_Divergencia_Baixar()
@@ -22,7 +30,7 @@ TF_Consulta_Divergencia_Baixar::~TF_Consulta_Divergencia_Baixar()
 
 void TF_Consulta_Divergencia_Baixar::B_OKClick()
 {
-    if (Memo1->text().trimmed().isEmpty()) {
+    if (Memo1->text().isEmpty()) {
         ui::dialogs().message(ui::MessageKind::Error, QStringLiteral("Justificativa inválida !"),
                               ui::Buttons::Ok);
         Memo1->setFocus();

@@ -5,9 +5,12 @@
 
 namespace ui {
 class Memo;
+class MenuItem;
+class PopupMenu;
 } // namespace ui
 
-/// The justification a discharge of divergences asks for: OK only with some text.
+/// The justification a discharge of divergences asks for: OK with any text, blanks and line
+/// breaks too; only an empty memo is refused.
 class TF_Consulta_Divergencia_Baixar : public TFilter, public header::JustificativaServices
 {
     Q_OBJECT
@@ -16,6 +19,9 @@ public:
     ~TF_Consulta_Divergencia_Baixar() override;
 
     ui::Memo *Memo1;
+    ui::PopupMenu *PopupMenu1;
+    /// The form's pop-up item of Esc.
+    ui::MenuItem *Cancela1;
 
     void B_OKClick() override;
     void B_CancelaClick() override;

@@ -2,11 +2,14 @@
 
 #include "consultadivergenciasql.h"
 
+#include <invoice/header/divergences/divergenciaestilo.h>
 #include <platform/db/datasource.h>
-#include <platform/db/field.h>
 #include <platform/db/query.h>
-#include <platform/ui/vclcolor.h>
-#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/grideditproperties.h>
+#include <platform/uidata/gridtableview.h>
+
+#include <QTableView>
 
 TF_Consulta_Divergencia_Detalhe_Novo *F_Consulta_Divergencia_Detalhe_Novo = nullptr;
 
@@ -15,30 +18,58 @@ TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(heade
     : TF_Single_Form(owner, QStringLiteral("F_Consulta_Divergencia_Detalhe_Novo"))
 {
     setCaption(QStringLiteral("Detalhes Divergências"));
+    resize(700, 400);
     Q_Compra = new db::Query(this);
     Q_Compra->setObjectName(QStringLiteral("Q_Compra"));
     Q_Compra->setSql(subforms::sql::divergenciasAbertas);
     DS_Compra = new db::DataSource(this);
     DS_Compra->setObjectName(QStringLiteral("DS_Compra"));
     DS_Compra->setDataSet(Q_Compra);
-    DBGrid1 = new ui::DBGrid(this, QStringLiteral("DBGrid1"));
-    DBGrid1->setAlign(ui::Align::Client);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->addColumn(QStringLiteral("descricao"), QStringLiteral("Ocorrência"), 400);
-    DBGrid1->addColumn(QStringLiteral("valor_a"), QStringLiteral("VALOR_A"), 120);
-    DBGrid1->addColumn(QStringLiteral("valor_b"), QStringLiteral("VALOR_B"), 120);
-    DBGrid1->setDataSource(DS_Compra);
-    DBGrid1->onDrawColumnCell = [this](int row, ui::GridColumn *, ui::GridCellStyle &style) {
-        const int tipo = Q_Compra->fieldByName(QStringLiteral("TIPO")).index();
-        style.textColor = ui::colorFromVcl(
-            Q_Compra->valueAt(row, tipo).toString() == QLatin1String("O") ? ui::clRed
-                                                                          : ui::clBlack);
+    grdDivergencias = new ui::GridTableView(this, QStringLiteral("grdDivergencias"));
+    grdDivergencias->setAlign(ui::Align::Client);
+    grdDivergencias->setReadOnly(true);
+    const struct
+    {
+        const char *campo;
+        const char *titulo;
+        int largura;
+    } colunas[] = {{"TIPO", "Tipo", 40},
+                   {"OCORRENCIA", "Ocorrência", 420},
+                   {"VALOR_A", "Valor A", 100},
+                   {"VALOR_B", "Valor B", 100}};
+    for (const auto &c : colunas)
+        grdDivergencias
+            ->createColumn(QStringLiteral("grdDivergenciasDBTableView1") + QLatin1String(c.campo),
+                           QLatin1String(c.campo), QString::fromUtf8(c.titulo), c.largura)
+            ->setReadOnly(true);
+    // The whole text of an occurrence opens below its cell.
+    auto *memo = new ui::GridEditProperties(this, QStringLiteral("cxMemoOcorrencia"),
+                                            ui::GridEditProperties::Kind::Memo);
+    memo->setPopupWidth(643);
+    memo->setPopupScrollBars(Qt::Horizontal | Qt::Vertical);
+    grdDivergencias->columnByField(QStringLiteral("OCORRENCIA"))->setProperties(memo);
+    grdDivergencias->setDataSource(DS_Compra);
+    grdDivergencias->onCustomDrawCell = [this](ui::GridTableView *v, int r, ui::GridColumn *c,
+                                               ui::GridCellStyle &s) {
+        grdDivergenciasDBTableView1CustomDrawCell(v, r, c, s);
     };
-    resize(700, 400);
 }
 
 TF_Consulta_Divergencia_Detalhe_Novo::~TF_Consulta_Divergencia_Detalhe_Novo()
 {
     if (F_Consulta_Divergencia_Detalhe_Novo == this)
         F_Consulta_Divergencia_Detalhe_Novo = nullptr;
+}
+
+void TF_Consulta_Divergencia_Detalhe_Novo::FormShow()
+{
+    TF_Single_Form::FormShow();
+    grdDivergencias->tableView()->setFocus();
+}
+
+void TF_Consulta_Divergencia_Detalhe_Novo::grdDivergenciasDBTableView1CustomDrawCell(
+    ui::GridTableView *Sender, int record, ui::GridColumn *, ui::GridCellStyle &style)
+{
+    header::estiloDivergencia(Sender->displayedValue(record, QStringLiteral("TIPO")).toString(),
+                              style);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The modal list of a document's open divergences and warnings: divergences ("O") in red,
-// warnings in black. The caller closes Q_Compra, sets its key, opens it and shows the form.
+// The modal list of a document's divergences: obligatory ones ("O") in red, warnings in black,
+// read-only. The caller closes Q_Compra, sets its key, opens it and shows the form.
 
 #include <framework/forms/C_Form.h>
 #include <invoice/header/context/headercontext.h>
@@ -11,8 +11,10 @@ namespace db {
 class DataSource;
 }
 namespace ui {
-class DBGrid;
-}
+struct GridCellStyle;
+class GridColumn;
+class GridTableView;
+} // namespace ui
 
 class TF_Consulta_Divergencia_Detalhe_Novo : public TF_Single_Form,
                                              public header::DivergenciaServices
@@ -27,7 +29,13 @@ public:
     ui::Form *form() override { return this; }
 
     db::DataSource *DS_Compra;
-    ui::DBGrid *DBGrid1;
+    ui::GridTableView *grdDivergencias;
+
+    /// The framework's show, then the grid takes the focus.
+    void FormShow() override;
+    void grdDivergenciasDBTableView1CustomDrawCell(ui::GridTableView *Sender, int record,
+                                                   ui::GridColumn *column,
+                                                   ui::GridCellStyle &style);
 };
 
 extern TF_Consulta_Divergencia_Detalhe_Novo *F_Consulta_Divergencia_Detalhe_Novo;

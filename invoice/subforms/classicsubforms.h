@@ -13,6 +13,9 @@
 #include "U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "U_Nota_Entrada_Frete_Novo.h"
+#include "consultadivergenciasql.h"
+
+#include <platform/db/query.h>
 
 namespace subforms {
 
@@ -90,7 +93,8 @@ public:
     {}
 };
 
-/// "Detalhes Divergências".
+/// "Detalhes Divergências": every divergence of the document, resolved or taken to an item
+/// occurrence too.
 class TF_Consulta_Divergencia_Detalhe final
     : public subforms::ClassicTwin<TF_Consulta_Divergencia_Detalhe_Novo,
                                    TF_Consulta_Divergencia_Detalhe>
@@ -98,7 +102,9 @@ class TF_Consulta_Divergencia_Detalhe final
 public:
     explicit TF_Consulta_Divergencia_Detalhe(header::HeaderContext &context)
         : ClassicTwin(context, F_Consulta_Divergencia_Detalhe, "F_Consulta_Divergencia_Detalhe")
-    {}
+    {
+        Q_Compra->setSql(subforms::sql::divergenciasDoDocumento);
+    }
 };
 
 /// "Detalhes Distribuição Financeira".

@@ -28,10 +28,24 @@ public:
     bool isReadOnly() const override { return QPlainTextEdit::isReadOnly(); }
     void setReadOnly(bool readOnly) override { QPlainTextEdit::setReadOnly(readOnly); }
 
+    /// Characters the memo takes, typed or pasted (0: no limit; MaxLength).
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length);
+
     NotifyEvent onChange;
 
 protected:
     Memo(QWidget *parent, const QString &name, const QByteArray &vclClass);
+
+private:
+    int m_maxLength = 0;
 };
+
+/// The memo takes no more than maxLength characters, typed or pasted: the surplus of what was
+/// just put in is dropped before the cursor. A longer text it already holds (holdText) stays
+/// whole unless the user shortens it.
+void limitLength(QPlainTextEdit *memo, int maxLength);
+/// The memo's text, set by the program, is not cut by its limit.
+void holdText(QPlainTextEdit *memo, const QString &text);
 
 } // namespace ui

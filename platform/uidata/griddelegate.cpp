@@ -5,6 +5,7 @@
 #include "gridlookupproperties.h"
 #include "gridroles.h"
 #include <platform/ui/guard.h>
+#include <platform/ui/memo.h>
 
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -32,27 +33,6 @@ constexpr int kBoxWidth = 14; // box and its margin
 const char *kOriginal = "gridOriginalText";
 const char *kColumn = "gridColumn";
 
-const char *kMemoLength = "gridMemoLength";
-
-// A memo's editor takes no more than its limit, typed or pasted; a longer text the field already
-// holds is shown whole and stays so unless the user shortens it.
-void limitMemo(QPlainTextEdit *memo, int maxLength)
-{
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
-        const qsizetype before = memo->property(kMemoLength).toLongLong();
-        const qsizetype size = memo->toPlainText().size();
-        memo->setProperty(kMemoLength, qMin(size, qMax<qsizetype>(maxLength, before)));
-        if (size <= maxLength || size <= before)
-            return;
-        // the surplus of what was just put in, just before the cursor
-        QTextCursor cursor = memo->textCursor();
-        const int end = cursor.position();
-        cursor.setPosition(qMax(0, end - int(size - qMax<qsizetype>(maxLength, before))));
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    });
-}
-
 QString editorText(QWidget *editor)
 {
     if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
@@ -67,8 +47,7 @@ void setEditorText(QWidget *editor, const QString &text)
 {
     editor->setProperty(kOriginal, text);
     if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
-        memo->setProperty(kMemoLength, text.size());
-        memo->setPlainText(text);
+        holdText(memo, text);
     } else if (auto *line = qobject_cast<QLineEdit *>(editor))
         line->setText(text);
 }
@@ -331,7 +310,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         auto *memo = new QPlainTextEdit(parent);
         memo->setTabChangesFocus(true);
         if (props->maxLength() > 0)
-            limitMemo(memo, props->maxLength());
+            limitLength(memo, props->maxLength());
         editor = memo;
     } else {
         auto *line = new QLineEdit(parent);

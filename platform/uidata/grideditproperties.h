@@ -38,6 +38,13 @@ public:
     /// Characters a memo's editor takes (0: no limit); what the field holds is shown whole.
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length) { m_maxLength = length; }
+    /// Width of the pop-up a memo of a read-only column is shown in, below its cell (0: none).
+    /// A double click or Alt+Down on the cell opens it; Esc or a click outside closes it.
+    int popupWidth() const { return m_popupWidth; }
+    void setPopupWidth(int width) { m_popupWidth = width; }
+    /// The pop-up's scroll bars, always shown (none: as the text needs them, lines wrapped).
+    Qt::Orientations popupScrollBars() const { return m_popupScrollBars; }
+    void setPopupScrollBars(Qt::Orientations bars) { m_popupScrollBars = bars; }
 
     /// Button click: the column and the record (dataset row), which is current by then.
     Event<GridColumn *, int> onButtonClick;
@@ -57,6 +64,8 @@ private:
     ShowButtons m_showButtons = ShowButtons::FocusedRow;
     int m_memoLines = 4;
     int m_maxLength = 0;
+    int m_popupWidth = 0;
+    Qt::Orientations m_popupScrollBars;
 };
 
 } // namespace ui

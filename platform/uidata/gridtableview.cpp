@@ -4,6 +4,7 @@
 #include "gridbinding.h"
 #include "griddelegate.h"
 #include "griddetaillevel.h"
+#include "grideditproperties.h"
 #include "gridroles.h"
 #include "gridrowsmodel.h"
 #include "scrollbarpicture.h"
@@ -12,17 +13,62 @@
 #include <platform/ui/stylesheet.h>
 
 #include <platform/db/error.h>
+#include <platform/db/field.h>
 
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace ui {
 
 namespace {
+
+/// The memo of a read-only cell whose properties ask for a pop-up, shown below the cell; false
+/// when the cell has none.
+bool openMemoPopup(DataSetModel *model, QTableView *table, const QModelIndex &index)
+{
+    GridColumn *c = model->column(index.column());
+    db::Field *f = model->fieldOf(index.column());
+    if (!c || !f || !index.isValid() || model->isEditable(index.column()))
+        return false;
+    const QVariant row = index.data(SourceRowRole);
+    const int record = row.isValid() ? row.toInt() : index.row();
+    GridEditProperties *p = nullptr;
+    guard(model, [&] { p = c->propertiesFor(record); });
+    if (!p || p->kind() != GridEditProperties::Kind::Memo || p->popupWidth() <= 0)
+        return false;
+    auto *frame = new QFrame(table, Qt::Popup);
+    frame->setObjectName(QStringLiteral("MemoPopup"));
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setFrameShape(QFrame::Box);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(1, 1, 1, 1);
+    auto *memo = new QPlainTextEdit(frame);
+    memo->setReadOnly(true);
+    const Qt::Orientations bars = p->popupScrollBars();
+    memo->setHorizontalScrollBarPolicy(bars & Qt::Horizontal ? Qt::ScrollBarAlwaysOn
+                                                             : Qt::ScrollBarAsNeeded);
+    memo->setVerticalScrollBarPolicy(bars & Qt::Vertical ? Qt::ScrollBarAlwaysOn
+                                                         : Qt::ScrollBarAsNeeded);
+    if (bars & Qt::Horizontal)
+        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QString text;
+    guard(model, [&] { text = model->dataSet()->valueAt(record, f->index()).toString(); });
+    memo->setPlainText(text);
+    layout->addWidget(memo);
+    const QRect cell = table->visualRect(index);
+    frame->setGeometry(QRect(table->viewport()->mapToGlobal(cell.bottomLeft()),
+                             QSize(p->popupWidth(), memo->fontMetrics().lineSpacing() * 8 + 40)));
+    frame->show();
+    memo->setFocus();
+    return true;
+}
 
 /// The footer: each visible column's summary under its section.
 class FooterBar : public QWidget
@@ -125,8 +171,14 @@ GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteAr
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (m_rows->rowKind(index.row()) == GridRowKind::Group)
             toggleRow(index.row());
-        else
+        else if (!openMemoPopup(m_model, m_table, index))
             fire(onDblClick);
+    });
+    auto *popup = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), m_table, nullptr, nullptr,
+                                Qt::WidgetShortcut);
+    connect(popup, &QShortcut::activated, this, [this] {
+        if (m_rows->rowKind(m_table->currentIndex().row()) == GridRowKind::Record)
+            openMemoPopup(m_model, m_table, m_table->currentIndex());
     });
     connect(m_model, &DataSetModel::footerChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, m_footer,

@@ -115,6 +115,8 @@ void TF_Nota_Entrada_Detalhe::wire()
     wireAnexos();
     // The related documents' tab, its list and the row editor, as the unified header's.
     wireDocumentosRelacionados();
+    // The discharge of divergences and the workflow's reopen are the divergences room's.
+    wireDivergencias();
 }
 
 void TF_Nota_Entrada_Detalhe::reabreItens()

@@ -566,11 +566,28 @@ void TF_Nota_Entrada_Detalhe::buildConferenciaTab()
     db::DataSource *ds = dsDocumento();
     // the discharge of the divergences over the list, the physical reception under it
     auto *baixa = aligned<ui::Panel>(TabSheetConferencia, "Panel27", ui::Align::Top, 74);
-    DBText8 = bound<ui::DBText>(baixa, "DBText8", ds, "DATA_BAIXA_DIVERGENCIA", 4, 8, 100);
-    DBText9 = bound<ui::DBText>(baixa, "DBText9", ds, "USUARIO_BAIXA_DIVERGENCIA", 110, 8, 100);
+    // a discharge by justification shows its columns, the workflow its request
+    Panel14 = aligned<ui::Panel>(baixa, "Panel14", ui::Align::Client);
+    labelAt(Panel14, "Label_DataBaixa", "Data da Baixa", 4, 4);
+    labelAt(Panel14, "Label_UsuarioBaixa", "Usuário", 110, 4);
+    labelAt(Panel14, "Label_JustificativaBaixa", "Justificativa", 216, 4);
+    DBText8 = bound<ui::DBText>(Panel14, "DBText8", ds, "DATA_BAIXA_DIVERGENCIA", 4, 22, 100);
+    DBText9 = bound<ui::DBText>(Panel14, "DBText9", ds, "USUARIO_BAIXA_DIVERGENCIA", 110, 22, 100);
     DBMemo2 =
-        bound<ui::DBMemo>(baixa, "DBMemo2", ds, "JUSTIFICATIVA_BAIXA_DIVERGEN", 216, 2, 300, 70);
+        bound<ui::DBMemo>(Panel14, "DBMemo2", ds, "JUSTIFICATIVA_BAIXA_DIVERGEN", 216, 20, 300, 50);
     DBMemo2->setReadOnly(true);
+    pnlWorkflow = aligned<ui::Panel>(baixa, "pnlWorkflow", ui::Align::Client);
+    pnlWorkflow->setVisible(false);
+    labelAt(pnlWorkflow, "Label_DataWorkflow", "Data", 4, 4);
+    labelAt(pnlWorkflow, "Label_UsuarioWorkflow", "Usuário", 110, 4);
+    labelAt(pnlWorkflow, "Label_SituacaoWorkflow", "Situação", 216, 4);
+    labelAt(pnlWorkflow, "Label_JustificativaWorkflow", "Justificativa", 322, 4);
+    bound<ui::DBText>(pnlWorkflow, "DBTextDataWorkflow", dsWorkflow, "DATA", 4, 22, 100);
+    bound<ui::DBText>(pnlWorkflow, "DBTextUsuarioWorkflow", dsWorkflow, "USUARIO", 110, 22, 100);
+    bound<ui::DBText>(pnlWorkflow, "DBTextSituacaoWorkflow", dsWorkflow, "SITUACAO", 216, 22, 100);
+    bound<ui::DBMemo>(pnlWorkflow, "DBMemoJustificativaWorkflow", dsWorkflow, "JUSTIFICATIVA", 322,
+                      20, 300, 50)
+        ->setReadOnly(true);
     grpRecepcaoFisica =
         aligned<ui::GroupBox>(TabSheetConferencia, "grpRecepcaoFisica", ui::Align::Bottom, 110,
                               QStringLiteral("Detalhes da Recepção Física"));

@@ -302,12 +302,9 @@ void header::CloseRoom::avaliaDivergencias(const QVariant &chave, bool podeFecha
     db.runBlock(QString::fromUtf8(fsql::ConcatenaObsTitulo),
                 db::Binds{{QStringLiteral("sequencial_nota"), chave}});
     // The divergences and warnings the checks left.
-    const std::optional<QVariantMap> contagem =
-        db.optionalRow(QString::fromUtf8(fsql::ContaDivergencias),
-                       {{QStringLiteral("sequencial_nota_entrada"), chave}});
-    const int divergencias = contagem->value(QStringLiteral("divergencias")).toInt();
-    bool advertencia = contagem->value(QStringLiteral("advertencias")).toInt() > 0;
-    if (campo("IMPORTADA").asInteger() == 1) {
+    const auto [divergencias, advertencias] = contaDivergencias(chave);
+    bool advertencia = advertencias > 0;
+    if (policy().evaluationUpdatesAverageCost() && campo("IMPORTADA").asInteger() == 1) {
         try {
             atualizaDadosCustoMedioUnitario();
         } catch (const db::Error &) {

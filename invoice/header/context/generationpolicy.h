@@ -42,7 +42,6 @@ enum class Routine {
     // Items and distribution.
     refazNotaDosItens,
     atualizaDadosCustoMedioUnitario,
-    verificaDivergenciaRateioItem,
     // Tax-authority checks.
     ConsultaSituacaoSefaz,
     // The showing, the states by situation and the tab change.
@@ -61,10 +60,8 @@ enum class Routine {
     // Contract and commission links.
     edtParcelaExit,
     // Close, divergences and payables.
-    reabreConferenciaCompra,
     existemItensCompostos,
     TabSheetConferenciaShow,
-    verificaWorkflow,
     aplicaRegrasTitulosPagar,
     controlaBotoesTitulosPagar,
     // Return occurrence reports and the items' selection.
@@ -246,6 +243,25 @@ public:
     bool closeEndsWithPropertyAndTransport() const { return !m_classic; }
     /// The refusal to reopen a document linked to a return whose NF-e is not cancelled.
     QString linkedReturnRefusal() const;
+    // The divergences' discharge and the workflow's lock.
+    /// The workflow's lock and release act on the speed buttons only: the lock leaves "&Novo",
+    /// "&Grava", "&Sair" and `b_reabrir`, the release frees every one but `b_reabrir`, and
+    /// `b_baixar` is freed for "D" and "V" alike; otherwise the command buttons are locked and
+    /// freed too (the release leaves the speed buttons) and a "V" document being inserted keeps
+    /// `b_baixar` off.
+    bool workflowLocksSpeedButtonsOnly() const { return m_classic; }
+    /// The discharge mode shows its panel on the conference tab: `Panel14` (the discharge's
+    /// date, user and justification) by justification, `pnlWorkflow` (the request) by workflow.
+    bool dischargeModeShowsPanels() const { return m_classic; }
+    /// The close's evaluation counts only the rows not resolved ("R") in the console;
+    /// otherwise every row of a type (a document resolved in the console stays "D").
+    bool divergenceCountsSkipResolved() const { return !m_classic; }
+    /// The close's evaluation of an imported document re-posts the items' average unit cost (a
+    /// refused item turns it into "V").
+    bool evaluationUpdatesAverageCost() const { return !m_classic; }
+    /// The conference's list of divergences knows the purchasing console: a row the console
+    /// approved reads resolved (otherwise only the document's situation decides).
+    bool conferenceKnowsConsole() const { return !m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

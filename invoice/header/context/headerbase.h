@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <utility>
 
 class QObject;
 class TF_DetailGrid2;
@@ -90,6 +91,10 @@ public:
     virtual void TabSheetConferenciaShow() = 0;
     virtual void verificaWorkflow() = 0;
     virtual void aplicaRegrasTitulosPagar() = 0;
+    // Of the divergences room, for the close's evaluation.
+    /// The document's obligatory ("O") and warning ("A") rows the evaluation counts, by the
+    /// policy's `divergenceCountsSkipResolved`.
+    virtual std::pair<int, int> contaDivergencias(const QVariant &chave) = 0;
     // Of the contract and commission links.
     virtual void edtParcelaExit() = 0;
     // Of the parties, for the reception lookup.

@@ -232,6 +232,10 @@ struct HeaderControls
     ui::DBText *DBText8 = nullptr;
     ui::DBText *DBText9 = nullptr;
     ui::DBMemo *DBMemo2 = nullptr;
+    // The discharge's panels of the classic conference tab: the justification's columns, the
+    // workflow's request.
+    ui::Panel *Panel14 = nullptr;
+    ui::Panel *pnlWorkflow = nullptr;
 
     // Lower page control.
     ui::Panel *pnlPageControl2 = nullptr;

@@ -33,8 +33,6 @@ bool header::DistributionRoom::divergenciaRateioItem()
 
 void header::DistributionRoom::verificaDivergenciaRateioItem()
 {
-    if (policy().neutral(Routine::verificaDivergenciaRateioItem))
-        return;
     db::Query &itens = *Q_Item_Entrada;
     if (!itens.isActive())
         reabreItens();

@@ -3,6 +3,7 @@
 // of composed products under their rows.
 #include "conferenciasql.h"
 #include "divergencesroom.h"
+#include "divergenciaestilo.h"
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>
@@ -92,10 +93,9 @@ bool header::DivergencesRoom::utilizaConsoleDivergencia()
 
 void header::DivergencesRoom::reabreConferenciaCompra()
 {
-    if (policy().neutral(Routine::reabreConferenciaCompra))
-        return;
     Q_Compra->close();
-    Q_Compra->paramByName(QStringLiteral("console")).setValue(utilizaConsoleDivergencia() ? 1 : 0);
+    const bool console = policy().conferenceKnowsConsole() && utilizaConsoleDivergencia();
+    Q_Compra->paramByName(QStringLiteral("console")).setValue(console ? 1 : 0);
     Q_Compra->paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(documentKey());
     Q_Compra->open();
 }
@@ -220,13 +220,16 @@ void header::DivergencesRoom::view_ConferenciaCustomDrawCell(ui::GridTableView *
                                                              ui::GridColumn *,
                                                              ui::GridCellStyle &style)
 {
+    estiloDivergencia(Sender->displayedValue(record, QStringLiteral("TIPO")).toString(), style);
+}
+
+void header::estiloDivergencia(const QString &tipo, ui::GridCellStyle &style)
+{
     if (style.selected) {
         selecionada(style);
         return;
     }
-    const bool obrigatoria =
-        Sender->displayedValue(record, QStringLiteral("TIPO")).toString() == QLatin1String("O");
-    style.textColor = obrigatoria ? QColor(Qt::red) : QColor(Qt::black);
+    style.textColor = tipo == QLatin1String("O") ? QColor(Qt::red) : QColor(Qt::black);
 }
 
 void header::DivergencesRoom::RecepcaoFisicaDBDifPesoCustomDrawCell(ui::GridTableView *Sender,

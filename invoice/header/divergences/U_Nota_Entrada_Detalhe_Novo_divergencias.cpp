@@ -20,6 +20,7 @@
 #include <platform/ui/edit.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/menuitem.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/radiogroup.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclcolor.h>
@@ -60,7 +61,9 @@ void header::DivergencesRoom::wireDivergencias()
     BaixarDivergncias1->onClick = [this] { b_baixarClick(BaixarDivergncias1); };
     b_reabrir->onClick = [this] { b_reabrirClick(b_reabrir); };
     ReabrirDivergncias1->onClick = [this] { b_reabrirClick(ReabrirDivergncias1); };
-    b_EnviarAnalise->onClick = [this] { b_EnviarAnaliseClick(b_EnviarAnalise); };
+    // Only where a document awaits an analysis.
+    if (policy().knowsAwaitingAnalysis())
+        b_EnviarAnalise->onClick = [this] { b_EnviarAnaliseClick(b_EnviarAnalise); };
 }
 
 int header::DivergencesRoom::formaBaixarDivergencia()
@@ -71,18 +74,37 @@ int header::DivergencesRoom::formaBaixarDivergencia()
     return p ? p->value(QStringLiteral("forma_baixar_divergencia")).toInt() : 0;
 }
 
+namespace {
+
+/// The obligatory rows (in the column obrigatorias) and the warnings the text counts.
+std::pair<int, int> contaTipos(db::Database &db, const char *sql, const QVariant &chave,
+                               const QString &obrigatorias = QStringLiteral("obrigatorias"))
+{
+    const std::optional<QVariantMap> tipos = db.optionalRow(
+        QString::fromUtf8(sql), {{QStringLiteral("sequencial_nota_entrada"), chave}});
+    if (!tipos)
+        return {0, 0};
+    return {tipos->value(obrigatorias).toInt(),
+            tipos->value(QStringLiteral("advertencias")).toInt()};
+}
+
+} // namespace
+
 std::pair<int, int> header::DivergencesRoom::validaTiposDivergencia()
 {
     db::Database &db = documento()->database();
     db.runBlock(QString::fromUtf8(header::fechamentosql::ValidarNota),
                 db::Binds{{QStringLiteral("SEQUENCIAL_NOTA"), documentKey()}});
-    const std::optional<QVariantMap> tipos =
-        db.optionalRow(QString::fromUtf8(dsql::TiposDivergencia),
-                       {{QStringLiteral("sequencial_nota_entrada"), documentKey()}});
-    if (!tipos)
-        return {0, 0};
-    return {tipos->value(QStringLiteral("obrigatorias")).toInt(),
-            tipos->value(QStringLiteral("advertencias")).toInt()};
+    return contaTipos(db, dsql::TiposDivergencia, documentKey());
+}
+
+std::pair<int, int> header::DivergencesRoom::contaDivergencias(const QVariant &chave)
+{
+    // The close's own count leaves the resolved rows out.
+    if (policy().divergenceCountsSkipResolved())
+        return contaTipos(documento()->database(), header::fechamentosql::ContaDivergencias, chave,
+                          QStringLiteral("divergencias"));
+    return contaTipos(documento()->database(), dsql::TiposDivergencia, chave);
 }
 
 void header::DivergencesRoom::confirmaUsuarioBaixa()
@@ -220,18 +242,25 @@ void header::DivergencesRoom::b_baixarClick(QObject *)
 
 void header::DivergencesRoom::verificaWorkflow()
 {
-    if (policy().neutral(Routine::verificaWorkflow))
-        return;
+    const bool paineis = policy().dischargeModeShowsPanels();
     // Without a workflow the reopen button stays hidden.
     if (formaBaixarDivergencia() == 0) {
         b_reabrir->setEnabled(false);
         b_reabrir->setVisible(false);
         // "Protocolo" keeps its place: the tool bar lays its buttons out itself
         ReabrirDivergncias1->setEnabled(false);
+        if (paineis) {
+            Panel14->setVisible(true);
+            pnlWorkflow->setVisible(false);
+        }
         return;
     }
     // The workflow's request of the document.
     b_reabrir->setVisible(true);
+    if (paineis) {
+        Panel14->setVisible(false);
+        pnlWorkflow->setVisible(true);
+    }
     reopenByKey(qryWorkflow);
     // Only a closed document may ask to reopen.
     if (b_conferir_nota->caption() != kFecharNota) {
@@ -288,6 +317,8 @@ void header::DivergencesRoom::bloqueiaWorkflow()
                              QStringLiteral("B_Sair"), QStringLiteral("b_reabrir")};
     for (ui::SpeedButton *b : headerForm()->findChildren<ui::SpeedButton *>())
         b->setEnabled(livres.contains(b->objectName()));
+    if (policy().workflowLocksSpeedButtonsOnly())
+        return;
     for (ui::Button *b : headerForm()->findChildren<ui::Button *>())
         b->setEnabled(b->objectName() == QLatin1String("b_reabrir"));
 }
@@ -322,11 +353,19 @@ void header::DivergencesRoom::liberaWorkflow()
             break;
         }
     }
-    for (ui::Button *b : headerForm()->findChildren<ui::Button *>())
-        b->setEnabled(true);
+    const bool soBotoesRapidos = policy().workflowLocksSpeedButtonsOnly();
+    if (soBotoesRapidos) {
+        // A button with nothing behind it (a lookup without its search) stays off.
+        for (ui::SpeedButton *b : headerForm()->findChildren<ui::SpeedButton *>())
+            b->setEnabled(static_cast<bool>(b->onClick));
+    } else {
+        for (ui::Button *b : headerForm()->findChildren<ui::Button *>())
+            b->setEnabled(true);
+    }
     b_reabrir->setEnabled(false);
     const QString s = situacao();
-    b_baixar->setEnabled(s == QLatin1String("D") || (s == QLatin1String("V") && !inserindo));
+    b_baixar->setEnabled(s == QLatin1String("D") ||
+                         (s == QLatin1String("V") && (soBotoesRapidos || !inserindo)));
     ExibeChaveAcesso();
 }
 

@@ -69,6 +69,7 @@ public:
     /// The conference tab's list of the document's divergences.
     void reabreConferenciaCompra() override;
     bool existemItensCompostos();
+    std::pair<int, int> contaDivergencias(const QVariant &chave) override;
     /// Builds the conference tab's grids and wires their events.
     void wireConferencia();
 

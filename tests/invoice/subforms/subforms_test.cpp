@@ -27,7 +27,9 @@
 #include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/griddelegate.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
@@ -36,6 +38,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -271,30 +276,37 @@ TEST_F(DivergenceList, ShowsTheOpenRowsOfTheDocumentDivergencesInRed)
     m_set->divergencia()->Q_Compra->open();
     struct Seen
     {
-        QString descricao, valorA, valorB;
+        QString tipo, ocorrencia, valorA, valorB;
         QColor color;
         bool operator==(const Seen &) const = default;
     };
     std::vector<Seen> seen;
-    QString title;
+    QStringList titles;
     runModal(*f, {[&] {
-        ui::DBGrid *grid = f->DBGrid1;
-        title = grid->model()->headerData(0, Qt::Horizontal).toString();
-        for (int row = 0; row < grid->model()->rowCount(); ++row) {
-            auto text = [&](int col) { return grid->model()->index(row, col).data().toString(); };
-            auto *delegate = static_cast<ui::GridDelegate *>(grid->itemDelegate());
-            seen.push_back({text(0), text(1), text(2),
-                            delegate->cellStyle(grid->model()->index(row, 0), false).textColor});
+        ui::GridTableView *grid = f->grdDivergencias;
+        for (int col = 0; col < grid->columnCount(); ++col)
+            titles << grid->column(col)->caption();
+        for (int row = 0; row < grid->displayedRecordCount(); ++row) {
+            const int r = grid->displayedRecordIndex(row);
+            auto text = [&](int col) { return grid->displayedText(r, col); };
+            auto *delegate = static_cast<ui::GridDelegate *>(grid->tableView()->itemDelegate());
+            seen.push_back({text(0), text(1), text(2), text(3),
+                            delegate->cellStyle(grid->dataModel()->index(r, 0), false).textColor});
         }
+        // the focused row white on navy
+        const ui::GridCellStyle focused = grid->cellStyle(grid->focusedRecordIndex(), 1);
+        EXPECT_EQ(focused.textColor, QColor(Qt::white));
+        EXPECT_EQ(focused.background, QColor(10, 36, 106));
         click(f->B_Sair);
     }});
-    EXPECT_EQ(title, QStringLiteral("Ocorrência"));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Tipo"), QStringLiteral("Ocorrência"),
+                                   QStringLiteral("Valor A"), QStringLiteral("Valor B")}));
     std::sort(seen.begin(), seen.end(),
-              [](const Seen &a, const Seen &b) { return a.descricao < b.descricao; });
+              [](const Seen &a, const Seen &b) { return a.ocorrencia < b.ocorrencia; });
     const std::vector<Seen> expected = {
-        {QStringLiteral("Peso acima do pedido"), QStringLiteral("100"), QStringLiteral("101"),
-         QColor(Qt::black)},
-        {QStringLiteral("Preço divergente da ordem"), QStringLiteral("10,00"),
+        {QStringLiteral("A"), QStringLiteral("Peso acima do pedido"), QStringLiteral("100"),
+         QStringLiteral("101"), QColor(Qt::black)},
+        {QStringLiteral("O"), QStringLiteral("Preço divergente da ordem"), QStringLiteral("10,00"),
          QStringLiteral("12,00"), QColor(Qt::red)}};
     EXPECT_EQ(seen, expected);
 }

@@ -1164,6 +1164,37 @@ TEST_P(FechamentoDe, APendingEditIsSavedOnItsOwnBeforeARefusal)
     EXPECT_EQ(effects(), antes);
 }
 
+// A divergence resolved in the console: the classic evaluation counts every obligatory row, so its
+// close ends "D" with the list shown; the unified one leaves the resolved row out and closes.
+TEST_P(FechamentoDe, AResolvedDivergenceStillCountsOnTheClassicClose)
+{
+    const bool classico = GetParam() == browse::Generation::Classic;
+    situation("A");
+    divergences({{"O", "R"}});
+    std::vector<Step> after;
+    bool listaMostrada = false;
+    if (classico)
+        after.push_back([&] {
+            auto *lista = activeDialog<TF_Consulta_Divergencia_Detalhe_Novo>();
+            ASSERT_NE(lista, nullptr);
+            listaMostrada = true;
+            click(lista->B_Sair);
+        });
+    after.push_back([&] {
+        EXPECT_EQ(stored(), classico ? QStringLiteral("D") : QStringLiteral("F"));
+        EXPECT_EQ(rooms().b_conferir_nota->caption(),
+                  classico ? QStringLiteral("&Fechar Nota") : QStringLiteral("&Reabrir Nota"));
+    });
+    if (classico)
+        dialogs().expectMessage(
+            MessageKind::Confirmation, ModalResult::Yes,
+            QStringLiteral(
+                "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?"));
+    clickClose(after);
+    dialogs().verifyAllShown();
+    EXPECT_EQ(listaMostrada, classico);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, FechamentoDe,
                          ::testing::Values(browse::Generation::Unified,
                                            browse::Generation::Classic),

@@ -1,6 +1,6 @@
-// The items' distribution check that stops payables from being added: which items of document 1
-// it lists, to the cent, and where it leaves the items. Rows are written in the database and read
-// by the header as "&Altera" opens it.
+// The items' distribution check that stops payables from being added, on the header of each
+// generation: which items of document 1 it lists, to the cent, and where it leaves the items. Rows
+// are written in the database and read by the header as "&Altera" opens it.
 #include <tests/invoice/header/support/headerscreen.h>
 
 #include <platform/db/error.h>
@@ -52,13 +52,16 @@ QString distribuicao(int material, std::initializer_list<const char *> valores)
     return sql;
 }
 
-using DivergenciaRateio = HeaderScreen;
+class DivergenciaRateio : public HeaderScreen,
+                          public ::testing::WithParamInterface<browse::Generation>
+{
+};
 
 // Each case changes the fixture; the check lists the materials whose distribution misses the
 // item's value less its discount share plus freight and expenses (the retained ST left out) by a
 // cent or more, and passes otherwise. An item of value 0 is compared like any other, and sums that
 // binary floating point misses by a fraction of a cent still match.
-TEST_F(DivergenciaRateio, ListsTheItemsWhoseDistributionMissesTheirValue)
+TEST_P(DivergenciaRateio, ListsTheItemsWhoseDistributionMissesTheirValue)
 {
     const struct
     {
@@ -113,10 +116,10 @@ TEST_F(DivergenciaRateio, ListsTheItemsWhoseDistributionMissesTheirValue)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kItens) + c.sql);
-        listCompany(1);
+        listCompany(1, GetParam());
         alter(1, {[&] {
-                  e->reabreItens();
-                  db::Query &itens = *e->Q_Item_Entrada;
+                  rooms().reabreItens();
+                  db::Query &itens = *rooms().Q_Item_Entrada;
                   ASSERT_TRUE(itens.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 951));
                   if (c.listed) {
                       dialogs().expectMessage(
@@ -124,9 +127,9 @@ TEST_F(DivergenciaRateio, ListsTheItemsWhoseDistributionMissesTheirValue)
                           QStringLiteral("Existem os itens (") + QString::fromLatin1(c.listed) +
                               QStringLiteral(") com divergência de rateio de custo. Necessário "
                                              "ajustar antes de adicionar os títulos a pagar!"));
-                      EXPECT_THROW(e->verificaDivergenciaRateioItem(), db::Abort);
+                      EXPECT_THROW(rooms().verificaDivergenciaRateioItem(), db::Abort);
                   } else {
-                      EXPECT_NO_THROW(e->verificaDivergenciaRateioItem());
+                      EXPECT_NO_THROW(rooms().verificaDivergenciaRateioItem());
                   }
                   dialogs().verifyAllShown();
                   EXPECT_EQ(itens.recNo(), 1);
@@ -135,21 +138,26 @@ TEST_F(DivergenciaRateio, ListsTheItemsWhoseDistributionMissesTheirValue)
 }
 
 // The per-item test the payables call on the current item: the same cents rule, item by item.
-TEST_F(DivergenciaRateio, PerItemTestOfTheCurrentItem)
+TEST_P(DivergenciaRateio, PerItemTestOfTheCurrentItem)
 {
     tests::adminExec(QString::fromUtf8(kItens) + distribuicao(501, {"49.99"}) +
                      distribuicao(502, {"50"}));
-    listCompany(1);
+    listCompany(1, GetParam());
     alter(1, {[&] {
-              e->reabreItens();
-              db::Query &itens = *e->Q_Item_Entrada;
+              rooms().reabreItens();
+              db::Query &itens = *rooms().Q_Item_Entrada;
               ASSERT_TRUE(itens.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 950));
-              EXPECT_TRUE(e->divergenciaRateioItem());
+              EXPECT_TRUE(rooms().divergenciaRateioItem());
               ASSERT_TRUE(itens.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 951));
-              EXPECT_FALSE(e->divergenciaRateioItem());
+              EXPECT_FALSE(rooms().divergenciaRateioItem());
           }});
     dialogs().verifyAllShown();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, DivergenciaRateio,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest

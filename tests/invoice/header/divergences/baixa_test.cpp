@@ -1,26 +1,39 @@
-// The discharge of a document's divergences on the real unified header: "&Baixar Divergências"
-// clicked, the justification typed into its dialog, the re-login answered, the workflow request
-// and the analysis; rows read back from the database.
+// The discharge of a document's divergences on the real headers of both generations: "&Baixar
+// Divergências" clicked, the justification typed into its dialog, the re-login answered, the
+// workflow request and its lock, the divergence list each header made; the analysis of the
+// unified header. Rows read back from the database.
 #include <tests/invoice/header/support/headerscreen.h>
 #include <tests/invoice/header/support/webhookfake.h>
 
 #include <framework/suite/U_Login_Confirmacao.h>
+#include <invoice/header/context/services/subformservices.h>
 #include <invoice/subforms/U_Consulta_Divergencia_Baixar.h>
 #include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>
 #include <platform/db/query.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/menuitem.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
+#include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/griddelegate.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_golden.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +52,7 @@ const QString kSenha = QStringLiteral("segredo42");
 
 const QString kWebhook = kWebhookDocumento1;
 
-class Baixa : public HeaderScreen
+class BaixaBase : public HeaderScreen
 {
 protected:
     static void SetUpTestSuite()
@@ -105,12 +118,13 @@ INSERT INTO norva_mat.nota_entrada_parametros (codigo_empresa, forma_baixar_dive
     /// menu (the button of a document shown in "V" waits for a close).
     void baixar(std::vector<Step> after = {})
     {
-        listCompany(1);
+        listCompany(1, m_geracao);
         alter(kDoc,
-              {[this] { clickTab(e->TabSheetConferencia); },
-               [this] { click(e->BaixarDivergncias1); }},
+              {[this] { clickTab(rooms().TabSheetConferencia); },
+               [this] { click(rooms().BaixarDivergncias1); }},
               std::move(after));
     }
+    bool isClassic() const { return m_geracao == browse::Generation::Classic; }
 
     /// Inside the justification dialog: OK on an empty memo (refused), the text, OK.
     static std::vector<Step> justify(const QString &texto)
@@ -143,12 +157,27 @@ INSERT INTO norva_mat.nota_entrada_parametros (codigo_empresa, forma_baixar_dive
     }
 
     FakeReclassificacao webhook;
+    browse::Generation m_geracao = browse::Generation::Unified;
 };
+
+/// The discharge on the header of each generation.
+class Baixa : public BaixaBase, public ::testing::WithParamInterface<browse::Generation>
+{
+protected:
+    void SetUp() override
+    {
+        m_geracao = GetParam();
+        BaixaBase::SetUp();
+    }
+};
+
+/// The unified header's analysis.
+using Analise = BaixaBase;
 
 // Justification mode: the empty text is refused by the dialog; OK closes the document with the
 // database user, the server's day and the typed text (quotes and all, as typed) and posts the
 // webhook with "I"; Cancel changes nothing.
-TEST_F(Baixa, JustificationClosesTheDocument)
+TEST_P(Baixa, JustificationClosesTheDocument)
 {
     sql(kWebhook);
     const QString texto = QStringLiteral("Conferido com o fornecedor'; DELETE FROM x; --");
@@ -158,12 +187,17 @@ TEST_F(Baixa, JustificationClosesTheDocument)
         EXPECT_EQ(
             m_data->notaEntrada().fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString(),
             QStringLiteral("FECHADA"));
-        EXPECT_EQ(e->b_conferir_nota->caption(), QStringLiteral("&Reabrir Nota"));
+        EXPECT_EQ(rooms().b_conferir_nota->caption(), QStringLiteral("&Reabrir Nota"));
+        if (isClassic()) {
+            EXPECT_FALSE(rooms().Panel14->isHidden()) << "the discharge is shown";
+            EXPECT_TRUE(rooms().pnlWorkflow->isHidden());
+        }
     });
     baixar(after);
     dialogs().verifyAllShown();
     EXPECT_EQ(stored(), QStringLiteral("F|%1|%2|%3").arg(me(), today(), texto));
-    EXPECT_EQ(webhook.posts, QStringList{QStringLiteral("1|I|NF|N")});
+    // The classic header's commit hook posts nothing yet.
+    EXPECT_EQ(webhook.posts, isClassic() ? QStringList() : QStringList{QStringLiteral("1|I|NF|N")});
 
     reset();
     baixar({cancelJustification()});
@@ -174,7 +208,7 @@ TEST_F(Baixa, JustificationClosesTheDocument)
 // Refusals write nothing: a mandatory row (pending or resolved) stops both modes before the
 // dialog; a save refused by the master validation or by the webhook leaves no discharge and
 // no request row.
-TEST_F(Baixa, RefusalsWriteNothing)
+TEST_P(Baixa, RefusalsWriteNothing)
 {
     const QString justificacao =
         QStringLiteral("É necessário resolver todas as divergências do tipo \"Obrigatório!\"");
@@ -237,6 +271,8 @@ TEST_F(Baixa, RefusalsWriteNothing)
          QStringLiteral("Erro ao comunicar com o WebHooks Estoque bloqueado")},
     };
     for (const auto &c : cases) {
+        if (c.setup == kWebhook && isClassic())
+            continue; // no webhook from the classic header yet
         SCOPED_TRACE(c.name);
         reset(c.rows, c.forma);
         if (!c.setup.isEmpty())
@@ -269,7 +305,7 @@ TEST_F(Baixa, RefusalsWriteNothing)
 
 // With the re-login asked by the company: a wrong password (refused by the server) or a user
 // missing from the list stops before any validation; a listed user goes on to the dialog.
-TEST_F(Baixa, ReloginAndTheListedUser)
+TEST_P(Baixa, ReloginAndTheListedUser)
 {
     const QString semPermissao =
         QStringLiteral("ATENÇÃO! Usuário sem permissão para Baixar Divergência!\rVerifique em "
@@ -325,7 +361,7 @@ TEST_F(Baixa, ReloginAndTheListedUser)
 }
 
 // A physical-reception divergence blocks the discharge only under stock control version 2.
-TEST_F(Baixa, PhysicalReceptionBlocksOnlyUnderVersion2)
+TEST_P(Baixa, PhysicalReceptionBlocksOnlyUnderVersion2)
 {
     for (int versao : {1, 2}) {
         SCOPED_TRACE(versao);
@@ -350,21 +386,28 @@ TEST_F(Baixa, PhysicalReceptionBlocksOnlyUnderVersion2)
 
 // Workflow mode: one "P" request per OK with the database user; the pending request locks the
 // header except "Rea&brir Divergências", "&Grava", "&Novo" and "&Sair".
-TEST_F(Baixa, WorkflowRequestLocksTheHeader)
+TEST_P(Baixa, WorkflowRequestLocksTheHeader)
 {
     reset({"A P"}, 1);
     expectEmptyRefused();
     std::vector<Step> after = justify(QStringLiteral("Pedido de aprovacao"));
     after.push_back([this] {
-        EXPECT_TRUE(e->b_reabrir->isEnabled());
-        EXPECT_TRUE(e->ReabrirDivergncias1->isEnabled());
-        EXPECT_FALSE(e->BaixarDivergncias1->isEnabled());
-        EXPECT_FALSE(e->b_baixar->isEnabled());
-        EXPECT_FALSE(e->b_conferir_nota->isEnabled());
-        EXPECT_FALSE(e->DBEdit10->isEnabled());
-        EXPECT_EQ(e->DBEdit10->color(), ui::clMenu);
+        EXPECT_TRUE(rooms().b_reabrir->isEnabled());
+        EXPECT_TRUE(rooms().ReabrirDivergncias1->isEnabled());
+        EXPECT_FALSE(rooms().BaixarDivergncias1->isEnabled());
+        EXPECT_FALSE(rooms().b_baixar->isEnabled());
+        EXPECT_FALSE(rooms().b_conferir_nota->isEnabled());
+        EXPECT_FALSE(rooms().DBEdit10->isEnabled());
+        EXPECT_EQ(rooms().DBEdit10->color(), ui::clMenu);
+        if (isClassic()) {
+            EXPECT_TRUE(rooms().Panel14->isHidden());
+            EXPECT_FALSE(rooms().pnlWorkflow->isHidden()) << "the request is shown";
+        }
         for (const char *livre : {"B_Novo", "B_Grava", "B_Sair"})
-            EXPECT_TRUE(e->findChild<ui::SpeedButton *>(QString::fromLatin1(livre))->isEnabled())
+            EXPECT_TRUE(rooms()
+                            .headerForm()
+                            ->findChild<ui::SpeedButton *>(QString::fromLatin1(livre))
+                            ->isEnabled())
                 << livre;
     });
     baixar(after);
@@ -380,7 +423,7 @@ TEST_F(Baixa, WorkflowRequestLocksTheHeader)
 }
 
 // "Rea&brir Divergências" by what the approvers made of the latest request.
-TEST_F(Baixa, ReopenFollowsTheRequest)
+TEST_P(Baixa, ReopenFollowsTheRequest)
 {
     const struct
     {
@@ -393,10 +436,10 @@ TEST_F(Baixa, ReopenFollowsTheRequest)
         sql(QStringLiteral("INSERT INTO norva_mat.aprovacao_divergencia_workflow "
                            "(id_aprovacao_diverg_workflow, sequencial_nota_entrada, situacao) "
                            "VALUES (1, 1, 'P')"));
-        listCompany(1);
+        listCompany(1, m_geracao);
         alter(kDoc,
-              {[this] { clickTab(e->TabSheetConferencia); },
-               [this] { EXPECT_TRUE(e->b_reabrir->isEnabled()); },
+              {[this] { clickTab(rooms().TabSheetConferencia); },
+               [this] { EXPECT_TRUE(rooms().b_reabrir->isEnabled()); },
                [&] {
                    if (*c.request)
                        sql(QStringLiteral("UPDATE norva_mat.aprovacao_divergencia_workflow "
@@ -404,19 +447,22 @@ TEST_F(Baixa, ReopenFollowsTheRequest)
                                .arg(QLatin1String(c.request)));
                    else
                        sql(QStringLiteral("DELETE FROM norva_mat.aprovacao_divergencia_workflow"));
-                   click(e->b_reabrir);
+                   click(rooms().b_reabrir);
                },
                [&] {
-                   EXPECT_EQ(e->b_reabrir->isEnabled(), c.locked);
-                   EXPECT_EQ(e->DBEdit10->isEnabled(), !c.locked);
-                   EXPECT_EQ(e->b_baixar->isEnabled(), !c.locked);
+                   EXPECT_EQ(rooms().b_reabrir->isEnabled(), c.locked);
+                   EXPECT_EQ(rooms().DBEdit10->isEnabled(), !c.locked);
+                   EXPECT_EQ(rooms().b_baixar->isEnabled(), !c.locked);
+                   // the classic release frees the speed buttons too, the unified one leaves
+                   // them as the lock left them
+                   EXPECT_EQ(rooms().b_conferir_nota->isEnabled(), !c.locked && isClassic());
                }});
     }
 }
 
 // Sending to the analysis keeps the situation and the undo brings it back exactly, the kept one
 // emptied; the undo is refused once a divergence left "P" in the console.
-TEST_F(Baixa, AnalysisSendAndUndo)
+TEST_F(Analise, AnalysisSendAndUndo)
 {
     const QString enviar =
         QStringLiteral("Confirma o envio das divergências da Nota Fiscal de Entrada para Análise?");
@@ -462,6 +508,227 @@ TEST_F(Baixa, AnalysisSendAndUndo)
         dialogs().verifyAllShown();
     }
 }
+
+// The evaluation a close runs (Verifica_Divergencia): an obligatory row gives "D", warnings
+// only "V", none "F"; the list the header made is shown for "D" and "V" with the rows the
+// validation left; "&Baixar Divergências" follows.
+TEST_P(Baixa, TheEvaluationGivesTheSituationAndShowsTheList)
+{
+    const struct
+    {
+        const char *name;
+        std::initializer_list<const char *> rows;
+        const char *situacao;
+        const char *descricao;
+        int listed; // -1: no list shown
+    } cases[] = {
+        {"an obligatory row", {"O P", "A P"}, "D", "DIVERGÊNCIAS", 2},
+        {"warnings only", {"A P", "A P"}, "V", "ADVERTÊNCIAS", 2},
+        {"no row", {}, "F", "FECHADA", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset(c.rows);
+        sql(QStringLiteral("UPDATE norva_mat.nota_entrada SET situacao = 'A' WHERE "
+                           "sequencial_nota_entrada = 1"));
+        int listed = -1;
+        QString title;
+        listCompany(1, m_geracao);
+        alter(kDoc, {[&] {
+                  duringModal([&] { rooms().Verifica_Divergencia(); }, {[&] {
+                                  auto *f = activeDialog<TF_Consulta_Divergencia_Detalhe_Novo>();
+                                  ASSERT_NE(f, nullptr);
+                                  title = f->caption();
+                                  listed = f->grdDivergencias->displayedRecordCount();
+                                  click(f->B_Sair);
+                              }});
+                  db::Query &nota = m_data->notaEntrada();
+                  EXPECT_EQ(nota.fieldByName(QStringLiteral("SITUACAO")).asString(),
+                            QLatin1String(c.situacao));
+                  EXPECT_EQ(nota.fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString(),
+                            QString::fromUtf8(c.descricao));
+                  EXPECT_EQ(rooms().BaixarDivergncias1->isEnabled(), *c.situacao == 'V');
+                  // the conference tab's list read again
+                  EXPECT_EQ(rooms().Q_Compra->rowCount(), qMax(c.listed, 0));
+                  nota.cancel();
+              }});
+        EXPECT_EQ(listed, c.listed);
+        if (c.listed >= 0) {
+            EXPECT_EQ(title, QStringLiteral("Detalhes Divergências"));
+        }
+        EXPECT_EQ(validations(), 1);
+    }
+}
+
+// What the evaluation counts: the classic header every row of a type, so a document whose
+// obligatory row was resolved in the console stays "D"; the unified one the rows not resolved.
+TEST_P(Baixa, TheEvaluationCountsByGeneration)
+{
+    sql(QStringLiteral(R"SQL(
+INSERT INTO norva_mat.nota_entrada_divergencia (id_nota_entrada_divergencia, sequencial_nota_entrada,
+       descricao, tipo, situacao)
+VALUES (6261, 1, 'Resolvida', 'O', 'R'), (6262, 1, 'Aberta', 'A', 'P'),
+       (6263, 1, 'Advertência resolvida', 'A', 'R'), (6264, 2, 'De outro documento', 'O', 'P');
+)SQL"));
+    std::pair<int, int> contagem;
+    listCompany(1, m_geracao);
+    alter(kDoc, {[&] { contagem = rooms().contaDivergencias(kDoc); }});
+    EXPECT_EQ(contagem, isClassic() ? std::make_pair(1, 2) : std::make_pair(0, 1));
+}
+
+// The justification as typed: blanks and a line break are a text, the 251st character is not
+// taken, Esc cancels (nothing written). The dialog as the user first sees it, laid out whole.
+TEST_P(Baixa, TheJustificationAsTyped)
+{
+    const QString blanks = QStringLiteral("   \n ");
+    const QString limite(250, QLatin1Char('x'));
+    const struct
+    {
+        const char *name;
+        std::function<void(TF_Consulta_Divergencia_Baixar *)> type;
+        QString stored; // after the discharge
+    } cases[] = {
+        {"blanks and a line break",
+         [](TF_Consulta_Divergencia_Baixar *d) {
+             typeInto(d->Memo1, QStringLiteral("   "));
+             pressKey(d->Memo1, Qt::Key_Return);
+             EXPECT_TRUE(d->isShowingModal()) << "Enter is a new line in the memo";
+             typeInto(d->Memo1, QStringLiteral(" "));
+             click(d->B_OK);
+         },
+         QStringLiteral("F|%1|%2|%3").arg(me(), today(), blanks)},
+        {"a 251st character",
+         [&](TF_Consulta_Divergencia_Baixar *d) {
+             typeInto(d->Memo1, limite + QLatin1Char('y'));
+             EXPECT_EQ(d->Memo1->text(), limite);
+             click(d->B_OK);
+         },
+         QStringLiteral("F|%1|%2|%3").arg(me(), today(), limite)},
+        {"Esc",
+         [](TF_Consulta_Divergencia_Baixar *d) {
+             typeInto(d->Memo1, QStringLiteral("Desisto"));
+             pressKey(d->Memo1, Qt::Key_Escape);
+         },
+         QStringLiteral("V")},
+    };
+    bool looked = false;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        baixar({[&] {
+            TF_Consulta_Divergencia_Baixar *d = F_Consulta_Divergencia_Baixar;
+            ASSERT_TRUE(d && d->isShowingModal());
+            if (!looked) {
+                looked = true;
+                expectLaidOut(d, d->objectName());
+                expectLooksLike(d, QStringLiteral("invoice/header/divergences"),
+                                QStringLiteral("justificativa"));
+            }
+            c.type(d);
+        }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(stored(), c.stored);
+    }
+}
+
+// The list each header made: the classic one shows every divergence of the document, the
+// unified one leaves out the resolved one and the one taken to an item occurrence. Obligatory
+// rows red, warnings black, the focused row white on navy; the grid has the focus; a double
+// click shows the whole occurrence in its pop-up; Esc closes the list.
+TEST_P(Baixa, TheListOfEachGeneration)
+{
+    sql(QStringLiteral(R"SQL(
+TRUNCATE norva_mat.nota_entrada_ocorr_item;
+INSERT INTO norva_mat.nota_entrada_divergencia (id_nota_entrada_divergencia, sequencial_nota_entrada,
+       descricao, valor_a, valor_b, tipo, situacao)
+VALUES (6251, 1, 'Preço divergente da ordem', '10,00', '12,00', 'O', 'P'),
+       (6252, 1, 'Peso acima do pedido' || chr(10) || 'Conferir a balança da recepção', '100', '101', 'A', 'P'),
+       (6253, 1, 'Resolvida no console', '1', '2', 'O', 'R'),
+       (6254, 1, 'Levada a uma ocorrência', '3', '4', 'A', 'P'),
+       (6255, 2, 'De outro documento', '5', '6', 'O', 'P');
+INSERT INTO norva_mat.nota_entrada_ocorr_item (id_nota_entrada_ocorr_item, id_nota_entrada_ocorrencia,
+       id_nota_entrada_divergencia, situacao)
+VALUES (6251, 6251, 6254, 'P');
+)SQL"));
+    const QString peso = QStringLiteral("Peso acima do pedido\nConferir a balança da recepção");
+    QStringList seen;
+    listCompany(1, m_geracao);
+    alter(
+        kDoc, {[&] {
+            header::DivergenciaServices *lista = rooms().subForms()->divergencia();
+            auto *f = static_cast<TF_Consulta_Divergencia_Detalhe_Novo *>(lista->form());
+            EXPECT_EQ(f->objectName(), isClassic()
+                                           ? QStringLiteral("F_Consulta_Divergencia_Detalhe")
+                                           : QStringLiteral("F_Consulta_Divergencia_Detalhe_Novo"));
+            // as the close shows it
+            lista->Q_Compra->close();
+            lista->Q_Compra->paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setValue(kDoc);
+            lista->Q_Compra->open();
+            runModal(*f, {[&] {
+                ui::GridTableView *grid = f->grdDivergencias;
+                QTableView *table = grid->tableView();
+                EXPECT_EQ(f->caption(), QStringLiteral("Detalhes Divergências"));
+                EXPECT_EQ(f->focusWidget(), table);
+                QStringList titles;
+                for (int col = 0; col < grid->columnCount(); ++col)
+                    titles << grid->column(col)->caption();
+                EXPECT_EQ(titles.join(QLatin1Char('|')),
+                          QStringLiteral("Tipo|Ocorrência|Valor A|Valor B"));
+                auto *delegate = static_cast<ui::GridDelegate *>(table->itemDelegate());
+                int pesoRow = -1;
+                for (int row = 0; row < grid->displayedRecordCount(); ++row) {
+                    const int r = grid->displayedRecordIndex(row);
+                    QStringList cells;
+                    for (int col = 0; col < grid->columnCount(); ++col)
+                        cells << grid->displayedText(r, col);
+                    const QColor cor =
+                        delegate->cellStyle(grid->dataModel()->index(r, 1), false).textColor;
+                    cells << (cor == QColor(Qt::red) ? QStringLiteral("red") : cor.name());
+                    seen << cells.join(QLatin1Char('|'));
+                    if (grid->displayedText(r, 1) == peso)
+                        pesoRow = row;
+                }
+                const ui::GridCellStyle focused = grid->cellStyle(grid->focusedRecordIndex(), 2);
+                EXPECT_EQ(focused.textColor, QColor(Qt::white));
+                EXPECT_EQ(focused.background, QColor(10, 36, 106));
+                expectLaidOut(f, f->objectName());
+                expectLooksLike(f, QStringLiteral("invoice/header/divergences"),
+                                isClassic() ? QStringLiteral("lista_classica")
+                                            : QStringLiteral("lista_unificada"));
+                // the whole occurrence, read-only, in a pop-up 643 pixels wide
+                ASSERT_GE(pesoRow, 0);
+                doubleClick(table->viewport(),
+                            table->visualRect(table->model()->index(pesoRow, 1)).center());
+                QWidget *popup = QApplication::activePopupWidget();
+                ASSERT_NE(popup, nullptr);
+                EXPECT_EQ(popup->width(), 643);
+                auto *memo = popup->findChild<QPlainTextEdit *>();
+                ASSERT_NE(memo, nullptr);
+                EXPECT_EQ(memo->toPlainText(), peso);
+                EXPECT_TRUE(memo->isReadOnly());
+                EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+                EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+                pressKey(memo, Qt::Key_Escape);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                EXPECT_TRUE(f->isShowingModal()) << "Esc closed the pop-up only";
+                pressKey(table, Qt::Key_Escape);
+            }});
+            EXPECT_FALSE(f->isVisible());
+        }});
+    seen.sort();
+    QStringList expected{QStringLiteral("A|") + peso + QStringLiteral("|100|101|#000000"),
+                         QStringLiteral("O|Preço divergente da ordem|10,00|12,00|red")};
+    if (isClassic())
+        expected << QStringLiteral("A|Levada a uma ocorrência|3|4|#000000")
+                 << QStringLiteral("O|Resolvida no console|1|2|red");
+    expected.sort();
+    EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, Baixa,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest
