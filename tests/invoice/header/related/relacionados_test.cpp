@@ -583,6 +583,13 @@ TEST_P(Relacionados, TheEditorIsLaidOut)
         SCOPED_TRACE(tipo);
         inNewEditor(tipo, [&](Editor &ed) {
             expectLaidOut(&ed, QStringLiteral("referenced documents ") + QLatin1String(tipo));
+            if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty()) {
+                const QString nome = QString::fromLocal8Bit(dir) + QStringLiteral("/related_") +
+                                     QString::fromStdString(generationName({GetParam(), 0})) +
+                                     QLatin1String(tipo);
+                ed.grab().save(nome + QStringLiteral("_editor.png"));
+                h().headerForm()->grab().save(nome + QStringLiteral("_tab.png"));
+            }
             leaveEditor();
         });
     }
