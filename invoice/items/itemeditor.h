@@ -621,6 +621,9 @@ private:
     void exibicaoParcelasCiap();
     void exibicaoSeriePlaca();
     void exibicaoDespesaViagem();
+    /// A category that moves no stock, without delivered orders or bulletins: quantities, unit
+    /// value and discounts closed and 0.
+    void exibicaoItensSoValor();
     /// Each control shown or hidden with its captions.
     void mostraPaginas(std::initializer_list<const char *> nomes, bool visivel);
     /// A page's tab shown or hidden (a form without the page: nothing).

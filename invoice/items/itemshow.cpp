@@ -52,7 +52,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"PlanoContasUnificado", &E::exibicaoPlanoContasUnificado},
         {"AplicacaoDiretaMaterial", &E::exibicaoAplicacaoDiretaMaterial},
         {"Almoxarifado", &E::exibicaoAlmoxarifado},
-        {"ItensSoValor", nullptr},
+        {"ItensSoValor", &E::exibicaoItensSoValor},
         {"MaterialFoco", &E::exibicaoMaterialFoco},
         {"ObservacaoLivros", &E::exibicaoObservacaoLivros},
         {"PrimeiroCampo", &E::exibicaoPrimeiroCampo},

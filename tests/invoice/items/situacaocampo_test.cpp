@@ -1739,6 +1739,83 @@ TEST_F(SituacaoCampo, TheStockQuantityIsALabelUnlessTypedByHand)
     }
 }
 
+// A category that moves no stock, on a document without delivered purchase orders or occurrence
+// bulletins: the opening closes the purchase quantity and the unit value (grey) and sets the
+// quantities, unit value and discounts to 0. Classic keeps an ICMS transfer's quantities.
+class ItemSoValor : public SituacaoCampo, public ::testing::WithParamInterface<Generation>
+{
+};
+
+TEST_P(ItemSoValor, AnItemThatMovesNoStockCarriesItsValueOnly)
+{
+    const bool classico = GetParam() == Generation::Classic;
+    const char *const semEstoque = "UPDATE norva_mat.categoria_nota_entrada SET estoque = 0 "
+                                   "WHERE sequencial_categoria_entrada = 1; ";
+    const char *const transferencia = "UPDATE norva_mat.categoria_nota_entrada SET "
+                                      "nota_transferencia_icms = 1 WHERE "
+                                      "sequencial_categoria_entrada = 1; ";
+    const char *const ordem = "INSERT INTO norva_mat.ordem_compra_entregue "
+                              "(sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra) "
+                              "VALUES (1, 2026, 7); ";
+    const char *const estocado = "quantity on white, unit value on white | 10 10 5 | 3 2 1";
+    const char *const soValor = "quantity off menu, unit value off menu | 0 0 0 | 0 0 0";
+    const struct
+    {
+        const char *name;
+        std::vector<const char *> sql;
+        const char *expected;
+        bool stored = true;
+    } cases[] = {
+        {"a category that moves stock", {}, estocado},
+        {"a category that moves no stock", {semEstoque}, soValor},
+        {"the same for a new item", {semEstoque}, soValor, false},
+        {"no stock, an ICMS transfer", {semEstoque, transferencia}, classico ? estocado : soValor},
+        {"no stock, a delivered purchase order", {semEstoque, ordem}, estocado},
+        {"a category that moves stock after one that moves none", {}, estocado},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QStringLiteral(
+            "DELETE FROM norva_mat.ordem_compra_entregue WHERE sequencial_nota_entrada = 1; "
+            "UPDATE norva_mat.categoria_nota_entrada SET estoque = 1 "
+            "WHERE sequencial_categoria_entrada = 1; "
+            "UPDATE norva_mat.item_entrada SET quantidade_caixa = 3, percentual_desconto_item = 2, "
+            "valor_desconto_item = 1 WHERE sequencial_item_entrada = 950"));
+        for (const char *sql : c.sql)
+            tests::adminExec(QString::fromUtf8(sql));
+        QString seen;
+        noItem(GetParam(), c.stored, {[&](items::ItemEditor &f, db::Query &q) {
+                   auto edit = [&f](const char *nome) {
+                       const auto *w = f.findChild<ui::DBEdit *>(QString::fromLatin1(nome));
+                       return estado(w) + (w->color() == ui::clWhite  ? QStringLiteral(" white")
+                                           : w->color() == ui::clMenu ? QStringLiteral(" menu")
+                                                                      : QStringLiteral(" other"));
+                   };
+                   auto coluna = [&q](const char *nome) {
+                       return q.fieldByName(QString::fromLatin1(nome)).asString();
+                   };
+                   seen =
+                       QStringLiteral("quantity %1, unit value %2 | %3 %4 %5 | %6 %7 %8")
+                           .arg(edit("DBEdit13"), edit("DBEdit3"), coluna("QUANTIDADE_CONVERSAO"),
+                                coluna("QUANTIDADE_UND"), coluna("VALOR_UNITARIO_ITEM"),
+                                coluna("QUANTIDADE_CAIXA"), coluna("PERCENTUAL_DESCONTO_ITEM"),
+                                coluna("VALOR_DESCONTO_ITEM"));
+               }});
+        // what the opening wrote was only shown: the stored item keeps its quantities
+        EXPECT_EQ(value(QStringLiteral("SELECT CAST(quantidade_und AS float8) FROM "
+                                       "norva_mat.item_entrada WHERE sequencial_item_entrada = "
+                                       "950"))
+                      .toDouble(),
+                  10);
+        EXPECT_EQ(seen.toStdString(), std::string(c.expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemSoValor,
+                         ::testing::Values(Generation::Unified, Generation::Classic),
+                         headertest::generationName);
+
 TEST(ItemPaginasSql, everyTextPreparesAgainstTheTemplate)
 {
     std::unique_ptr<db::Database> database = tests::openDatabase();
