@@ -102,6 +102,22 @@ void ItemEditor::exibicaoDadosDoItem()
     reabrePaginas(Q_Total_Custo, {{"material", material}, {"nota_entrada", nota}});
 }
 
+void ItemEditor::exibicaoConfiguracaoPais()
+{
+    // A company of the country 5860 takes no Brazilian credit and records IVA.
+    const bool iva = paisEmpresa() == kPaisIvaPaginas;
+    mostraPaginas({"cbIcms", "cbIpi", "cbPis", "cbCofins", "CBICMSST", "cbxDifAliquota"}, !iva);
+    if (m_generation.outrasDespesas) {
+        mostraPaginas({"DBEdit9"}, !iva);
+        controle<QWidget>("lblUsoModuloCustos")->setVisible(!iva);
+    }
+    for (const char *nome : {"TabSheet10", "TSICMSST", "TabSheet12", "TabSheet13", "TabSheet14"})
+        mostraPagina(nome, !iva);
+    mostraPagina("TabIVA", iva);
+    PageControl4->setActivePage(controle<ui::TabSheet>(iva ? "TabIVA" : "TabSheet10"));
+    dispoeEstoque();
+}
+
 void ItemEditor::exibicaoItensSoValor()
 {
     // An item that moves no stock, of no delivered order or bulletin, carries its value only.

@@ -30,9 +30,11 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -1813,6 +1815,93 @@ TEST_P(ItemSoValor, AnItemThatMovesNoStockCarriesItsValueOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemSoValor,
+                         ::testing::Values(Generation::Unified, Generation::Classic),
+                         headertest::generationName);
+
+// The company country lays the stock group and the tax pages out: the Brazilian credit boxes
+// (classic also "Outras Despesas" with its note) and pages, or only "IVA" for the country 5860,
+// with a stock group no higher than what it shows; computed or typed, the stock quantity fits.
+class ItemPais : public SituacaoCampo, public ::testing::WithParamInterface<Generation>
+{
+};
+
+TEST_P(ItemPais, TheCompanyCountryLaysOutTheStockGroupAndTheTaxPages)
+{
+    const bool classico = GetParam() == Generation::Classic;
+    const struct
+    {
+        const char *name;
+        int pais;
+        int informar; // the header's typed stock quantity
+        const char *expected;
+    } cases[] = {
+        {"a Brazilian company", 55, 0,
+         classico ? "boxes shown, other expenses shown, note shown | pages [ICMS, ICMS ST, IPI, "
+                    "PIS/COFINS, ISS, Previdência] at ICMS"
+                  : "boxes shown, other expenses -, note - | pages [ICMS, ICMS ST, IPI, "
+                    "PIS/COFINS, ISS, Previdência] at ICMS"},
+        {"the company of country 5860", 5860, 0,
+         classico ? "boxes hidden, other expenses hidden, note hidden | pages [IVA, Previdência] "
+                    "at IVA"
+                  : "boxes hidden, other expenses -, note - | pages [IVA, Previdência] at IVA"},
+        {"a Brazilian company again, the stock quantity typed", 55, 1,
+         classico ? "boxes shown, other expenses shown, note shown | pages [ICMS, ICMS ST, IPI, "
+                    "PIS/COFINS, ISS, Previdência] at ICMS"
+                  : "boxes shown, other expenses -, note - | pages [ICMS, ICMS ST, IPI, "
+                    "PIS/COFINS, ISS, Previdência] at ICMS"},
+    };
+    QList<int> alturas;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(
+            QStringLiteral("UPDATE norva.config_norva SET codigo_pais_empresa = %1").arg(c.pais));
+        QString seen;
+        noItem(GetParam(), true, {[&](items::ItemEditor &f, db::Query &) {
+                   if (c.informar) {
+                       // the flag no category sets yet: the editor shown again with it
+                       header::HeaderFields &campos =
+                           classic ? static_cast<header::HeaderContext &>(*classic).fields()
+                                   : e->fields();
+                       campos.vInformarQtdeAuxMovEstoque = c.informar;
+                       f.hide();
+                       showAndActivate(&f);
+                       campos.vInformarQtdeAuxMovEstoque = 0;
+                   }
+                   auto mostra = [&f](const char *nome) {
+                       const auto *w = f.findChild<QWidget *>(QString::fromLatin1(nome));
+                       return !w              ? QStringLiteral("-")
+                              : w->isHidden() ? QStringLiteral("hidden")
+                                              : QStringLiteral("shown");
+                   };
+                   QStringList caixas;
+                   for (const char *nome :
+                        {"cbIcms", "cbIpi", "cbPis", "cbCofins", "CBICMSST", "cbxDifAliquota"})
+                       caixas << mostra(nome);
+                   caixas.removeDuplicates();
+                   QStringList paginas;
+                   for (ui::TabSheet *t : f.PageControl4->sheets())
+                       if (t->tabVisible())
+                           paginas << t->caption();
+                   seen = QStringLiteral("boxes %1, other expenses %2, note %3 | pages [%4] at %5")
+                              .arg(caixas.join(QLatin1Char('/')), mostra("DBEdit9"),
+                                   mostra("lblUsoModuloCustos"), paginas.join(QStringLiteral(", ")),
+                                   f.PageControl4->activePage()->caption());
+                   // on the smallest screen the editor is made for
+                   f.resize(1024, 768);
+                   QCoreApplication::processEvents();
+                   alturas << f.findChild<QWidget *>(QStringLiteral("GroupBox2"))->height();
+                   const QStringList faults = checkLayout(&f);
+                   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+               }});
+        EXPECT_EQ(seen.toStdString(), std::string(c.expected));
+    }
+    ASSERT_EQ(alturas.size(), 3);
+    EXPECT_LT(alturas[1], alturas[0]) << "the stock group of the country 5860 is compact";
+    EXPECT_EQ(alturas[2], alturas[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemPais,
                          ::testing::Values(Generation::Unified, Generation::Classic),
                          headertest::generationName);
 
