@@ -25,6 +25,7 @@
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridcolumn.h>
 
@@ -1902,6 +1903,42 @@ TEST_P(ItemPais, TheCompanyCountryLaysOutTheStockGroupAndTheTaxPages)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemPais,
+                         ::testing::Values(Generation::Unified, Generation::Classic),
+                         headertest::generationName);
+
+// A locked document (closed, cancelled, denied, unified also awaiting analysis) keeps the
+// retained-ST format combo closed when a situation exit applies the situations: the exits leave
+// the tax edits as the opening's read-only step left them.
+class ItemBloqueado : public SituacaoCampo, public ::testing::WithParamInterface<Generation>
+{
+};
+
+TEST_P(ItemBloqueado, ALockedDocumentKeepsTheRetainedStFormatClosed)
+{
+    QStringList situacoes{QStringLiteral("F"), QStringLiteral("C"), QStringLiteral("R")};
+    if (GetParam() == Generation::Unified)
+        situacoes << QStringLiteral("O");
+    for (const QString &situacao : situacoes) {
+        SCOPED_TRACE(situacao.toStdString());
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET situacao = '%1' "
+                                        "WHERE sequencial_nota_entrada = 1")
+                             .arg(situacao));
+        QString seen;
+        noItem(GetParam(), true, {[&](items::ItemEditor &f, db::Query &) {
+                   clickTab(f.TabSheet10);
+                   // an exempt situation, which opens the retained ST of an open document
+                   digitaESai(f.DBEdit20, QStringLiteral("040"));
+                   seen = QStringLiteral("format %1, save %2")
+                              .arg(estado(f.DBLCBFormatoICMSST), estado(f.B_Grava));
+               }});
+        EXPECT_EQ(seen, QStringLiteral("format off, save off"));
+    }
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.nota_entrada SET situacao = 'A' WHERE sequencial_nota_entrada = 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemBloqueado,
                          ::testing::Values(Generation::Unified, Generation::Classic),
                          headertest::generationName);
 
