@@ -38,6 +38,8 @@ VALUES (1, 'COMPRA DE GADO PARA ABATE', 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0),
        (8, 'IMPORTAÇÃO', 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0),
        (9, 'COMPLEMENTO DE PREÇO OU IMPOSTO', 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0),
        (10, 'COMPRA DE BEM DO ATIVO IMOBILIZADO (CIAP)', 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+-- The purchases and the sales return move stock; freight, ICMS transfers, complements and assets do not.
+UPDATE norva_mat.categoria_nota_entrada SET estoque = CASE WHEN sequencial_categoria_entrada IN (1, 3, 4, 6, 7, 8) THEN 1 ELSE 0 END;
 INSERT INTO norva_mat.categoria_entrada_usuario (sequencial_categoria_entrada, usuario) VALUES (4, 'MARIA');
 
 INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, tipo_entidade, simples_nacional)

@@ -621,6 +621,15 @@ private:
     void exibicaoParcelasCiap();
     void exibicaoSeriePlaca();
     void exibicaoDespesaViagem();
+    /// A category that moves no stock, without delivered orders or bulletins: quantities, unit
+    /// value and discounts closed and 0.
+    void exibicaoItensSoValor();
+    /// The credit boxes, classic "Outras Despesas" with its note and the tax pages by the company
+    /// country, then the stock group's layout.
+    void exibicaoConfiguracaoPais();
+    /// The layout of the stock group and of the stock quantity, by the country and by whether
+    /// the quantity is computed (the show's country and stock-quantity steps).
+    void dispoeEstoque();
     /// Each control shown or hidden with its captions.
     void mostraPaginas(std::initializer_list<const char *> nomes, bool visivel);
     /// A page's tab shown or hidden (a form without the page: nothing).

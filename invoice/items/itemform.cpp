@@ -29,7 +29,9 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHash>
+#include <QLineEdit>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace items {
@@ -360,6 +362,14 @@ void ItemEditor::buildControls()
            {K::Check, "CBICMSST", "ICMS ST (+)", "CREDITA_ICMS_ST"},
            {K::Check, "cbxDifAliquota", "DIF (+)", "CREDITA_DIFERENCIAL_ALIQUOTA"},
            {K::Edit, "DBEdit9", "Outras Despesas", "VALOR_ACRESCIMO", Only::Classic}});
+    if (!unified) {
+        auto *nota = new ui::Label(GroupBox2, QStringLiteral("lblUsoModuloCustos"),
+                                   QStringLiteral("(Para uso exclusivo do módulo de custos)"));
+        nota->setWordWrap(true);
+        rowsOf(GroupBox2)->addWidget(nota);
+    }
+    // The group is as high as what it shows (dispoeEstoque).
+    middle->setAlignment(GroupBox2, Qt::AlignTop);
 
     QWidget *GroupBox1 = group(body, "GroupBox1", "Tributação", middle);
     place(GroupBox1, 3,
@@ -752,6 +762,29 @@ void ItemEditor::buildControls()
                                                            b_Intermediador, DBTxtIntermediador})
             w->setVisible(intermediador);
     };
+}
+
+void ItemEditor::dispoeEstoque()
+{
+    // The stock group keeps the height of what it shows: without the credit boxes (the company
+    // country 5860) it is compact, and the taxes beside it keep their room.
+    auto *grupo = controle<QWidget>("GroupBox2");
+    QLayout *conteudo = grupo->layout();
+    // (activating invalidates the grids inside it, which keep the rows just hidden)
+    conteudo->invalidate();
+    conteudo->activate();
+    grupo->setMaximumHeight(conteudo->hasHeightForWidth()
+                                ? conteudo->totalHeightForWidth(grupo->width())
+                                : conteudo->totalSizeHint().height());
+    // Computed, the stock quantity reads as a label as high as the unit beside it; typed, it is
+    // an edit of its own height, with its frame.
+    auto *quantidade = controle<QLineEdit>("DBTxtQdtEstoque");
+    const bool calculada = vCalculaQtdeEstoque;
+    quantidade->setFrame(!calculada);
+    quantidade->setFixedHeight(
+        calculada ? std::max(quantidade->minimumSizeHint().height(),
+                             controle<QWidget>("DBTxtUnidadeEstoque")->sizeHint().height())
+                  : std::max(21, quantidade->sizeHint().height()));
 }
 
 } // namespace items

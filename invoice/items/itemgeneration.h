@@ -25,6 +25,9 @@ struct ItemGeneration
     bool categoriaAntesDaExibicao = false;
     /// The show snapshots the ICMS relief rate (`aliq_Desoneracao_Old`/`_New`).
     bool snapshotDesoneracao = false;
+    /// An item of a category that moves no stock is value-only also when the category is an
+    /// ICMS transfer.
+    bool soValorNaTransferencia = false;
 
     // ---- Lifecycle and save ----
     /// Answering No on a new row clears its CODIGO_MATERIAL before the row is discarded.
@@ -76,6 +79,7 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .situacaoEmAnalise = true,
                                   .categoriaAntesDaExibicao = false,
                                   .snapshotDesoneracao = true,
+                                  .soValorNaTransferencia = true,
                                   .descarteLimpaMaterial = true,
                                   .sairCancelaPendentes = true,
                                   .diferencialNoMaterial = true,

@@ -42,7 +42,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"SuspendeVerificaSituacao", &E::exibicaoSuspendeVerificaSituacao},
         {"QuantidadeEstoqueDigitada", &E::exibicaoQuantidadeEstoqueDigitada},
         {"QuadroPelaSituacao", &E::exibicaoQuadroPelaSituacao},
-        {"ConfiguracaoPais", nullptr},
+        {"ConfiguracaoPais", &E::exibicaoConfiguracaoPais},
         {"AliquotaEstadoOrigem", &E::exibicaoAliquotaEstadoOrigem},
         {"ValoresIniciais", &E::exibicaoValoresIniciais},
         {"TipoTributacao", &E::exibicaoTipoTributacao},
@@ -52,7 +52,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"PlanoContasUnificado", &E::exibicaoPlanoContasUnificado},
         {"AplicacaoDiretaMaterial", &E::exibicaoAplicacaoDiretaMaterial},
         {"Almoxarifado", &E::exibicaoAlmoxarifado},
-        {"ItensSoValor", nullptr},
+        {"ItensSoValor", &E::exibicaoItensSoValor},
         {"MaterialFoco", &E::exibicaoMaterialFoco},
         {"ObservacaoLivros", &E::exibicaoObservacaoLivros},
         {"PrimeiroCampo", &E::exibicaoPrimeiroCampo},
@@ -491,6 +491,7 @@ void ItemEditor::exibicaoQuantidadeEstoque()
             item("QUANTIDADE_CAIXA").clear();
     }
     vCalculaQtdeEstoque = calculada;
+    dispoeEstoque();
 }
 
 void ItemEditor::exibicaoCaixasLiberacao()

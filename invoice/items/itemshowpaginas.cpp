@@ -102,6 +102,46 @@ void ItemEditor::exibicaoDadosDoItem()
     reabrePaginas(Q_Total_Custo, {{"material", material}, {"nota_entrada", nota}});
 }
 
+void ItemEditor::exibicaoConfiguracaoPais()
+{
+    // A company of the country 5860 takes no Brazilian credit and records IVA.
+    const bool iva = paisEmpresa() == kPaisIvaPaginas;
+    mostraPaginas({"cbIcms", "cbIpi", "cbPis", "cbCofins", "CBICMSST", "cbxDifAliquota"}, !iva);
+    if (m_generation.outrasDespesas) {
+        mostraPaginas({"DBEdit9"}, !iva);
+        controle<QWidget>("lblUsoModuloCustos")->setVisible(!iva);
+    }
+    for (const char *nome : {"TabSheet10", "TSICMSST", "TabSheet12", "TabSheet13", "TabSheet14"})
+        mostraPagina(nome, !iva);
+    mostraPagina("TabIVA", iva);
+    PageControl4->setActivePage(controle<ui::TabSheet>(iva ? "TabIVA" : "TabSheet10"));
+    dispoeEstoque();
+}
+
+void ItemEditor::exibicaoItensSoValor()
+{
+    // An item that moves no stock, of no delivered order or bulletin, carries its value only.
+    auto vazia = [this](const char *nome) {
+        const db::Query *q = m_header.query(QString::fromLatin1(nome));
+        return !q || !q->isActive() || q->isEmpty();
+    };
+    const bool soValor =
+        m_header.fields().Estoque == 0 && vazia("Q_Ordem_Compra_Entregue") && vazia("Q_BO") &&
+        (m_generation.soValorNaTransferencia || flagCategoria("NOTA_TRANSFERENCIA_ICMS") != 1);
+    for (const char *nome : {"DBEdit19", "DBEdit13", "DBEdit3", "DBEdit12", "DBEdit17"})
+        habilitaBranco(controle<QWidget>(nome), !soValor);
+    if (!soValor || !itemAlterado())
+        return;
+    for (const char *coluna :
+         {"QUANTIDADE_CAIXA", "QUANTIDADE_CONVERSAO", "QUANTIDADE_UND", "VALOR_UNITARIO_ITEM",
+          "PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM"}) {
+        db::Field &campo = item(coluna);
+        // Written only when it differs, so a stored value-only item is not changed by opening.
+        if (campo.isNull() || campo.asFloat() != 0)
+            campo.setAsFloat(0);
+    }
+}
+
 void ItemEditor::exibicaoQuantidadeCaixa()
 {
     // The category is read here once for this step and the asset and import pages.

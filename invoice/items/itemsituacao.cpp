@@ -301,8 +301,10 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
               pergunta ? QStringLiteral("1") : QStringLiteral("0"),
               QString::fromLatin1(flags, qsizetype(sizeof flags))});
 
-    // The routine writes the row: without one in edit or insert there is nothing to apply.
-    if (!executaVerificaSituacao || situacaoDocumento() == QLatin1String("F"))
+    // The routine writes the row: without one in edit or insert there is nothing to apply. A
+    // locked document (closed, also cancelled, denied and, unified, awaiting analysis) keeps
+    // the tax edits as the read-only step of the show left them.
+    if (!executaVerificaSituacao || documentoSomenteLeitura())
         return;
     db::Query *q = MainTable;
     if (!q || !emEdicao(*q))

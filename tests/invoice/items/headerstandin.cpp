@@ -12,6 +12,8 @@ namespace itemstest {
 HeaderStandIn::HeaderStandIn()
     : TF_DetailGrid2(nullptr, QStringLiteral("F_Nota_Entrada_Detalhe_Novo"))
 {
+    // a purchase category: it moves stock
+    m_fields.Estoque = 1;
     Q_Nota_Entrada = new db::Query(this);
     Q_Nota_Entrada->setObjectName(QStringLiteral("Q_Nota_Entrada"));
     Q_Nota_Entrada->setSql(

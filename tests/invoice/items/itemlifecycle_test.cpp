@@ -638,29 +638,43 @@ TEST_F(ItemLifecycle, AnOccurrenceBulletinLocksQuantityAndValues)
 
 TEST_F(ItemLifecycle, EachTaxPageFocusesItsEntryField)
 {
-    const struct
+    struct Page
     {
         const char *page, *field;
-    } cases[] = {
-        {"TSICMSST", "DbEdtAliquotaAproveitamentoICMSST"},
-        {"TabSheet12", "DBEdit38"},
-        {"TabSheet13", "DBEdit51"},
-        {"TabSheet14", "DBEdit58"},
-        {"TabIVA", "DBEditRubro"},
-        {"TabSheet10", "DBEdit20"},
     };
-    inClassic(950, [&](items::ItemEditor &editor, db::Query &) {
-        showAndActivate(&editor);
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.page);
-            clickTab(editor.findChild<ui::TabSheet *>(QLatin1String(c.page)));
-            ASSERT_TRUE(editor.focusWidget());
-            EXPECT_EQ(editor.focusWidget()->objectName(), QLatin1String(c.field));
-        }
-        dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No, pergunta);
-        click(editor.B_Sair);
-    });
-    dialogs().verifyAllShown();
+    // the Brazilian tax pages, and "IVA" of the company country 5860 that shows only it
+    const struct
+    {
+        int pais;
+        std::vector<Page> pages;
+    } countries[] = {
+        {55,
+         {{"TSICMSST", "DbEdtAliquotaAproveitamentoICMSST"},
+          {"TabSheet12", "DBEdit38"},
+          {"TabSheet13", "DBEdit51"},
+          {"TabSheet14", "DBEdit58"},
+          {"TabSheet10", "DBEdit20"}}},
+        {5860, {{"TabIVA", "DBEditRubro"}}},
+    };
+    for (const auto &country : countries) {
+        SCOPED_TRACE(country.pais);
+        tests::adminExec(QStringLiteral("UPDATE norva.config_norva SET codigo_pais_empresa = %1")
+                             .arg(country.pais));
+        inClassic(950, [&](items::ItemEditor &editor, db::Query &) {
+            showAndActivate(&editor);
+            // from another page: the show opens the tax pages on "IVA" for the country 5860
+            clickTab(editor.findChild<ui::TabSheet *>(QStringLiteral("tbPrevidencia")));
+            for (const Page &c : country.pages) {
+                SCOPED_TRACE(c.page);
+                clickTab(editor.findChild<ui::TabSheet *>(QLatin1String(c.page)));
+                ASSERT_TRUE(editor.focusWidget());
+                EXPECT_EQ(editor.focusWidget()->objectName(), QLatin1String(c.field));
+            }
+            dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No, pergunta);
+            click(editor.B_Sair);
+        });
+        dialogs().verifyAllShown();
+    }
 }
 
 TEST_F(ItemLifecycle, LeavingAReadOnlyEditorDiscardsTheRow)

@@ -207,7 +207,7 @@ TEST_F(ItemValores, TypedValuesMakeTheStockQuantityAndTheTotals)
         const char *columns;
         const char *expected;
         bool classic = false;
-        int estoque = 0;
+        int estoque = 1;
         std::function<void(items::ItemEditor &)> before = {};
         const char *warning = nullptr;
         const char *focus = nullptr;
@@ -269,28 +269,26 @@ TEST_F(ItemValores, TypedValuesMakeTheStockQuantityAndTheTotals)
                 "valor_mercadoria = 0, percentual_desconto_item = 10",
          .typed = {{"DBEdit14", "90"}},
          .columns = "VALOR_UNITARIO_ITEM VALOR_TOTAL",
-         .expected = "VALOR_UNITARIO_ITEM=33,3333333333333 VALOR_TOTAL=90",
-         .estoque = 1},
+         .expected = "VALOR_UNITARIO_ITEM=33,3333333333333 VALOR_TOTAL=90"},
         {.name = "the same total in a category that moves no stock",
          .row = "quantidade_conversao = 3, quantidade_und = 36, valor_unitario_item = 0, "
                 "valor_mercadoria = 0, percentual_desconto_item = 10",
          .typed = {{"DBEdit14", "90"}},
          .columns = "VALOR_UNITARIO_ITEM VALOR_TOTAL",
-         .expected = "VALOR_UNITARIO_ITEM=0 VALOR_TOTAL=90"},
+         .expected = "VALOR_UNITARIO_ITEM=0 VALOR_TOTAL=90",
+         .estoque = 0},
         {.name = "a typed total without a purchase quantity leaves the unit value",
          .row = "quantidade_conversao = 0, quantidade_und = 0, valor_unitario_item = 0, "
                 "valor_mercadoria = 0",
          .typed = {{"DBEdit14", "90"}},
          .columns = "VALOR_UNITARIO_ITEM VALOR_MERCADORIA",
-         .expected = "VALOR_UNITARIO_ITEM=0 VALOR_MERCADORIA=90",
-         .estoque = 1},
+         .expected = "VALOR_UNITARIO_ITEM=0 VALOR_MERCADORIA=90"},
         {.name = "a typed total under a discount of 100 % leaves the unit value",
          .row = "quantidade_conversao = 3, quantidade_und = 36, valor_unitario_item = 0, "
                 "valor_mercadoria = 0, percentual_desconto_item = 100",
          .typed = {{"DBEdit14", "90"}},
          .columns = "VALOR_UNITARIO_ITEM VALOR_MERCADORIA",
-         .expected = "VALOR_UNITARIO_ITEM=0 VALOR_MERCADORIA=90",
-         .estoque = 1},
+         .expected = "VALOR_UNITARIO_ITEM=0 VALOR_MERCADORIA=90"},
         {.name = "the freight enters the cost",
          .row = "quantidade_und = 12",
          .typed = {{"DBEdit46", "6"}},

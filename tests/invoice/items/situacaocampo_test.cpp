@@ -25,14 +25,17 @@
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridcolumn.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -1740,6 +1743,206 @@ TEST_F(SituacaoCampo, TheStockQuantityIsALabelUnlessTypedByHand)
         EXPECT_EQ(seen, QString::fromLatin1(c.expected));
     }
 }
+
+// A category that moves no stock, on a document without delivered purchase orders or occurrence
+// bulletins: the opening closes the purchase quantity and the unit value (grey) and sets the
+// quantities, unit value and discounts to 0. Classic keeps an ICMS transfer's quantities.
+class ItemSoValor : public SituacaoCampo, public ::testing::WithParamInterface<Generation>
+{
+};
+
+TEST_P(ItemSoValor, AnItemThatMovesNoStockCarriesItsValueOnly)
+{
+    const bool classico = GetParam() == Generation::Classic;
+    const char *const semEstoque = "UPDATE norva_mat.categoria_nota_entrada SET estoque = 0 "
+                                   "WHERE sequencial_categoria_entrada = 1; ";
+    const char *const transferencia = "UPDATE norva_mat.categoria_nota_entrada SET "
+                                      "nota_transferencia_icms = 1 WHERE "
+                                      "sequencial_categoria_entrada = 1; ";
+    const char *const ordem = "INSERT INTO norva_mat.ordem_compra_entregue "
+                              "(sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra) "
+                              "VALUES (1, 2026, 7); ";
+    const char *const estocado = "quantity on white, unit value on white | 10 10 5 | 3 2 1";
+    const char *const soValor = "quantity off menu, unit value off menu | 0 0 0 | 0 0 0";
+    const struct
+    {
+        const char *name;
+        std::vector<const char *> sql;
+        const char *expected;
+        bool stored = true;
+    } cases[] = {
+        {"a category that moves stock", {}, estocado},
+        {"a category that moves no stock", {semEstoque}, soValor},
+        {"the same for a new item", {semEstoque}, soValor, false},
+        {"no stock, an ICMS transfer", {semEstoque, transferencia}, classico ? estocado : soValor},
+        {"no stock, a delivered purchase order", {semEstoque, ordem}, estocado},
+        {"a category that moves stock after one that moves none", {}, estocado},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QStringLiteral(
+            "DELETE FROM norva_mat.ordem_compra_entregue WHERE sequencial_nota_entrada = 1; "
+            "UPDATE norva_mat.categoria_nota_entrada SET estoque = 1 "
+            "WHERE sequencial_categoria_entrada = 1; "
+            "UPDATE norva_mat.item_entrada SET quantidade_caixa = 3, percentual_desconto_item = 2, "
+            "valor_desconto_item = 1 WHERE sequencial_item_entrada = 950"));
+        for (const char *sql : c.sql)
+            tests::adminExec(QString::fromUtf8(sql));
+        QString seen;
+        noItem(GetParam(), c.stored, {[&](items::ItemEditor &f, db::Query &q) {
+                   auto edit = [&f](const char *nome) {
+                       const auto *w = f.findChild<ui::DBEdit *>(QString::fromLatin1(nome));
+                       return estado(w) + (w->color() == ui::clWhite  ? QStringLiteral(" white")
+                                           : w->color() == ui::clMenu ? QStringLiteral(" menu")
+                                                                      : QStringLiteral(" other"));
+                   };
+                   auto coluna = [&q](const char *nome) {
+                       return q.fieldByName(QString::fromLatin1(nome)).asString();
+                   };
+                   seen =
+                       QStringLiteral("quantity %1, unit value %2 | %3 %4 %5 | %6 %7 %8")
+                           .arg(edit("DBEdit13"), edit("DBEdit3"), coluna("QUANTIDADE_CONVERSAO"),
+                                coluna("QUANTIDADE_UND"), coluna("VALOR_UNITARIO_ITEM"),
+                                coluna("QUANTIDADE_CAIXA"), coluna("PERCENTUAL_DESCONTO_ITEM"),
+                                coluna("VALOR_DESCONTO_ITEM"));
+               }});
+        // what the opening wrote was only shown: the stored item keeps its quantities
+        EXPECT_EQ(value(QStringLiteral("SELECT CAST(quantidade_und AS float8) FROM "
+                                       "norva_mat.item_entrada WHERE sequencial_item_entrada = "
+                                       "950"))
+                      .toDouble(),
+                  10);
+        EXPECT_EQ(seen.toStdString(), std::string(c.expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemSoValor,
+                         ::testing::Values(Generation::Unified, Generation::Classic),
+                         headertest::generationName);
+
+// The company country lays the stock group and the tax pages out: the Brazilian credit boxes
+// (classic also "Outras Despesas" with its note) and pages, or only "IVA" for the country 5860,
+// with a stock group no higher than what it shows; computed or typed, the stock quantity fits.
+class ItemPais : public SituacaoCampo, public ::testing::WithParamInterface<Generation>
+{
+};
+
+TEST_P(ItemPais, TheCompanyCountryLaysOutTheStockGroupAndTheTaxPages)
+{
+    const bool classico = GetParam() == Generation::Classic;
+    const struct
+    {
+        const char *name;
+        int pais;
+        int informar; // the header's typed stock quantity
+        const char *expected;
+    } cases[] = {
+        {"a Brazilian company", 55, 0,
+         classico ? "boxes shown, other expenses shown, note shown | pages [ICMS, ICMS ST, IPI, "
+                    "PIS/COFINS, ISS, Previdência] at ICMS"
+                  : "boxes shown, other expenses -, note - | pages [ICMS, ICMS ST, IPI, "
+                    "PIS/COFINS, ISS, Previdência] at ICMS"},
+        {"the company of country 5860", 5860, 0,
+         classico ? "boxes hidden, other expenses hidden, note hidden | pages [IVA, Previdência] "
+                    "at IVA"
+                  : "boxes hidden, other expenses -, note - | pages [IVA, Previdência] at IVA"},
+        {"a Brazilian company again, the stock quantity typed", 55, 1,
+         classico ? "boxes shown, other expenses shown, note shown | pages [ICMS, ICMS ST, IPI, "
+                    "PIS/COFINS, ISS, Previdência] at ICMS"
+                  : "boxes shown, other expenses -, note - | pages [ICMS, ICMS ST, IPI, "
+                    "PIS/COFINS, ISS, Previdência] at ICMS"},
+    };
+    QList<int> alturas;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(
+            QStringLiteral("UPDATE norva.config_norva SET codigo_pais_empresa = %1").arg(c.pais));
+        QString seen;
+        noItem(GetParam(), true, {[&](items::ItemEditor &f, db::Query &) {
+                   if (c.informar) {
+                       // the flag no category sets yet: the editor shown again with it
+                       header::HeaderFields &campos =
+                           classic ? static_cast<header::HeaderContext &>(*classic).fields()
+                                   : e->fields();
+                       campos.vInformarQtdeAuxMovEstoque = c.informar;
+                       f.hide();
+                       showAndActivate(&f);
+                       campos.vInformarQtdeAuxMovEstoque = 0;
+                   }
+                   auto mostra = [&f](const char *nome) {
+                       const auto *w = f.findChild<QWidget *>(QString::fromLatin1(nome));
+                       return !w              ? QStringLiteral("-")
+                              : w->isHidden() ? QStringLiteral("hidden")
+                                              : QStringLiteral("shown");
+                   };
+                   QStringList caixas;
+                   for (const char *nome :
+                        {"cbIcms", "cbIpi", "cbPis", "cbCofins", "CBICMSST", "cbxDifAliquota"})
+                       caixas << mostra(nome);
+                   caixas.removeDuplicates();
+                   QStringList paginas;
+                   for (ui::TabSheet *t : f.PageControl4->sheets())
+                       if (t->tabVisible())
+                           paginas << t->caption();
+                   seen = QStringLiteral("boxes %1, other expenses %2, note %3 | pages [%4] at %5")
+                              .arg(caixas.join(QLatin1Char('/')), mostra("DBEdit9"),
+                                   mostra("lblUsoModuloCustos"), paginas.join(QStringLiteral(", ")),
+                                   f.PageControl4->activePage()->caption());
+                   // on the smallest screen the editor is made for
+                   f.resize(1024, 768);
+                   QCoreApplication::processEvents();
+                   alturas << f.findChild<QWidget *>(QStringLiteral("GroupBox2"))->height();
+                   const QStringList faults = checkLayout(&f);
+                   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+               }});
+        EXPECT_EQ(seen.toStdString(), std::string(c.expected));
+    }
+    ASSERT_EQ(alturas.size(), 3);
+    EXPECT_LT(alturas[1], alturas[0]) << "the stock group of the country 5860 is compact";
+    EXPECT_EQ(alturas[2], alturas[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemPais,
+                         ::testing::Values(Generation::Unified, Generation::Classic),
+                         headertest::generationName);
+
+// A locked document (closed, cancelled, denied, unified also awaiting analysis) keeps the
+// retained-ST format combo closed when a situation exit applies the situations: the exits leave
+// the tax edits as the opening's read-only step left them.
+class ItemBloqueado : public SituacaoCampo, public ::testing::WithParamInterface<Generation>
+{
+};
+
+TEST_P(ItemBloqueado, ALockedDocumentKeepsTheRetainedStFormatClosed)
+{
+    QStringList situacoes{QStringLiteral("F"), QStringLiteral("C"), QStringLiteral("R")};
+    if (GetParam() == Generation::Unified)
+        situacoes << QStringLiteral("O");
+    for (const QString &situacao : situacoes) {
+        SCOPED_TRACE(situacao.toStdString());
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET situacao = '%1' "
+                                        "WHERE sequencial_nota_entrada = 1")
+                             .arg(situacao));
+        QString seen;
+        noItem(GetParam(), true, {[&](items::ItemEditor &f, db::Query &) {
+                   clickTab(f.TabSheet10);
+                   // an exempt situation, which opens the retained ST of an open document
+                   digitaESai(f.DBEdit20, QStringLiteral("040"));
+                   seen = QStringLiteral("format %1, save %2")
+                              .arg(estado(f.DBLCBFormatoICMSST), estado(f.B_Grava));
+               }});
+        EXPECT_EQ(seen, QStringLiteral("format off, save off"));
+    }
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.nota_entrada SET situacao = 'A' WHERE sequencial_nota_entrada = 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemBloqueado,
+                         ::testing::Values(Generation::Unified, Generation::Classic),
+                         headertest::generationName);
 
 TEST(ItemPaginasSql, everyTextPreparesAgainstTheTemplate)
 {

@@ -138,8 +138,8 @@ INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_ent
        codigo_almoxarifado, quantidade_und, quantidade, valor_unitario_item, valor_mercadoria,
        codigo_natureza_operacao, codigo_situacao_tributaria, operacao_st_dief, icms_diferido,
        gerar_ciap_bem, valor_icms_st, reducao_icms, icms, valor_icms_nfe, situacao_tributaria_ipi,
-       situacao_tributaria_pis, detalhes)
-VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 5, 0, 0, 0, 0, 12, 6, '49', '72', 'guardado');
+       situacao_tributaria_pis, detalhes, codigo_unidade_medida, quantidade_conversao)
+VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 5, 0, 0, 0, 0, 12, 6, '49', '72', 'guardado', 'CB', 10);
 )SQL";
 
 class ItemChecks : public HeaderScreen

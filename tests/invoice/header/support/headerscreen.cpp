@@ -21,10 +21,10 @@ void HeaderScreen::SetUp()
     ScreenTest::SetUp();
     browsetest::loadFixture();
     // The header tests use the taxes, equipment and invoice tabs: the fixture's categories have
-    // them.
+    // them, and move stock as the purchases do.
     tests::adminExec(QStringLiteral(
         "UPDATE norva_mat.categoria_nota_entrada SET livro_fiscal = 1, conta_debito = 1, "
-        "informar_equipamento_item = 1, utiliza_invoice = 1"));
+        "informar_equipamento_item = 1, utiliza_invoice = 1, estoque = 1"));
     tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote, norva.falha_pacote"));
     m_db = tests::openDatabase();
 }
@@ -176,7 +176,7 @@ void HeaderScreen::expectLeavingQuestionOfDivergent(double key)
 
 void HeaderScreen::neutralItemCategory(header::HeaderFields &h)
 {
-    h.Estoque = 0;
+    h.Estoque = 1;
     h.obriga_ordem_compra = 0;
     h.contrato_despesa = 0;
     h.solicita_boletim_ocorrencia = 0;

@@ -73,8 +73,8 @@ protected:
     static void stopFailingWrites();
     /// The package routine (schema.routine) raises message until the next test.
     static void failRoutine(const char *routine, const QString &message);
-    /// The header's category fields as reading a category that asks nothing of an item's save
-    /// leaves them.
+    /// The header's category fields as reading a purchase category that moves stock and asks
+    /// nothing else of an item's save leaves them.
     static void neutralItemCategory(header::HeaderFields &h);
     /// What the user types for a complete new item in the item editor: material 501 in
     /// warehouse 7, a stock quantity of 4 at 3 (12).
