@@ -261,10 +261,9 @@ bool Query::rowBefore(qint32 a, const detail::SortKey &aKey, qint32 b,
     if (keyOrder(aKey, bKey, c))
         return c < 0;
     // the keys agree as far as they go: the values (every row of a memory table is a record)
-    const std::vector<QVariant> &x = m_records[size_t(-a - 1)]->cur;
-    const std::vector<QVariant> &y = m_records[size_t(-b - 1)]->cur;
     for (int column : m_sortColumns) {
-        c = compareValues(m_columns[size_t(column)].kind, x[size_t(column)], y[size_t(column)]);
+        c = compareValues(m_columns[size_t(column)].kind, heldValue(size_t(-a - 1), size_t(column)),
+                          heldValue(size_t(-b - 1), size_t(column)));
         if (c != 0)
             return c < 0;
     }
@@ -349,11 +348,10 @@ void Query::sortedRange(const std::vector<Field *> &fields, const QVariantList &
             return c;
         if (wanted.exact && key.size >= wanted.size)
             return 0; // the row's key begins with the whole of the wanted one
-        const std::vector<QVariant> &row = m_records[size_t(-ref - 1)]->cur;
         for (size_t i = 0; i < fields.size(); ++i) {
             const int column = m_sortColumns[i];
-            const int d =
-                compareValues(m_columns[size_t(column)].kind, row[size_t(column)], keys[i]);
+            const int d = compareValues(m_columns[size_t(column)].kind,
+                                        heldValue(size_t(-ref - 1), size_t(column)), keys[i]);
             if (d != 0)
                 return d;
         }

@@ -336,6 +336,8 @@ void Query::close()
     m_visible.clear();
     m_buffer.clear();
     m_modifiedFlags.clear();
+    m_editRecord = -1;
+    m_editOld.clear();
     m_modified = false;
     m_current = -1;
     m_bof = m_eof = true;
@@ -386,7 +388,18 @@ QVariant Query::refValue(qint32 ref, int column) const
 {
     if (ref >= 0)
         return fetchedValue(ref, column);
-    return m_records[size_t(-ref - 1)]->cur[size_t(column)];
+    return heldValue(size_t(-ref - 1), size_t(column));
+}
+
+const QVariant &Query::heldValue(size_t record, size_t column) const
+{
+    if (qint64(record) != m_editRecord)
+        return m_records[record]->cur[column];
+    if (m_modifiedFlags[column] & kOldKept)
+        for (const auto &[c, old] : m_editOld)
+            if (size_t(c) == column)
+                return old;
+    return m_buffer[column];
 }
 
 std::vector<QVariant> Query::refValues(qint32 ref) const
@@ -469,7 +482,7 @@ bool Query::currentIsNull(int column) const
     const qint32 ref = refAt(row);
     if (ref >= 0)
         return PQgetisnull(m_result.get(), ref, column) != 0;
-    return m_records[size_t(-ref - 1)]->cur[size_t(column)].isNull();
+    return heldValue(size_t(-ref - 1), size_t(column)).isNull();
 }
 
 const QVariant *Query::currentHeld(int column) const
@@ -480,7 +493,7 @@ const QVariant *Query::currentHeld(int column) const
     if (row == m_current && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
         return &m_buffer[size_t(column)];
     const qint32 ref = refAt(row);
-    return ref >= 0 ? nullptr : &m_records[size_t(-ref - 1)]->cur[size_t(column)];
+    return ref >= 0 ? nullptr : &heldValue(size_t(-ref - 1), size_t(column));
 }
 
 Query::Cell Query::currentCell(int column) const
@@ -498,7 +511,7 @@ Query::Cell Query::currentCell(int column) const
         return {&m_buffer[size_t(column)]};
     const qint32 ref = refAt(row);
     if (ref < 0)
-        return {&m_records[size_t(-ref - 1)]->cur[size_t(column)]};
+        return {&heldValue(size_t(-ref - 1), size_t(column))};
     PGresult *r = m_result.get();
     if (PQgetisnull(r, ref, column))
         return {};
@@ -563,8 +576,13 @@ void Query::setCurrentValue(Field &f, const QVariant &v)
     }
     if (f.onValidate)
         f.onValidate(f, value);
+    char &flags = m_modifiedFlags[size_t(column)];
+    if (m_editRecord >= 0 && !(flags & kOldKept)) {
+        m_editOld.emplace_back(column, std::move(m_buffer[size_t(column)]));
+        flags |= kOldKept;
+    }
     m_buffer[size_t(column)] = std::move(value);
-    m_modifiedFlags[size_t(column)] = 1;
+    flags |= kModified;
     m_modified = true;
     m_calcRow = -1;
     if (!controlsDisabled()) {
@@ -580,13 +598,14 @@ bool Query::fieldModified(int column) const
 {
     if (column < 0 || size_t(column) >= m_modifiedFlags.size())
         return false;
-    return m_modifiedFlags[size_t(column)] != 0;
+    return (m_modifiedFlags[size_t(column)] & kModified) != 0;
 }
 
 void Query::setFieldModified(int column, bool modified)
 {
     if (column >= 0 && size_t(column) < m_modifiedFlags.size())
-        m_modifiedFlags[size_t(column)] = modified ? 1 : 0;
+        m_modifiedFlags[size_t(column)] =
+            char((m_modifiedFlags[size_t(column)] & kOldKept) | (modified ? kModified : 0));
 }
 
 // ---------------------------------------------------------------- fields

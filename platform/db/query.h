@@ -261,6 +261,8 @@ private:
 
     // rows: ref >= 0 is a row of the result as fetched; ref < 0 is m_records[-ref - 1]
     QVariant refValue(qint32 ref, int column) const;
+    // A record's value as posted, also while the edit buffer holds the record's values.
+    const QVariant &heldValue(size_t record, size_t column) const;
     QVariant fetchedValue(int source, int column) const;
     QVariant currentValue(int column) const;
     bool currentIsNull(int column) const;
@@ -357,6 +359,8 @@ private:
     void indexMemoryFields();
     // The sort key of m_records[record] from its values, kept in m_sortKeys and the row lists.
     void keepSortKey(size_t record);
+    // The memory row edited in place goes back into its record: as edited, or as it was.
+    void endEditInPlace(bool keep);
 
     QPointer<Database> m_db; // cleared when the database goes
     bool m_bound = false;    // constructed with (or given) a database: never looked up by name
@@ -397,7 +401,13 @@ private:
     quint64 m_changeSeq = 0;
 
     std::vector<QVariant> m_buffer; // edit buffer (data fields)
+    // per data field: kModified, kOldKept
     std::vector<char> m_modifiedFlags;
+    static constexpr char kModified = 1, kOldKept = 2;
+    // A memory row being edited lends its values to the buffer (no copy of the whole row at each
+    // edit); the values as posted of the fields written are kept aside until post or cancel.
+    qint64 m_editRecord = -1;
+    std::vector<std::pair<int, QVariant>> m_editOld;
     bool m_modified = false;
     mutable std::vector<QVariant> m_calc; // calculated values of the row in m_calcRow
     mutable int m_calcRow = -1;

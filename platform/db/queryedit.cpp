@@ -30,6 +30,18 @@ Query::Record &Query::recordFor(int row)
     return *m_records.back();
 }
 
+void Query::endEditInPlace(bool keep)
+{
+    if (m_editRecord < 0)
+        return;
+    if (!keep)
+        for (auto &[column, old] : m_editOld)
+            m_buffer[size_t(column)] = std::move(old);
+    m_records[size_t(m_editRecord)]->cur.swap(m_buffer);
+    m_editRecord = -1;
+    m_editOld.clear();
+}
+
 void Query::removeRef(qint32 ref)
 {
     const qint64 at = m_all.indexOf(ref);
@@ -118,10 +130,16 @@ void Query::edit()
     }
     if (beforeEdit)
         beforeEdit(*this);
-    // a row kept in memory is copied into the buffer's own storage: rows edited one after
-    // another (the XML import's mapping rows) reuse it
     const qint32 ref = refAt(m_current);
-    if (ref < 0 && m_records[size_t(-ref - 1)]->cur.size() == size_t(columnCount())) {
+    if (m_inMemory && ref < 0 && m_records[size_t(-ref - 1)]->cur.size() == size_t(columnCount())) {
+        // a memory row lends its values to the buffer: rows edited one after another (the XML
+        // import's mapping rows) copy only the fields they write
+        m_buffer.clear();
+        m_buffer.swap(m_records[size_t(-ref - 1)]->cur);
+        m_editRecord = -qint64(ref) - 1;
+        m_editOld.clear();
+    } else if (ref < 0 && m_records[size_t(-ref - 1)]->cur.size() == size_t(columnCount())) {
+        // a row kept in memory is copied into the buffer's own storage
         const std::vector<QVariant> &cur = m_records[size_t(-ref - 1)]->cur;
         m_buffer.assign(cur.begin(), cur.end());
     } else {
@@ -170,6 +188,8 @@ void Query::post()
         Record &rec = recordFor(m_current);
         if (m_inMemory) { // a memory row's old values are its posted ones
             rec.cur.swap(m_buffer);
+            m_editRecord = -1;
+            m_editOld.clear();
         } else {
             rec.cur = m_buffer;
             acceptRow(rec);
@@ -200,6 +220,7 @@ void Query::cancel()
         beforeCancel(*this);
     const bool inserting = m_state == DataSetState::Insert;
     const int pos = m_current;
+    endEditInPlace(false);
     m_state = DataSetState::Browse;
     m_buffer.clear();
     m_modifiedFlags.clear();
@@ -243,6 +264,7 @@ void Query::deleteRecord()
     if (!m_cachedUpdates && !m_inMemory)
         writeRow(UpdateStatus::Deleted, refValues(ref), ref, std::source_location::current());
     if (m_state == DataSetState::Edit) {
+        endEditInPlace(false);
         m_state = DataSetState::Browse;
         m_buffer.clear();
         m_modifiedFlags.clear();

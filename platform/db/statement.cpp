@@ -9,6 +9,7 @@
 #include "statementcache.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -642,15 +643,28 @@ inline int digits(const char *p, int n)
     return v;
 }
 
-inline int hexValue(char c)
+// The value of each hex digit by its byte (0 for any other byte, as the server sends none).
+constexpr std::array<unsigned char, 256> kHexValues = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 10; ++c)
+        t[size_t('0' + c)] = static_cast<unsigned char>(c);
+    for (int c = 0; c < 6; ++c) {
+        t[size_t('a' + c)] = static_cast<unsigned char>(10 + c);
+        t[size_t('A' + c)] = static_cast<unsigned char>(10 + c);
+    }
+    return t;
+}();
+
+// A bytea's hex text ("\\x" then two digits a byte) decoded straight into the array: a 10 MB
+// attachment is 20 MB of text, so nothing per byte but two look-ups.
+QByteArray fromHex(const char *hex, qsizetype bytes)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
+    QByteArray out(bytes, Qt::Uninitialized);
+    auto *to = reinterpret_cast<unsigned char *>(out.data());
+    const auto *from = reinterpret_cast<const unsigned char *>(hex);
+    for (qsizetype i = 0; i < bytes; ++i, from += 2)
+        to[i] = static_cast<unsigned char>(kHexValues[from[0]] << 4 | kHexValues[from[1]]);
+    return out;
 }
 
 } // namespace
@@ -721,12 +735,8 @@ QVariant decode(FieldKind kind, const char *data, int length, LocalDateTimes *da
     case FieldKind::Boolean:
         return QVariant(length > 0 && data[0] == 't');
     case FieldKind::Blob: {
-        if (length >= 2 && data[0] == '\\' && data[1] == 'x') {
-            QByteArray out((length - 2) / 2, Qt::Uninitialized);
-            for (int i = 0; i < out.size(); ++i)
-                out[i] = char(hexValue(data[2 + 2 * i]) << 4 | hexValue(data[3 + 2 * i]));
-            return QVariant(out);
-        }
+        if (length >= 2 && data[0] == '\\' && data[1] == 'x')
+            return QVariant(fromHex(data + 2, (length - 2) / 2));
         size_t n = 0;
         unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &n);
         QByteArray out(reinterpret_cast<const char *>(raw), qsizetype(n));

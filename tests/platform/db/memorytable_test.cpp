@@ -428,6 +428,76 @@ TEST(MemoryTableTest, BookmarksFollowTheirRowAndFilterKeepsTheSort)
     EXPECT_EQ(t->sortFields(), QStringLiteral("ProdutoPara")) << "the sort stays declared";
 }
 
+// A row being edited shows what is typed and keeps its values as posted for oldValue, the other
+// rows and the end of the edit: posted, cancelled, deleted, or edited again after a cancel.
+TEST(MemoryTableTest, EditedRowKeepsItsPostedValuesUntilPosted)
+{
+    struct Case
+    {
+        const char *end;
+        std::vector<int> items; // the table's rows after the end, in order
+        const char *para;       // item 2's ProdutoPara then
+        double valor;           // and its ProdutoValor
+    };
+    const std::vector<Case> cases = {
+        {"post", {3, 2, 1}, "250", 22},
+        {"cancel", {2, 3, 1}, "200", 20},
+        {"delete", {3, 1}, nullptr, 0},
+        {"cancel, edit again", {2, 3, 1}, "200", 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.end);
+        auto t = mappingRows();
+        t->setSortFields(QStringLiteral("ProdutoPara"));
+        addRow(*t, QStringLiteral("300"), QStringLiteral("N"), 1, 10);
+        addRow(*t, QStringLiteral("200"), QStringLiteral("S"), 2, 20);
+        addRow(*t, QStringLiteral("210"), QStringLiteral("N"), 3, 30);
+        ASSERT_TRUE(t->locate(QStringLiteral("id_item"), 2));
+        db::Field &para = t->fieldByName(QStringLiteral("ProdutoPara"));
+        db::Field &valor = t->fieldByName(QStringLiteral("ProdutoValor"));
+        db::Field &obs = t->fieldByName(QStringLiteral("Observacao"));
+        t->edit();
+        para.setAsString(QStringLiteral("250"));
+        valor.setAsFloat(21);
+        valor.setAsFloat(22);
+        obs.setAsString(QStringLiteral("x"));
+        EXPECT_EQ(para.asString(), "250");
+        EXPECT_EQ(valor.asFloat(), 22);
+        EXPECT_EQ(t->valueAt(0, valor.index()).toDouble(), 22) << "the grid shows what is typed";
+        EXPECT_EQ(para.oldValue().toString(), "200");
+        EXPECT_EQ(valor.oldValue().toDouble(), 20) << "as posted, not as first written";
+        EXPECT_TRUE(obs.oldValue().isNull());
+        EXPECT_EQ(t->fieldByName(QStringLiteral("AgruparMaterial")).oldValue().toString(), "S")
+            << "a field not written";
+        EXPECT_TRUE(valor.isModified());
+        EXPECT_FALSE(t->fieldByName(QStringLiteral("id_item")).isModified());
+        const std::string end = c.end;
+        if (end == "post") {
+            t->post();
+        } else if (end == "delete") {
+            t->deleteRecord();
+        } else {
+            t->cancel();
+        }
+        if (end == "cancel, edit again") {
+            ASSERT_TRUE(t->locate(QStringLiteral("id_item"), 2));
+            t->edit();
+            EXPECT_EQ(valor.asFloat(), 20);
+            EXPECT_EQ(valor.oldValue().toDouble(), 20);
+            EXPECT_FALSE(valor.isModified());
+            t->cancel();
+        }
+        EXPECT_EQ(itemsInOrder(*t), c.items);
+        if (!c.para)
+            continue;
+        ASSERT_TRUE(t->locate(QStringLiteral("id_item"), 2));
+        EXPECT_EQ(para.asString(), QString::fromLatin1(c.para));
+        EXPECT_EQ(valor.asFloat(), c.valor);
+        EXPECT_EQ(obs.isNull(), end != "post");
+        EXPECT_EQ(para.oldValue().toString(), QString::fromLatin1(c.para));
+    }
+}
+
 // Random inserts, edits, deletes and locates against a plain list sorted the obvious way.
 TEST(MemoryTableTest, ManyRandomChangesKeepTheOrderAListWouldHave)
 {

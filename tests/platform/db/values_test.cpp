@@ -441,4 +441,44 @@ TEST_F(ValuesTest, TypedTextsAreReadAsWritten)
     }
 }
 
+// Blobs come back byte for byte, whatever bytes they hold and whichever way the server writes
+// them out (hex or the old escapes): every byte value, an empty one (no NULL), a NULL.
+TEST_F(ValuesTest, BlobsReadBackExactly)
+{
+    QByteArray every(512, Qt::Uninitialized);
+    for (int i = 0; i < 256; ++i) {
+        every[i] = char(i);
+        every[511 - i] = char(i); // each value beside other neighbours too
+    }
+    const std::vector<QVariant> stored = {QVariant(every), QVariant(QByteArray("")), QVariant()};
+    db->exec(QStringLiteral("CREATE TEMP TABLE blob_teste (id integer, arquivo bytea)"));
+    for (size_t i = 0; i < stored.size(); ++i)
+        db->exec(QStringLiteral("INSERT INTO blob_teste VALUES (:id, :arquivo)"),
+                 {{QStringLiteral("id"), int(i)}, {QStringLiteral("arquivo"), stored[i]}});
+    for (const char *output : {"hex", "escape"}) {
+        SCOPED_TRACE(output);
+        db->exec(QStringLiteral("SET bytea_output = %1").arg(QLatin1String(output)));
+        db::Query q(*db);
+        q.setSql(QStringLiteral("SELECT id, arquivo FROM blob_teste ORDER BY id"));
+        q.open();
+        for (size_t i = 0; i < stored.size(); ++i, q.next()) {
+            SCOPED_TRACE(i);
+            const QVariant want = stored[i];
+            const db::Field &arquivo = db::column(q, "arquivo");
+            EXPECT_EQ(arquivo.isNull(), want.isNull());
+            EXPECT_EQ(arquivo.value(), want) << "the row as fetched";
+            EXPECT_EQ(arquivo.asBytes(), want.toByteArray());
+            const db::Binds key = {{QStringLiteral("id"), int(i)}};
+            EXPECT_EQ(
+                db->value(QStringLiteral("SELECT arquivo FROM blob_teste WHERE id = :id"), key),
+                want);
+            const auto row = db->optionalRow(
+                QStringLiteral("SELECT id, arquivo FROM blob_teste WHERE id = :id"), key);
+            ASSERT_TRUE(row.has_value());
+            EXPECT_EQ(row->value(QStringLiteral("arquivo")), want);
+        }
+    }
+    db->exec(QStringLiteral("RESET bytea_output"));
+}
+
 } // namespace
