@@ -166,4 +166,13 @@ QStringList GenerationPolicy::relatedPopupNames() const
             QStringLiteral("ModificaDocRelacionado"), QStringLiteral("ExcluiDocRelacionado")};
 }
 
+QStringList GenerationPolicy::taxLinePopupNames() const
+{
+    if (m_classic)
+        return {QStringLiteral("PopupMenu5"), QStringLiteral("MenuItem1"),
+                QStringLiteral("MenuItem3")};
+    return {QStringLiteral("PopupMenu10"), QStringLiteral("MenuItem1"),
+            QStringLiteral("MenuItem11")};
+}
+
 } // namespace header

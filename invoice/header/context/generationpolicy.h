@@ -234,6 +234,9 @@ public:
     bool relatedListSumsValues() const { return !m_classic; }
     /// The object names of the list's pop-up and of its "Adiciona", "Modifica" and "Exclui".
     QStringList relatedPopupNames() const;
+    // The tax lines.
+    /// The object names of the tax grid's pop-up and of its "Adiciona" and "Exclui".
+    QStringList taxLinePopupNames() const;
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

@@ -134,6 +134,9 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         {"relatedPopupNames", [](auto &p) { return p.relatedPopupNames().join(QLatin1Char(' ')); },
          "PopupDocRelacionados AdicionaDocRelacionado ModificaDocRelacionado ExcluiDocRelacionado",
          "PopupMenu13 B_InsereDocRef B_ModificaDocRef B_ExcluiDocRef"},
+        // the tax lines
+        {"taxLinePopupNames", [](auto &p) { return p.taxLinePopupNames().join(QLatin1Char(' ')); },
+         "PopupMenu10 MenuItem1 MenuItem11", "PopupMenu5 MenuItem1 MenuItem3"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
