@@ -13,9 +13,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStyle>
@@ -165,6 +167,35 @@ void doubleClick(QWidget *widget, QPoint pos)
 void click(ui::MenuItem *item)
 {
     item->trigger();
+}
+
+void chooseFromPopup(QWidget *widget, const QString &caption, QPoint pos)
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    // The press selects what is under it; the window system then asks for the context menu.
+    QTest::mouseClick(widget, Qt::RightButton, {}, pos);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+    QCoreApplication::sendEvent(widget, &request);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *item = nullptr;
+    if (menu)
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator() && withoutMnemonic(a->text()) == caption)
+                item = a;
+    if (!item) {
+        if (menu)
+            menu->close();
+        const std::string message = (menu ? "no item \"" + caption.toStdString() + "\" in " +
+                                                menu->objectName().toStdString()
+                                          : std::string("no pop-up opened")) +
+                                    " on " + widget->objectName().toStdString();
+        ADD_FAILURE() << message;
+        throw MissingComponent(message);
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    if (menu->isVisible())
+        menu->close();
 }
 
 void clickCell(QTableView *table, int row, int column)

@@ -59,6 +59,11 @@ void click(QWidget *widget);
 void doubleClick(QWidget *widget, QPoint pos = QPoint());
 /// Triggers a menu item as the user picking it (disabled items do nothing).
 void click(ui::MenuItem *item);
+/// A right click on the widget at pos (its middle by default), then a click on the item of that
+/// caption (mnemonic mark ignored) in the pop-up it opened, as the user picks one; a disabled
+/// item does nothing and the pop-up closes. Fails the test and throws when no pop-up opens or it
+/// has no such item.
+void chooseFromPopup(QWidget *widget, const QString &caption, QPoint pos = QPoint());
 /// A key press sent to the focused widget of the widget's window (or the widget), then its
 /// release to the widget focused by then.
 void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -453,8 +453,6 @@ void TF_Nota_Entrada_Detalhe::buildImpostosTab()
                            {{&b_adiciona_tributacao, "b_adiciona_tributacao"},
                             {nullptr, ""},
                             {&b_exclui_tributacao, "b_exclui_tributacao"}});
-    MenuItem11 =
-        PopupMenu2->addItem(QStringLiteral("MenuItem11"), QStringLiteral("Exclui Imposto"));
     grd_Tributacao = grid(GrIcmsIpi, "grd_Tributacao", ds_grid_tributacao);
     // The eight columns fit the grid of the header's own width, a vertical scroll bar included
     // (the tab change hides the button column beside it).

@@ -170,4 +170,13 @@ QString GenerationPolicy::linkedReturnRefusal() const
            QStringLiteral("Por favor, verifique!");
 }
 
+QStringList GenerationPolicy::taxLinePopupNames() const
+{
+    if (m_classic)
+        return {QStringLiteral("PopupMenu5"), QStringLiteral("MenuItem1"),
+                QStringLiteral("MenuItem3")};
+    return {QStringLiteral("PopupMenu10"), QStringLiteral("MenuItem1"),
+            QStringLiteral("MenuItem11")};
+}
+
 } // namespace header

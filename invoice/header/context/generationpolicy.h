@@ -262,6 +262,9 @@ public:
     /// The conference's list of divergences knows the purchasing console: a row the console
     /// approved reads resolved (otherwise only the document's situation decides).
     bool conferenceKnowsConsole() const { return !m_classic; }
+    // The tax lines.
+    /// The object names of the tax grid's pop-up and of its "Adiciona" and "Exclui".
+    QStringList taxLinePopupNames() const;
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

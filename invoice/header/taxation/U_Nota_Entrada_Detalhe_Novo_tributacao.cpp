@@ -77,8 +77,14 @@ void header::TaxationRoom::wireTributacao()
     b_gera_tributacao->onClick = [this] { b_gera_tributacaoClick(); };
     b_adiciona_tributacao->setHint(QStringLiteral("Adiciona registro"));
     b_exclui_tributacao->setHint(QStringLiteral("Exclui registro"));
-    MenuItem1 = editor().PopupMenu2->addItem(QStringLiteral("MenuItem1"),
-                                             QStringLiteral("Adiciona Imposto"));
+    // The grid's own pop-up: the tab change hides the buttons beside it.
+    const QStringList nomes = policy().taxLinePopupNames();
+    PopupTributacao = new ui::PopupMenu(grd_Tributacao, nomes.at(0));
+    MenuItem1 = PopupTributacao->addItem(nomes.at(1), QStringLiteral("Adiciona"),
+                                         QKeySequence(Qt::Key_Insert));
+    MenuItem11 = PopupTributacao->addItem(nomes.at(2), QStringLiteral("Exclui"),
+                                          QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    ui::setPopupMenu(grd_Tributacao, PopupTributacao);
     b_adiciona_tributacao->onClick = [this] { b_adiciona_tributacaoClick(); };
     MenuItem1->onClick = [this] { b_adiciona_tributacaoClick(); };
     b_exclui_tributacao->onClick = [this] { b_exclui_tributacaoClick(); };

@@ -13,6 +13,7 @@ class Query;
 }
 namespace ui {
 class MenuItem;
+class PopupMenu;
 class SpeedButton;
 } // namespace ui
 
@@ -21,7 +22,8 @@ namespace header {
 class TaxationRoom : public virtual HeaderBase
 {
 public:
-    /// "Adiciona" of the tax lines in the form's pop-up menu (MenuItem11 deletes).
+    /// The tax grid's pop-up: "Adiciona" (Insert) MenuItem1 and "Exclui" (Ctrl+Del) MenuItem11.
+    ui::PopupMenu *PopupTributacao = nullptr;
     ui::MenuItem *MenuItem1 = nullptr;
     /// The tax tab's buttons, pop-up items, grids and datasets wired to the routines below (both
     /// layouts).

@@ -283,8 +283,6 @@ void TF_Nota_Entrada_Detalhe_Novo::buildImpostosTab()
     Panel13 = aligned<ui::Panel>(GrIcmsIpi, "Panel13", ui::Align::Right, 90);
     b_adiciona_tributacao = button(Panel13, "b_adiciona_tributacao", "Adiciona", 4, 4, 80);
     b_exclui_tributacao = button(Panel13, "b_exclui_tributacao", "Exclui", 4, 30, 80);
-    MenuItem11 =
-        PopupMenu2->addItem(QStringLiteral("MenuItem11"), QStringLiteral("Exclui Imposto"));
     grd_Tributacao = grid(GrIcmsIpi, "grd_Tributacao", ds_grid_tributacao);
     grd_Tributacao->createColumn(QStringLiteral("view_TributacaoCFOP"),
                                  QStringLiteral("codigo_natureza_operacao"),

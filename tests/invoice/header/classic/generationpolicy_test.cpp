@@ -157,6 +157,9 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          [](auto &p) { return yesNo(p.evaluationUpdatesAverageCost()); }, "yes", "no"},
         {"conferenceKnowsConsole", [](auto &p) { return yesNo(p.conferenceKnowsConsole()); }, "yes",
          "no"},
+        // the tax lines
+        {"taxLinePopupNames", [](auto &p) { return p.taxLinePopupNames().join(QLatin1Char(' ')); },
+         "PopupMenu10 MenuItem1 MenuItem11", "PopupMenu5 MenuItem1 MenuItem3"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);

@@ -16,6 +16,7 @@
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/popupmenu.h>
 #include <platform/ui/radiogroup.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
@@ -112,6 +113,13 @@ protected:
                                     "WHERE sequencial_nota_entrada = %1")
                          .arg(documento))
             .toString();
+    }
+    /// The middle of the tax grid's current line, where the user points at it.
+    QPoint rowCenter()
+    {
+        QTableView *t = rooms().grd_Tributacao->tableView();
+        return t->visualRect(t->model()->index(rooms().Q_Grid_Tributacao->currentRow(), 0))
+            .center();
     }
     static void fail(const char *rotina)
     {
@@ -791,19 +799,17 @@ protected:
     {
         return dynamic_cast<subforms::TributacaoEditor *>(rooms().subForms()->tributacao());
     }
-    /// Document 1 (a freight document when frete) on the tax tab, "Adiciona" of its tax lines
-    /// clicked, then the steps inside the editor.
+    /// Document 1 (a freight document when frete) on the tax tab, "Adiciona" of the tax grid's
+    /// pop-up picked, then the steps inside the editor.
     void add(bool frete, std::vector<Step> steps)
     {
         tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET frete = %1 "
                                         "WHERE sequencial_categoria_entrada = 1")
                              .arg(frete ? 1 : 0));
+        // the tab change hides the buttons beside the grid: the grid's pop-up runs them
         steps.insert(steps.begin(), [this] {
-            // the classic tab change hides the button column: its pop-up runs the button
-            if (rooms().b_adiciona_tributacao->isVisible())
-                click(rooms().b_adiciona_tributacao);
-            else
-                click(rooms().MenuItem1);
+            chooseFromPopup(rooms().grd_Tributacao->tableView()->viewport(),
+                            QStringLiteral("Adiciona"), rowCenter());
         });
         onTaxes(std::move(steps));
     }
@@ -856,6 +862,75 @@ protected:
             .toString();
     }
 };
+
+// The tab change hides the buttons beside the tax grid: the grid's own pop-up adds a line through
+// the editor and deletes a typed one after the question, picked with the mouse or by its key while
+// the grid has the focus; on a denied document it does neither.
+TEST_P(TaxLineEditorOf, TheTaxGridsPopUpAddsAndDeletesALine)
+{
+    const struct
+    {
+        const char *name;
+        bool byKey;
+    } cases[] = {{"picked", false}, {"by its key", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(kObservacoes));
+        auto pick = [&](const char *caption, int key, Qt::KeyboardModifiers modifiers) {
+            QTableView *t = rooms().grd_Tributacao->tableView();
+            if (c.byKey) {
+                focus(t);
+                pressKey(t, key, modifiers);
+            } else {
+                chooseFromPopup(t->viewport(), QString::fromUtf8(caption), rowCenter());
+            }
+        };
+        onTaxes({[&] {
+                     EXPECT_FALSE(rooms().Panel13->isVisible());
+                     ui::PopupMenu *menu = ui::popupMenuOf(rooms().grd_Tributacao);
+                     ASSERT_NE(menu, nullptr);
+                     QStringList itens;
+                     for (ui::MenuItem *m : menu->items())
+                         itens << m->caption() + QLatin1Char(' ') + m->shortcut().toString();
+                     EXPECT_EQ(itens.join(QLatin1Char('|')),
+                               QStringLiteral("Adiciona Ins|Exclui Ctrl+Del"));
+                     pick("Adiciona", Qt::Key_Insert, Qt::NoModifier);
+                 },
+                 [this] {
+                     subforms::TributacaoEditor *f = editor();
+                     ASSERT_TRUE(f->isShowingModal());
+                     choose(f->rtipoimposto, "IPI");
+                     retype(f->DBEdit1, QStringLiteral("80"));
+                     click(f->B_Grava);
+                 },
+                 [&] {
+                     EXPECT_FALSE(editor()->isVisible());
+                     EXPECT_EQ(typed(), QStringLiteral("2/2/80.00/-"));
+                     ASSERT_TRUE(
+                         rooms().Q_Grid_Tributacao->locate(QStringLiteral("BASE_CALCULO"), 80));
+                     dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                                             QStringLiteral("Deseja excluir registro?"));
+                     pick("Exclui", Qt::Key_Delete, Qt::ControlModifier);
+                     dialogs().verifyAllShown();
+                     EXPECT_EQ(typed(), QStringLiteral("-"));
+                 }});
+        EXPECT_EQ(lines(), QStringLiteral("A/1/1102/999.00|M/2/1102/10.00"));
+    }
+    // a denied document is read-only: its pop-up neither opens the editor nor deletes
+    tests::adminExec(QString::fromUtf8(kFixture) +
+                     QStringLiteral("UPDATE norva_mat.nota_entrada SET situacao = 'R' WHERE "
+                                    "sequencial_nota_entrada = 1;"));
+    onTaxes({[this] {
+        ASSERT_TRUE(rooms().Q_Grid_Tributacao->locate(
+            QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), 9002));
+        QWidget *grade = rooms().grd_Tributacao->tableView()->viewport();
+        chooseFromPopup(grade, QStringLiteral("Exclui"), rowCenter());
+        chooseFromPopup(grade, QStringLiteral("Adiciona"), rowCenter());
+        EXPECT_FALSE(editor()->isVisible());
+        dialogs().verifyAllShown();
+    }});
+    EXPECT_EQ(lines(), QStringLiteral("A/1/1102/999.00|M/2/1102/10.00"));
+}
 
 // A new line opens on ICMS; on a goods document it is open to typing on "Isentas" (only "Isentas"
 // and "Outras" choosable, rate and tax value locked in the menu colour); on a freight document it
