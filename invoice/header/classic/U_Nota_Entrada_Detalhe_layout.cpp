@@ -454,19 +454,7 @@ void TF_Nota_Entrada_Detalhe::buildImpostosTab()
                             {nullptr, ""},
                             {&b_exclui_tributacao, "b_exclui_tributacao"}});
     grd_Tributacao = grid(GrIcmsIpi, "grd_Tributacao", ds_grid_tributacao);
-    // The eight columns fit the grid of the header's own width, a vertical scroll bar included
-    // (the tab change hides the button column beside it).
-    for (const auto &[campo, titulo, largura] :
-         {std::tuple{"TIPO_IMPOSTO", "Tipo Imposto", 78},
-          std::tuple{"CODIGO_NATUREZA_OPERACAO", "Natureza", 58},
-          std::tuple{"DESCRICAO_NATUREZA_OPERACAO", "Descrição", 160},
-          std::tuple{"TRIBUTACAO", "Tipo", 62}, std::tuple{"BASE_CALCULO", "Base Cálculo", 88},
-          std::tuple{"ALIQUOTA", "Alíquota", 58},
-          std::tuple{"IMPOSTO_CREDITADO", "Valor Imposto", 88},
-          std::tuple{"OBSERVACOES", "Observações", 176}})
-        grd_Tributacao->createColumn(QStringLiteral("DBGrid4") + QLatin1String(campo),
-                                     QLatin1String(campo), QString::fromUtf8(titulo), largura);
-    grd_Tributacao->tableView()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    header::layout::taxLineColumns(grd_Tributacao, "DBGrid4");
     GrOutrosImpostos =
         aligned<ui::GroupBox>(TabSheetImpostos, "GrOutrosImpostos", ui::Align::Client, 0,
                               QStringLiteral("Outros Impostos"));
@@ -476,12 +464,7 @@ void TF_Nota_Entrada_Detalhe::buildImpostosTab()
                             {&b_del_tributacao, "b_del_tributacao"}});
     b_del_tributacao->setCaption(QStringLiteral("Exclui   "));
     grd_OutrosImpostos = grid(GrOutrosImpostos, "grd_OutrosImpostos", DS_Outra_Tributacao);
-    for (const auto &[campo, titulo, largura] :
-         {std::tuple{"NOME_IMPOSTO", "Imposto", 200},
-          std::tuple{"BASE_CALCULO", "Base Cálculo", 90}, std::tuple{"ALIQUOTA", "Alíquota", 70},
-          std::tuple{"IMPOSTO_CREDITADO", "Valor", 90}})
-        grd_OutrosImpostos->createColumn(QStringLiteral("DBGrid5") + QLatin1String(campo),
-                                         QLatin1String(campo), QString::fromUtf8(titulo), largura);
+    header::layout::otherTaxColumns(grd_OutrosImpostos, "DBGrid5");
 }
 
 void TF_Nota_Entrada_Detalhe::buildChildTabs()

@@ -284,9 +284,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildImpostosTab()
     b_adiciona_tributacao = button(Panel13, "b_adiciona_tributacao", "Adiciona", 4, 4, 80);
     b_exclui_tributacao = button(Panel13, "b_exclui_tributacao", "Exclui", 4, 30, 80);
     grd_Tributacao = grid(GrIcmsIpi, "grd_Tributacao", ds_grid_tributacao);
-    grd_Tributacao->createColumn(QStringLiteral("view_TributacaoCFOP"),
-                                 QStringLiteral("codigo_natureza_operacao"),
-                                 QStringLiteral("CFOP"));
+    header::layout::taxLineColumns(grd_Tributacao, "view_Tributacao");
     GrOutrosImpostos =
         aligned<ui::GroupBox>(TabSheetImpostos, "GrOutrosImpostos", ui::Align::Client, 0,
                               QStringLiteral("Outros Impostos"));
@@ -295,6 +293,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildImpostosTab()
     b_modifica_tributacao = button(Panel12, "b_modifica_tributacao", "Modifica", 4, 30, 80);
     b_del_tributacao = button(Panel12, "b_del_tributacao", "Exclui", 4, 56, 80);
     grd_OutrosImpostos = grid(GrOutrosImpostos, "grd_OutrosImpostos", DS_Outra_Tributacao);
+    header::layout::otherTaxColumns(grd_OutrosImpostos, "view_OutrosImpostos");
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildFreteTab()

@@ -10,6 +10,7 @@
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/gridtableview.h>
 
+#include <QAbstractItemView>
 #include <QString>
 #include <QWidget>
 
@@ -78,6 +79,45 @@ inline ui::GridTableView *grid(QWidget *parent, const char *name, db::DataSource
     g->setReadOnly(true);
     g->setDataSource(ds);
     return g;
+}
+
+/// The ICMS/IPI tax lines' columns of both headers, each named prefix + its field. They fit the
+/// grid of the classic header's own width with a vertical scroll bar (the tab change hides the
+/// button column beside it).
+inline void taxLineColumns(ui::GridTableView *g, const char *prefix)
+{
+    const struct
+    {
+        const char *campo, *titulo;
+        int largura;
+    } colunas[] = {{"TIPO_IMPOSTO", "Tipo Imposto", 78},
+                   {"CODIGO_NATUREZA_OPERACAO", "Natureza", 58},
+                   {"DESCRICAO_NATUREZA_OPERACAO", "Descrição", 160},
+                   {"TRIBUTACAO", "Tipo", 62},
+                   {"BASE_CALCULO", "Base Cálculo", 88},
+                   {"ALIQUOTA", "Alíquota", 58},
+                   {"IMPOSTO_CREDITADO", "Valor Imposto", 88},
+                   {"OBSERVACOES", "Observações", 176}};
+    for (const auto &c : colunas)
+        g->createColumn(QLatin1String(prefix) + QLatin1String(c.campo), QLatin1String(c.campo),
+                        QString::fromUtf8(c.titulo), c.largura);
+    g->tableView()->setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+/// The other taxes' columns of both headers, each named prefix + its field.
+inline void otherTaxColumns(ui::GridTableView *g, const char *prefix)
+{
+    const struct
+    {
+        const char *campo, *titulo;
+        int largura;
+    } colunas[] = {{"NOME_IMPOSTO", "Imposto", 200},
+                   {"BASE_CALCULO", "Base Cálculo", 90},
+                   {"ALIQUOTA", "Alíquota", 70},
+                   {"IMPOSTO_CREDITADO", "Valor", 90}};
+    for (const auto &c : colunas)
+        g->createColumn(QLatin1String(prefix) + QLatin1String(c.campo), QLatin1String(c.campo),
+                        QString::fromUtf8(c.titulo), c.largura);
 }
 
 inline ui::TabSheet *sheet(ui::PageControl *pc, const char *name, const char *text)

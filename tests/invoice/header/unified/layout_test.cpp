@@ -85,6 +85,10 @@ protected:
         }
     }
 
+    /// The tax tab of generation with more tax lines than its grid shows and one other tax: the
+    /// columns and values whole, the layout sound.
+    void expectTaxTabWhole(browse::Generation generation);
+
     /// The freight tab of generation with and without the document's freight letter.
     void expectFreightLetter(browse::Generation generation);
 
@@ -517,10 +521,9 @@ TEST_F(HeaderLayout, TheClassicHeaderShowsAndTakesThePartysTaxId)
     });
 }
 
-// The classic tax tab with its lines: every column of both grids inside its grid, the
-// values whole, the nature's lookup button beside its box, at the header's own size and at
-// 1024x768.
-TEST_F(HeaderLayout, TheClassicTaxTabShowsBothGridsWhole)
+// The tax tab with its lines: every column of both grids inside its grid, the values whole, (the
+// classic) the nature's lookup button beside its box, at the header's own size and at 1024x768.
+void HeaderLayout::expectTaxTabWhole(browse::Generation generation)
 {
     tests::adminExec(QStringLiteral(R"SQL(
 DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 1;
@@ -542,41 +545,62 @@ VALUES (6120, 1, 1, 1, 1102, 1234567.89, 12, 148148.15, 'Crédito conforme nota'
        (6126, 1, 1, 2, 1102, 0, 0, 0, NULL, 'M'),
        (6122, 1, 6120, 1, 1102, 1234567.89, 1.5, 18518.52, NULL, 'M');
 )SQL"));
-    list(browse::Generation::Classic);
-    open(browse::Generation::Classic, 1, [&](TF_DetailGrid2 &h) {
-        clickTab(classic->TabSheetImpostos);
+    const bool classico = generation == browse::Generation::Classic;
+    list(generation);
+    header::HeaderBase &hb = classico ? static_cast<header::HeaderBase &>(*classic) : *e;
+    open(generation, 1, [&](TF_DetailGrid2 &h) {
+        clickTab(hb.TabSheetImpostos);
         // more lines than the grid's height shows: with its vertical scroll bar
-        ASSERT_EQ(classic->Q_Grid_Tributacao->recordCount(), 6);
-        ASSERT_EQ(classic->Q_Outra_Tributacao->recordCount(), 1);
-        for (const QSize size : {QSize(800, 600), QSize(1024, 768)}) {
+        ASSERT_EQ(hb.Q_Grid_Tributacao->recordCount(), 6);
+        ASSERT_EQ(hb.Q_Outra_Tributacao->recordCount(), 1);
+        const QSize sizes[] = {classico ? QSize(800, 600) : QSize(1280, 1024), QSize(1024, 768)};
+        for (const QSize size : sizes) {
             SCOPED_TRACE(size.width());
             h.showNormal();
             h.resize(size);
             QCoreApplication::processEvents();
             if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty())
-                h.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/classic_impostos") +
-                              QString::number(size.width()) + QStringLiteral(".png"));
+                h.grab().save(QString::fromLocal8Bit(dir) +
+                              QLatin1String(classico ? "/classic" : "/unified") +
+                              QStringLiteral("_impostos") + QString::number(size.width()) +
+                              QStringLiteral(".png"));
             for (QTableView *t :
-                 {classic->grd_Tributacao->tableView(), classic->grd_OutrosImpostos->tableView()}) {
+                 {hb.grd_Tributacao->tableView(), hb.grd_OutrosImpostos->tableView()}) {
                 const int columns = t->model()->columnCount();
-                EXPECT_EQ(columns, t == classic->grd_Tributacao->tableView() ? 8 : 4);
+                EXPECT_EQ(columns, t == hb.grd_Tributacao->tableView() ? 8 : 4);
                 for (int c = 0; c < columns; ++c)
                     EXPECT_LE(t->columnViewportPosition(c) + t->columnWidth(c),
                               t->viewport()->width())
                         << t->model()->headerData(c, Qt::Horizontal).toString().toStdString();
             }
-            EXPECT_EQ(elidedGridValues(&h).join(QLatin1Char('\n')), QString());
+            // (the unified header's orders group beside is narrower than its titles)
+            EXPECT_EQ(elidedGridValues(classico ? static_cast<QWidget *>(&h) : hb.TabSheetImpostos)
+                          .join(QLatin1Char('\n')),
+                      QString());
+            const QStringList faults = checkLayout(&h);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            if (!classico)
+                continue;
             const QRect box = classic->Edit1->geometry();
             const QRect lookup = classic->SpeedButton1->geometry();
             EXPECT_TRUE(classic->SpeedButton1->isVisible());
             EXPECT_GT(lookup.left(), box.right());
             EXPECT_LE(lookup.left() - box.right(), 8);
             EXPECT_TRUE(lookup.top() <= box.center().y() && box.center().y() <= lookup.bottom());
-            const QStringList faults = checkLayout(&h);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         }
         m_data->notaEntrada().cancel();
     });
+}
+
+TEST_F(HeaderLayout, TheClassicTaxTabShowsBothGridsWhole)
+{
+    expectTaxTabWhole(browse::Generation::Classic);
+}
+
+// The unified tax lines show the same columns as the classic ones, each value whole.
+TEST_F(HeaderLayout, TheUnifiedTaxTabShowsTheTaxLinesWhole)
+{
+    expectTaxTabWhole(browse::Generation::Unified);
 }
 
 TEST_F(HeaderLayout, TheClassicHeaderShowsEveryControlInEachSituation)
