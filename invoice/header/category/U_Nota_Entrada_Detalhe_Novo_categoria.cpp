@@ -508,8 +508,10 @@ void header::CategoryRoom::DBEdtModeloDocumentoExit()
                 .setValue(m->value(QStringLiteral("id_modelo_documento_efd")));
         }
     }
-    if (!policy().modelExitSetsTabsAndSeries())
+    if (!policy().modelExitSetsTabsAndSeries()) {
+        chaveDoModelo(modelo);
         return;
+    }
     configuraAbaEnergia();
     if (!emEdicaoOuInsercao())
         return;
@@ -533,6 +535,11 @@ void header::CategoryRoom::DBEdtModeloDocumentoExit()
     Q_EspecieSerie->close();
     Q_EspecieSerie->paramByName(QStringLiteral("CODIGO")).setValue(modelo);
     Q_EspecieSerie->open();
+    chaveDoModelo(modelo);
+}
+
+void header::CategoryRoom::chaveDoModelo(const QString &modelo)
+{
     ExibeChaveAcesso();
     exibeConsultaSefaz();
     if (vConsultaChaveVisivel) {
@@ -571,8 +578,6 @@ void header::CategoryRoom::DBEdit3Exit()
 
 void header::CategoryRoom::ExibeChaveAcesso()
 {
-    if (policy().neutral(Routine::ExibeChaveAcesso))
-        return;
     const bool eletronico =
         campo("IMPRIME_NOTA").asInteger() == 0 &&
         BuscaValor(QStringLiteral("NORVA_FIS.MODELO_DOCUMENTO_EFD"), QStringLiteral("ELETRONICO"),
@@ -595,23 +600,23 @@ bool header::CategoryRoom::consultaChaveSefazAtiva()
 
 void header::CategoryRoom::exibeConsultaSefaz()
 {
-    if (policy().neutral(Routine::exibeConsultaSefaz))
-        return;
     LblResultadoSefaz->setVisible(false);
     LblResultadoSefaz->setCaption(QString());
     TimerSefaz->setEnabled(false);
     const bool mostra = consultaChaveSefazAtiva() && DBEdit_ChaveAcessoNFe->isEnabled() &&
-                        auxT == 0 && campo("IMPORTADA").asInteger() == 0;
+                        auxT == 0 &&
+                        (!policy().keyCheckSkipsImported() || campo("IMPORTADA").asInteger() == 0);
     vConsultaChaveVisivel = mostra;
+    if (policy().keyCheckHasPanel())
+        PnConsultaChaveAcesso->setVisible(mostra);
     TimerSefaz->setEnabled(mostra);
 }
 
 void header::CategoryRoom::DBEdit_ChaveAcessoNFeExit()
 {
-    if (policy().neutral(Routine::DBEdit_ChaveAcessoNFeExit))
-        return;
     const QString chave = campo("CHAVE_ACESSO_NFE").asString().trimmed();
-    if (chave.isEmpty() || campo("IMPORTADA").asInteger() != 0) {
+    if (chave.isEmpty() ||
+        (policy().keyCheckSkipsImported() && campo("IMPORTADA").asInteger() != 0)) {
         ErroChaveAcessoSefaz = QStringLiteral("N");
         return;
     }

@@ -45,6 +45,8 @@ public:
     void cidadeFreteClick(ui::DBEdit *edit);
     void ExibeChaveAcesso() override;
     bool consultaChaveSefazAtiva();
+    /// The classic header's name of the same question.
+    bool consultaSefazHabilitada() { return consultaChaveSefazAtiva(); }
     void exibeConsultaSefaz() override;
     bool novaDevolucaoFinanceira();
     /// Both headers' category edit and its lookup button (F3 clicks it while it is enabled).
@@ -61,6 +63,10 @@ public:
     void DBDateEdit1Exit();
 
 private:
+    /// The model exit's last step: the key edit, the check panel, and a new check of a typed key
+    /// while the check is offered.
+    void chaveDoModelo(const QString &modelo);
+
     void dataComBoletim(ui::DBDateEdit *data, const QString &recusa);
 
     /// The document itself holds its payables' buttons: a reception's origin or a new document

@@ -117,6 +117,9 @@ void TF_Nota_Entrada_Detalhe::wire()
     wireDocumentosRelacionados();
     // The discharge of divergences and the workflow's reopen are the divergences room's.
     wireDivergencias();
+    // The access key's exit and the tax-authority check are the rooms', as the unified header's.
+    header::aoSair(DBEdit_ChaveAcessoNFe, [this] { DBEdit_ChaveAcessoNFeExit(); });
+    wireConsultaSefaz();
 }
 
 void TF_Nota_Entrada_Detalhe::reabreItens()

@@ -167,24 +167,27 @@ void TF_Nota_Entrada_Detalhe::buildPanel1()
     PnChaveAcesso = place<ui::Panel>(p, "PnChaveAcesso", 8, 118, 440, 38);
     Panel19 = place<ui::Panel>(PnChaveAcesso, "Panel19", 0, 0, 440, 38);
     Panel25 = place<ui::Panel>(Panel19, "Panel25", 0, 0, 440, 38);
-    labelAt(Panel25, "Label30", "Chave de Acesso", 0, 0);
+    labelAt(Panel25, "Label30", "Chave de acesso", 0, 0);
     DBEdit_ChaveAcessoNFe =
         bound<ui::DBEdit>(Panel25, "DBEdit_ChaveAcessoNFe", ds, "CHAVE_ACESSO_NFE", 0, 14, 330);
     imgChaveValidaSefaz = place<ui::Image>(Panel25, "imgChaveValidaSefaz", 334, 14, 20, 20);
     imgChaveInvalidaSefaz = place<ui::Image>(Panel25, "imgChaveInvalidaSefaz", 334, 14, 20, 20);
-    SBConsultaSEFAZ = button(Panel25, "SBConsultaSEFAZ", "?", 356, 13);
-    SBSinconizaSEFAZ = button(Panel25, "SBSinconizaSEFAZ", "S", 382, 13);
-    LblResultadoSefaz = labelAt(Panel25, "LblResultadoSefaz", "", 408, 16);
-    LblResultadoSefaz->setWidth(32);
-    SBConsultaSEFAZ->setHint(QStringLiteral("Consultar situação da Nota na SEFAZ."));
-    SBSinconizaSEFAZ->setHint(QStringLiteral("Sincronizar com SEFAZ."));
-    // the check's result over the key's icons, set by the tax-authority room
-    SBResultadoSefazOk = button(Panel25, "SBResultadoSefazOk", "\u2714", 334, 13, 22);
-    SBResultadoSefazErro = button(Panel25, "SBResultadoSefazErro", "\u2716", 334, 13, 22);
+    // the tax-authority check beside the key, offered on a new document of a company that checks
+    // keys; the result icons take no click (a disabled panel would grey them)
+    PnConsultaChaveAcesso = place<ui::Panel>(Panel25, "PnConsultaChaveAcesso", 334, 0, 106, 38);
+    auto *icones = place<ui::Panel>(PnConsultaChaveAcesso, "Panel27", 0, 13, 22, 22);
+    icones->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SBResultadoSefazOk = button(icones, "SBResultadoSefazOk", "\u2714", 0, 0, 22);
+    SBResultadoSefazErro = button(icones, "SBResultadoSefazErro", "\u2716", 0, 0, 22);
     SBResultadoSefazOk->setFontColor(ui::clGreen);
     SBResultadoSefazErro->setFontColor(ui::clRed);
     SBResultadoSefazOk->setVisible(false);
     SBResultadoSefazErro->setVisible(false);
+    SBConsultaSEFAZ = button(PnConsultaChaveAcesso, "SBConsultaSEFAZ", "?", 22, 13);
+    SBSinconizaSEFAZ = button(PnConsultaChaveAcesso, "SBSinconizaSEFAZ", "S", 48, 13);
+    // the result reads whole on the caption's row, beside "Chave de acesso"
+    LblResultadoSefaz = labelAt(Panel25, "LblResultadoSefaz", "", 100, 0);
+    LblResultadoSefaz->setWidth(340);
     panel_propriedade = place<ui::Panel>(p, "panel_propriedade", 452, 118, 226, 38);
     labelAt(panel_propriedade, "Label13", "Propriedade Rural", 0, 0);
     DBEdit32 =

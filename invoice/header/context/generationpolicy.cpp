@@ -1,6 +1,8 @@
 #include "generationpolicy.h"
 #include "headercontrols.h"
 
+#include <invoice/header/taxauthority/sefazsql.h>
+
 #include <platform/ui/groupbox.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/tabsheet.h>
@@ -22,14 +24,10 @@ const GenerationPolicy &GenerationPolicy::classic()
     static const GenerationPolicy policy(browse::Generation::Classic, false,
                                          {Routine::sugereTransportadora,
                                           Routine::DBEdit17Exit,
-                                          Routine::exibeConsultaSefaz,
-                                          Routine::DBEdit_ChaveAcessoNFeExit,
                                           Routine::configuraAbaTransporte,
-                                          Routine::ExibeChaveAcesso,
                                           Routine::Valida_GeracaoTitPagar_ImpostosRetidos,
                                           Routine::refazNotaDosItens,
                                           Routine::atualizaDadosCustoMedioUnitario,
-                                          Routine::ConsultaSituacaoSefaz,
                                           Routine::configuraAbaEnergia,
                                           Routine::colunasRecepcaoMaterial,
                                           Routine::applyCommissionPanels,
@@ -160,6 +158,11 @@ QStringList GenerationPolicy::relatedPopupNames() const
                 QStringLiteral("B_ModificaDocRef"), QStringLiteral("B_ExcluiDocRef")};
     return {QStringLiteral("PopupDocRelacionados"), QStringLiteral("AdicionaDocRelacionado"),
             QStringLiteral("ModificaDocRelacionado"), QStringLiteral("ExcluiDocRelacionado")};
+}
+
+const char *GenerationPolicy::destinedKeyCondition() const
+{
+    return m_classic ? sefazsql::CondicaoChaveIgual : sefazsql::CondicaoChaveLike;
 }
 
 QString GenerationPolicy::linkedReturnRefusal() const

@@ -29,10 +29,7 @@ enum class Routine {
     sugereTransportadora,
     DBEdit17Exit,
     // Category and document fields.
-    exibeConsultaSefaz,
-    DBEdit_ChaveAcessoNFeExit,
     configuraAbaTransporte,
-    ExibeChaveAcesso,
     // Totals.
     AtualizaValorNota,
     PesoNota,
@@ -42,8 +39,6 @@ enum class Routine {
     // Items and distribution.
     refazNotaDosItens,
     atualizaDadosCustoMedioUnitario,
-    // Tax-authority checks.
-    ConsultaSituacaoSefaz,
     // The showing, the states by situation and the tab change.
     configuraAbaEnergia,
     exibePageControlInferior,
@@ -133,7 +128,7 @@ public:
     /// the row and regenerates the automatic tax lines.
     bool itemPostSkipsTicksAndIncomplete() const { return !m_classic; }
     /// The model's exit goes on past the model's description: energy and transport tabs, the
-    /// species and series, the carrier, the access-key panel and its query.
+    /// species and series, the carrier (the access-key panel and its query follow in both).
     bool modelExitSetsTabsAndSeries() const { return !m_classic; }
     /// The tab a refused model turns the header to before its edit takes the focus (empty: the
     /// edit is outside the tabs).
@@ -265,6 +260,15 @@ public:
     // The tax lines.
     /// The object names of the tax grid's pop-up and of its "Adiciona" and "Exclui".
     QStringList taxLinePopupNames() const;
+    // The tax-authority check of the typed key.
+    /// An imported document offers no check: its key exit only clears the result.
+    bool keyCheckSkipsImported() const { return !m_classic; }
+    /// The check panel `PnConsultaChaveAcesso` shows while the check is offered and hides
+    /// otherwise (the unified buttons stay where they are).
+    bool keyCheckHasPanel() const { return m_classic; }
+    /// The condition on the service's `chave` column for a key of 44 digits (a named text of
+    /// `header::sefazsql`, "%1" the quoted key).
+    const char *destinedKeyCondition() const;
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

@@ -453,6 +453,9 @@ struct HeaderControls
     // The transport tab's captions the category step shows and hides with their fields.
     ui::Label *Label20 = nullptr;
     ui::Label *Label21 = nullptr;
+    // The classic header's tax-authority check panel beside the key (the buttons, the result
+    // icons and the label in it).
+    ui::Panel *PnConsultaChaveAcesso = nullptr;
 };
 
 } // namespace header

@@ -69,6 +69,11 @@ void TF_Nota_Entrada_Detalhe_Novo::wireSefaz()
     SBResultadoSefazErro->setBounds(334, 13, 22, 22);
     SBResultadoSefazErro->setFontColor(ui::clRed);
     SBResultadoSefazErro->setVisible(false);
+    wireConsultaSefaz();
+}
+
+void header::TaxAuthorityRoom::wireConsultaSefaz()
+{
     SBConsultaSEFAZ->setHint(QStringLiteral("Consultar situação da Nota na SEFAZ."));
     SBSinconizaSEFAZ->setHint(QStringLiteral("Sincronizar com SEFAZ."));
     SBConsultaSEFAZ->onClick = [this] { SBConsultaSEFAZClick(); };
@@ -162,8 +167,6 @@ void header::TaxAuthorityRoom::ConfiguraCookieEDoc()
 
 void header::TaxAuthorityRoom::ConsultaSituacaoSefaz()
 {
-    if (policy().neutral(Routine::ConsultaSituacaoSefaz))
-        return;
     if (TimerSefaz->isEnabled())
         TimerSefaz->setEnabled(false);
     ui::WaitCursor cursor;
@@ -183,11 +186,12 @@ void header::TaxAuthorityRoom::ConsultaSituacaoSefaz()
     header::NFeStructArray notas;
     if (chaveCompleta(chave)) {
         const std::unique_ptr<header::IXRV> servico = header::GetIXRV(false);
-        notas = servico->ConsultaNotasDestinadas(
-            Q_ParametrosEDoc->fieldByName("xml_grupo").asString(),
-            Q_ParametrosEDoc->fieldByName("cnpj").asString(), dataServico(inicio),
-            dataServico(dataEntrada), 50,
-            QStringLiteral(" chave LIKE ") + db::Database::quoteLiteral(chave));
+        notas =
+            servico->ConsultaNotasDestinadas(Q_ParametrosEDoc->fieldByName("xml_grupo").asString(),
+                                             Q_ParametrosEDoc->fieldByName("cnpj").asString(),
+                                             dataServico(inicio), dataServico(dataEntrada), 50,
+                                             QString::fromUtf8(policy().destinedKeyCondition())
+                                                 .arg(db::Database::quoteLiteral(chave)));
     }
 
     for (const header::NFeStruct &nota : notas) {

@@ -12,7 +12,12 @@ namespace header::sefazsql {
 /// `SITUACAO` of the document's own NF-e (:SEQUENCIAL_NOTA_ENTRADA); no row without one.
 extern const char *const SituacaoNfe;
 
-/// Every text above.
+/// The service's condition on its `chave` column (the key a quoted text literal in %1, a
+/// leading blank: the service appends it to its own): each generation's filter, the same rows.
+extern const char *const CondicaoChaveLike;
+extern const char *const CondicaoChaveIgual;
+
+/// Every statement above (the conditions are the service's, not run here).
 const std::vector<header::sql::Text> &allTexts();
 
 } // namespace header::sefazsql

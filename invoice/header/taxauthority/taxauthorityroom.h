@@ -36,6 +36,14 @@ public:
     /// TimerSefaz counts and the pauses wait on clock (tests); nullptr: real time.
     void setClock(ui::Clock *clock);
 
+    // The classic header's names of the same routines.
+    void consultaSituacaoSefaz() { ConsultaSituacaoSefaz(); }
+    void sincronizaNFeManager() { SincronizaSefaz(); }
+    void montaCookieEDoc() { ConfiguraCookieEDoc(); }
+
+    /// Both headers' buttons, their hints and the timer (the layouts place the result icons).
+    void wireConsultaSefaz();
+
 private:
     /// Both icons and the label hidden, the label emptied.
     void limpaResultadoSefaz();

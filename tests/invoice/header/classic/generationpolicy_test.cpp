@@ -160,6 +160,13 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         // the tax lines
         {"taxLinePopupNames", [](auto &p) { return p.taxLinePopupNames().join(QLatin1Char(' ')); },
          "PopupMenu10 MenuItem1 MenuItem11", "PopupMenu5 MenuItem1 MenuItem3"},
+        // the tax-authority check of the typed key
+        {"keyCheckSkipsImported", [](auto &p) { return yesNo(p.keyCheckSkipsImported()); }, "yes",
+         "no"},
+        {"keyCheckHasPanel", [](auto &p) { return yesNo(p.keyCheckHasPanel()); }, "no", "yes"},
+        {"destinedKeyCondition",
+         [](auto &p) { return QString::fromUtf8(p.destinedKeyCondition()); }, " chave LIKE %1",
+         " chave = %1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -178,19 +185,13 @@ const struct NeutralRoutine
     {Routine::sugereTransportadora, "sugereTransportadora",
      [](auto &h) { h.sugereTransportadora(); }},
     {Routine::DBEdit17Exit, "DBEdit17Exit", [](auto &h) { h.DBEdit17Exit(); }},
-    {Routine::exibeConsultaSefaz, "exibeConsultaSefaz", [](auto &h) { h.exibeConsultaSefaz(); }},
-    {Routine::DBEdit_ChaveAcessoNFeExit, "DBEdit_ChaveAcessoNFeExit",
-     [](auto &h) { h.DBEdit_ChaveAcessoNFeExit(); }},
     {Routine::configuraAbaTransporte, "configuraAbaTransporte",
      [](auto &h) { h.configuraAbaTransporte(); }},
-    {Routine::ExibeChaveAcesso, "ExibeChaveAcesso", [](auto &h) { h.ExibeChaveAcesso(); }},
     {Routine::Valida_GeracaoTitPagar_ImpostosRetidos, "Valida_GeracaoTitPagar_ImpostosRetidos",
      [](auto &h) { EXPECT_TRUE(h.Valida_GeracaoTitPagar_ImpostosRetidos(1)); }},
     {Routine::refazNotaDosItens, "refazNotaDosItens", [](auto &h) { h.refazNotaDosItens(); }},
     {Routine::atualizaDadosCustoMedioUnitario, "atualizaDadosCustoMedioUnitario",
      [](auto &h) { h.atualizaDadosCustoMedioUnitario(); }},
-    {Routine::ConsultaSituacaoSefaz, "ConsultaSituacaoSefaz",
-     [](auto &h) { h.ConsultaSituacaoSefaz(); }},
     {Routine::configuraAbaEnergia, "configuraAbaEnergia", [](auto &h) { h.configuraAbaEnergia(); }},
     {Routine::colunasRecepcaoMaterial, "colunasRecepcaoMaterial",
      [](auto &h) { h.colunasRecepcaoMaterial(); }},

@@ -1,7 +1,8 @@
-// The tax-authority check of a typed access key on a new document of the unified header, against
-// the fake XML document service and the fake fiscal middleware: the outcomes, the period asked
-// for, the keys never sent, the missing settings, the credentials kept out of every text, the
-// label's timer on a manual clock, and the save refusing what the check found.
+// The tax-authority check of a typed access key on a new document of either header, against the
+// fake XML document service and the fake fiscal middleware: the outcomes, the period and condition
+// asked for, the keys never sent, the missing settings, the credentials kept out of every text and
+// log line, the label's timer on a manual clock, the save refusing what the check found, and the
+// classic header's check panel.
 #include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/taxauthority/ixrv.h>
@@ -10,6 +11,7 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/label.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/timer.h>
 #include <platform/ui/vclcolor.h>
@@ -44,9 +46,40 @@ const char *const notFoundMessage =
     "sincronizados!\rPor favor, informe a Data de Entrada e Emissão da nota, verifique clicando "
     "no botão\r\"Sincronizar com SEFAZ\" e repita a operação! ";
 
-class Sefaz : public headertest::HeaderScreen
+/// Every Qt message logged while it lives.
+class LoggedLines
+{
+public:
+    LoggedLines()
+    {
+        s_lines = &m_lines;
+        m_previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &line) {
+                if (s_lines)
+                    s_lines->append(line);
+            });
+    }
+    ~LoggedLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    LoggedLines(const LoggedLines &) = delete;
+    LoggedLines &operator=(const LoggedLines &) = delete;
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+class SefazScreen : public headertest::HeaderScreen
 {
 protected:
+    virtual browse::Generation generation() const = 0;
+    bool classica() const { return generation() == browse::Generation::Classic; }
+
     void SetUp() override
     {
         HeaderScreen::SetUp();
@@ -63,16 +96,20 @@ VALUES (1, '127.0.0.1', %1, 'GRUPO7', 'fiscal.usuario', 'S3nha#Secreta', '|');
                              .arg(m_middleware->port()));
         shell::DeploymentSettings::setOverride(QString::fromLatin1(header::ixrvHostSetting),
                                                m_soap->baseUrl());
-        listCompany(1);
-        e->setClock(&m_clock);
+        listCompany(1, generation());
+        h().setClock(&m_clock);
     }
     void TearDown() override
     {
-        if (e)
-            e->setClock(nullptr);
+        if (e || classic)
+            h().setClock(nullptr);
         shell::DeploymentSettings::clearOverrides();
         HeaderScreen::TearDown();
     }
+
+    /// The header under test, as its rooms and as its form.
+    header::HeaderRooms &h() { return rooms(); }
+    TF_DetailGrid2 &form() { return classic ? static_cast<TF_DetailGrid2 &>(*classic) : *e; }
 
     static void type(QWidget *edit, const QString &typed)
     {
@@ -88,45 +125,46 @@ VALUES (1, '127.0.0.1', %1, 'GRUPO7', 'fiscal.usuario', 'S3nha#Secreta', '|');
     void onNew(const QVariant &entrada, const QVariant &emissao, std::vector<Step> steps)
     {
         steps.insert(steps.begin(), [this, entrada, emissao] {
-            type(e->DBEdtModeloDocumento, QStringLiteral("55"));
-            ASSERT_TRUE(e->DBEdit_ChaveAcessoNFe->isEnabled());
+            type(h().DBEdtModeloDocumento, QStringLiteral("55"));
+            ASSERT_TRUE(h().DBEdit_ChaveAcessoNFe->isEnabled());
             // The dates are the row's data for the check, not what is under test here.
             field("DATA_ENTRADA").setValue(entrada);
             field("DATA_EMISSAO").setValue(emissao);
         });
         steps.push_back([this] {
-            if (!e->isShowingModal())
+            if (!form().isShowingModal())
                 return;
             m_data->notaEntrada().cancel();
-            click(e->B_Sair);
+            click(form().B_Sair);
         });
         m_header->enableNewDocumentControls();
-        duringModal([this] { e->NovoRegistro(&m_data->notaEntrada()); }, steps);
+        duringModal([this] { form().NovoRegistro(&m_data->notaEntrada()); }, steps);
     }
     void onNew(std::vector<Step> steps)
     {
         onNew(QDateTime(QDate(2026, 12, 10), QTime()), QDateTime(QDate(2026, 12, 1), QTime()),
               std::move(steps));
     }
-    void typeKey(const QString &key = documentKey) { type(e->DBEdit_ChaveAcessoNFe, key); }
+    void typeKey(const QString &key = documentKey) { type(h().DBEdit_ChaveAcessoNFe, key); }
 
     /// What the check left on screen and in the fields, in one line.
     QString outcome()
     {
         return QStringLiteral("label=%1 \"%2\" ok=%3 error=%4 erro=%5 sincroniza=%6")
-            .arg(e->LblResultadoSefaz->isHidden() ? QStringLiteral("hidden")
-                                                  : QStringLiteral("shown"),
-                 e->LblResultadoSefaz->caption(),
-                 e->SBResultadoSefazOk->isHidden() ? QStringLiteral("no") : QStringLiteral("yes"),
-                 e->SBResultadoSefazErro->isHidden() ? QStringLiteral("no") : QStringLiteral("yes"),
-                 e->ErroChaveAcessoSefaz)
-            .arg(e->SincronizaTecnoSpeed);
+            .arg(h().LblResultadoSefaz->isHidden() ? QStringLiteral("hidden")
+                                                   : QStringLiteral("shown"),
+                 h().LblResultadoSefaz->caption(),
+                 h().SBResultadoSefazOk->isHidden() ? QStringLiteral("no") : QStringLiteral("yes"),
+                 h().SBResultadoSefazErro->isHidden() ? QStringLiteral("no")
+                                                      : QStringLiteral("yes"),
+                 h().ErroChaveAcessoSefaz)
+            .arg(h().SincronizaTecnoSpeed);
     }
-    /// No text the user can read holds a credential of the middleware.
+    /// No text the user can read and no line logged holds a credential of the middleware.
     void expectNoCredential()
     {
         QStringList texts = dialogs().texts();
-        texts << e->LblResultadoSefaz->caption();
+        texts << h().LblResultadoSefaz->caption() << m_logged.lines();
         for (const QString &t : texts) {
             EXPECT_FALSE(t.contains(credentials.senha)) << t.toStdString();
             EXPECT_FALSE(t.contains(credentials.usuario)) << t.toStdString();
@@ -134,13 +172,33 @@ VALUES (1, '127.0.0.1', %1, 'GRUPO7', 'fiscal.usuario', 'S3nha#Secreta', '|');
         }
     }
 
+    /// The service's condition this generation writes for key.
+    QString condition(const QString &key) const
+    {
+        return (classica() ? QStringLiteral(" chave = '") : QStringLiteral(" chave LIKE '")) + key +
+               QStringLiteral("'");
+    }
+
     std::unique_ptr<tests::FakeSoapPeer> m_soap;
     std::unique_ptr<tests::FakeMiddleware> m_middleware;
     tests::ManualClock m_clock;
+    LoggedLines m_logged;
+};
+
+class Sefaz : public SefazScreen, public ::testing::WithParamInterface<browse::Generation>
+{
+protected:
+    browse::Generation generation() const override { return GetParam(); }
+};
+
+class ClassicSefaz : public SefazScreen
+{
+protected:
+    browse::Generation generation() const override { return browse::Generation::Classic; }
 };
 
 // Each outcome of the service and the middleware after the key is typed and tabbed out.
-TEST_F(Sefaz, OutcomesOfATypedKey)
+TEST_P(Sefaz, OutcomesOfATypedKey)
 {
     const struct
     {
@@ -235,7 +293,7 @@ TEST_F(Sefaz, OutcomesOfATypedKey)
             EXPECT_EQ(outcome(), QString::fromUtf8(c.shown));
             dialogs().verifyAllShown();
             expectNoCredential();
-            EXPECT_TRUE(m_clock.counting(*e->TimerSefaz));
+            EXPECT_TRUE(m_clock.counting(*h().TimerSefaz));
         }});
         EXPECT_EQ(m_soap->calls().size(), c.serviceCalls);
         for (const tests::SoapCall &call : m_soap->calls())
@@ -252,7 +310,7 @@ TEST_F(Sefaz, OutcomesOfATypedKey)
 
 // What the service is asked: the company's group and tax id, the period by the dates the row
 // has, 50 documents at most and the key's condition.
-TEST_F(Sefaz, PeriodAndConditionAskedOfTheService)
+TEST_P(Sefaz, PeriodAndConditionAskedOfTheService)
 {
     const auto at = [](int y, int m, int d) {
         return QVariant(QDateTime(QDate(y, m, d), QTime()));
@@ -287,14 +345,13 @@ TEST_F(Sefaz, PeriodAndConditionAskedOfTheService)
         EXPECT_EQ(call.parameters.value(QStringLiteral("datafinal")), QLatin1String(c.fim));
         EXPECT_EQ(call.parameters.value(QStringLiteral("limit")), QStringLiteral("50"));
         EXPECT_EQ(call.parameterTypes.value(QStringLiteral("limit")), QStringLiteral("xsd:int"));
-        EXPECT_EQ(call.parameters.value(QStringLiteral("customwhere")),
-                  QStringLiteral(" chave LIKE '") + documentKey + QStringLiteral("'"));
+        EXPECT_EQ(call.parameters.value(QStringLiteral("customwhere")), condition(documentKey));
     }
 }
 
 // A key that is not 44 digits never reaches the service: it counts as unknown, one
 // synchronisation, then "não localizada".
-TEST_F(Sefaz, KeyNotOfFortyFourDigitsIsNeverSent)
+TEST_P(Sefaz, KeyNotOfFortyFourDigitsIsNeverSent)
 {
     const char *const keys[] = {
         "5026121234567800019555001000000120100000001",
@@ -309,7 +366,7 @@ TEST_F(Sefaz, KeyNotOfFortyFourDigitsIsNeverSent)
             dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                     QString::fromUtf8(notFoundMessage));
             typeKey(QString::fromLatin1(key));
-            EXPECT_EQ(e->ErroChaveAcessoSefaz, QStringLiteral("NÃO LOCALIZADA"));
+            EXPECT_EQ(h().ErroChaveAcessoSefaz, QStringLiteral("NÃO LOCALIZADA"));
         }});
         EXPECT_EQ(m_middleware->requests().size() - sent, 1);
     }
@@ -318,7 +375,7 @@ TEST_F(Sefaz, KeyNotOfFortyFourDigitsIsNeverSent)
 
 // Each missing middleware setting: its label, the exception naming the company's tax id, and
 // nothing sent, whether the typed key or either button started.
-TEST_F(Sefaz, MissingSettingStopsBeforeAnythingIsSent)
+TEST_P(Sefaz, MissingSettingStopsBeforeAnythingIsSent)
 {
     const struct
     {
@@ -349,15 +406,15 @@ TEST_F(Sefaz, MissingSettingStopsBeforeAnythingIsSent)
                 QStringLiteral("Atenção! Host não configurado para CNPJ 11222333000181"));
             action();
             dialogs().verifyAllShown();
-            EXPECT_FALSE(e->LblResultadoSefaz->isHidden());
-            EXPECT_EQ(e->LblResultadoSefaz->caption(), QString::fromUtf8(c.label));
-            EXPECT_EQ(e->LblResultadoSefaz->color(), ui::clRed);
-            EXPECT_TRUE(m_clock.counting(*e->TimerSefaz));
+            EXPECT_FALSE(h().LblResultadoSefaz->isHidden());
+            EXPECT_EQ(h().LblResultadoSefaz->caption(), QString::fromUtf8(c.label));
+            EXPECT_EQ(h().LblResultadoSefaz->color(), ui::clRed);
+            EXPECT_TRUE(m_clock.counting(*h().TimerSefaz));
         };
         onNew({[&] {
             refused([&] { typeKey(); });
-            refused([&] { click(e->SBConsultaSEFAZ); });
-            refused([&] { click(e->SBSinconizaSEFAZ); });
+            refused([&] { click(h().SBConsultaSEFAZ); });
+            refused([&] { click(h().SBSinconizaSEFAZ); });
         }});
     }
     EXPECT_TRUE(m_soap->calls().isEmpty());
@@ -366,41 +423,41 @@ TEST_F(Sefaz, MissingSettingStopsBeforeAnythingIsSent)
 
 // The buttons: the consultation's starts with the synchronisation, the synchronisation's with
 // the consultation; a wrong login is answered with the exception, shown without its prefix.
-TEST_F(Sefaz, ButtonsStartWithTheOtherRoutine)
+TEST_P(Sefaz, ButtonsStartWithTheOtherRoutine)
 {
     m_soap->answer(QStringLiteral("autorizada"));
     m_middleware->answer(QStringLiteral("137"));
     onNew({[&] {
         typeKey();
         ASSERT_EQ(m_soap->calls().size(), 1);
-        click(e->SBConsultaSEFAZ);
+        click(h().SBConsultaSEFAZ);
         EXPECT_EQ(m_middleware->requests().size(), 1);
         EXPECT_EQ(m_soap->calls().size(), 2);
         // None left, checked again: authorised (the second check's settings clear the label).
         EXPECT_EQ(outcome(),
                   QStringLiteral("label=hidden \"\" ok=yes error=no erro=N sincroniza=1"));
         EXPECT_EQ(m_clock.pauses(), QList<int>{300});
-        click(e->SBSinconizaSEFAZ);
+        click(h().SBSinconizaSEFAZ);
         EXPECT_EQ(m_middleware->requests().size(), 1);
         EXPECT_EQ(m_soap->calls().size(), 3);
         tests::adminExec(QStringLiteral("UPDATE norva_nfe.parametros SET xml_senha = 'outra'"));
-        click(e->SBConsultaSEFAZ);
+        click(h().SBConsultaSEFAZ);
         EXPECT_EQ(m_middleware->requests().size(), 2);
         EXPECT_FALSE(m_middleware->requests().last().authenticated);
-        EXPECT_EQ(e->LblResultadoSefaz->caption(), QStringLiteral("Usuário ou senha inválidos"));
+        EXPECT_EQ(h().LblResultadoSefaz->caption(), QStringLiteral("Usuário ou senha inválidos"));
         // A cleared key is checked no more, and the timer stays off.
-        retype(e->DBEdit_ChaveAcessoNFe, QString());
-        QTest::keyClick(e->DBEdit_ChaveAcessoNFe, Qt::Key_Delete);
-        pressKey(e->DBEdit_ChaveAcessoNFe, Qt::Key_Tab);
-        click(e->SBSinconizaSEFAZ);
+        retype(h().DBEdit_ChaveAcessoNFe, QString());
+        QTest::keyClick(h().DBEdit_ChaveAcessoNFe, Qt::Key_Delete);
+        pressKey(h().DBEdit_ChaveAcessoNFe, Qt::Key_Tab);
+        click(h().SBSinconizaSEFAZ);
         EXPECT_EQ(m_soap->calls().size(), 3);
-        EXPECT_FALSE(m_clock.counting(*e->TimerSefaz));
+        EXPECT_FALSE(m_clock.counting(*h().TimerSefaz));
     }});
 }
 
 // No answer from the middleware (a refused port; https, verified, to an http peer) reaches the
 // error dialog with no credential in its text, and the timer still runs.
-TEST_F(Sefaz, MiddlewareWithoutAnswer)
+TEST_P(Sefaz, MiddlewareWithoutAnswer)
 {
     const tests::RefusedAddress refused;
     const struct
@@ -429,13 +486,13 @@ TEST_F(Sefaz, MiddlewareWithoutAnswer)
             typeKey();
             dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                     QString::fromUtf8(c.message).arg(c.port));
-            click(e->SBConsultaSEFAZ);
+            click(h().SBConsultaSEFAZ);
             dialogs().verifyAllShown();
             expectNoCredential();
-            EXPECT_EQ(e->ServerURL,
+            EXPECT_EQ(h().ServerURL,
                       QLatin1String(c.scheme) + QStringLiteral("127.0.0.1:%1").arg(c.port));
-            EXPECT_EQ(e->ErroChaveAcessoSefaz, QStringLiteral("NÃO LOCALIZADA"));
-            EXPECT_TRUE(m_clock.counting(*e->TimerSefaz));
+            EXPECT_EQ(h().ErroChaveAcessoSefaz, QStringLiteral("NÃO LOCALIZADA"));
+            EXPECT_TRUE(m_clock.counting(*h().TimerSefaz));
         }});
     }
     for (const tests::MiddlewareRequest &r : m_middleware->requests())
@@ -443,7 +500,7 @@ TEST_F(Sefaz, MiddlewareWithoutAnswer)
 }
 
 // The result label goes one timer interval after the check; the icons stay.
-TEST_F(Sefaz, LabelClearedOneTickLater)
+TEST_P(Sefaz, LabelClearedOneTickLater)
 {
     m_soap->answer(QStringLiteral("cancelada"));
     onNew({[&] {
@@ -452,18 +509,18 @@ TEST_F(Sefaz, LabelClearedOneTickLater)
             QStringLiteral("Não é permitido gravar essa Nota pois ela se encontra CANCELADA na "
                            "SEFAZ! Por favor, verifique!"));
         typeKey();
-        ASSERT_FALSE(e->LblResultadoSefaz->isHidden());
+        ASSERT_FALSE(h().LblResultadoSefaz->isHidden());
         m_clock.advance(5999);
-        EXPECT_FALSE(e->LblResultadoSefaz->isHidden());
+        EXPECT_FALSE(h().LblResultadoSefaz->isHidden());
         m_clock.advance(1);
         EXPECT_EQ(outcome(),
                   QStringLiteral("label=hidden \"\" ok=no error=yes erro=CANCELADA sincroniza=0"));
-        EXPECT_EQ(e->LblResultadoSefaz->fontColor(), ui::clWindowText);
+        EXPECT_EQ(h().LblResultadoSefaz->fontColor(), ui::clWindowText);
     }});
 }
 
 // The save refuses a key the check found cancelled or unknown.
-TEST_F(Sefaz, SaveRefusesWhatTheCheckFound)
+TEST_P(Sefaz, SaveRefusesWhatTheCheckFound)
 {
     const struct
     {
@@ -495,7 +552,7 @@ TEST_F(Sefaz, SaveRefusesWhatTheCheckFound)
                                         QStringLiteral(" pois ela se encontra com a situação ") +
                                         QString::fromUtf8(c.situacao) +
                                         QStringLiteral(", na SEFAZ! Por favor,verifique! "));
-            click(e->B_Grava);
+            click(form().B_Grava);
             dialogs().verifyAllShown();
             EXPECT_EQ(m_data->notaEntrada().state(), db::DataSetState::Insert);
         }});
@@ -508,7 +565,7 @@ TEST_F(Sefaz, SaveRefusesWhatTheCheckFound)
 }
 
 // The middleware settings are the session's company's, not the document's.
-TEST_F(Sefaz, SettingsOfTheSessionsCompany)
+TEST_P(Sefaz, SettingsOfTheSessionsCompany)
 {
     tests::adminExec(QStringLiteral(
         "UPDATE norva_fis.empresa SET cgc = '44.555.666/0001-81' WHERE codigo_empresa = 2;"
@@ -531,10 +588,103 @@ TEST_F(Sefaz, SettingsOfTheSessionsCompany)
 }
 
 // The situation of the document's own NF-e, "D" without one.
-TEST_F(Sefaz, SituationOfTheOwnNfe)
+TEST_P(Sefaz, SituationOfTheOwnNfe)
 {
-    EXPECT_EQ(e->retornaSituacaoNfe(2), QStringLiteral("A"));
-    EXPECT_EQ(e->retornaSituacaoNfe(1), QStringLiteral("D"));
+    EXPECT_EQ(h().retornaSituacaoNfe(2), QStringLiteral("A"));
+    EXPECT_EQ(h().retornaSituacaoNfe(1), QStringLiteral("D"));
 }
+
+// Leaving the key edit queries again only when the key changed.
+TEST_P(Sefaz, UnchangedKeyIsNotQueriedAgain)
+{
+    const QString otherKey = QStringLiteral("50261212345678000195550010000001301000000010");
+    m_soap->answer(QStringLiteral("autorizada"));
+    onNew({[&] {
+        typeKey();
+        typeKey();
+        h().DBEdit_ChaveAcessoNFe->setFocus();
+        pressKey(h().DBEdit_ChaveAcessoNFe, Qt::Key_Tab);
+        EXPECT_EQ(m_soap->calls().size(), 1);
+        typeKey(otherKey);
+        EXPECT_EQ(m_soap->calls().size(), 2);
+        typeKey();
+        EXPECT_EQ(m_soap->calls().size(), 3);
+    }});
+    ASSERT_EQ(m_soap->calls().size(), 3);
+    EXPECT_EQ(m_soap->calls()[1].parameters.value(QStringLiteral("customwhere")),
+              condition(otherKey));
+}
+
+// An imported document: the unified header offers no check of its key, the classic one checks it.
+TEST_P(Sefaz, ImportedDocument)
+{
+    m_soap->answer(QStringLiteral("cancelada"));
+    onNew({[&] {
+        field("IMPORTADA").setValue(1);
+        if (classica())
+            dialogs().expectMessage(
+                ui::MessageKind::Error, ui::ModalResult::Ok,
+                QStringLiteral("Não é permitido gravar essa Nota pois ela se encontra CANCELADA "
+                               "na SEFAZ! Por favor, verifique!"));
+        typeKey();
+        dialogs().verifyAllShown();
+        EXPECT_EQ(h().ErroChaveAcessoSefaz,
+                  classica() ? QStringLiteral("CANCELADA") : QStringLiteral("N"));
+    }});
+    EXPECT_EQ(m_soap->calls().size(), classica() ? 1 : 0);
+}
+
+// The classic check panel beside the key: offered only on a new model-55 document of a company
+// that checks keys, its buttons with it; the timer runs while it is offered.
+TEST_F(ClassicSefaz, PanelOnlyOnANewModel55Document)
+{
+    const struct
+    {
+        const char *name;
+        double document; // 0: a new one
+        const char *modelo;
+        int consulta;
+        bool offered;
+    } cases[] = {
+        {"a new model-55 document", 0, "55", 1, true},
+        {"a new document of another model", 0, "57", 1, false},
+        {"a company that does not check keys", 0, "55", 0, false},
+        {"a stored document", 1, "55", 1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada_parametros SET "
+                                        "consulta_chave_acesso_sefaz = %1 WHERE codigo_empresa = 1")
+                             .arg(c.consulta));
+        std::vector<Step> steps{
+            [&] {
+                // Shown before any model is typed: no check offered yet.
+                EXPECT_FALSE(h().PnConsultaChaveAcesso->isVisibleTo(classic));
+                type(h().DBEdtModeloDocumento, QLatin1String(c.modelo));
+                EXPECT_EQ(h().PnConsultaChaveAcesso->isVisibleTo(classic), c.offered);
+                EXPECT_EQ(h().SBConsultaSEFAZ->isVisibleTo(classic), c.offered);
+                EXPECT_EQ(h().SBSinconizaSEFAZ->isVisibleTo(classic), c.offered);
+                EXPECT_EQ(m_clock.counting(*h().TimerSefaz), c.offered);
+                EXPECT_EQ(h().DBEdit_ChaveAcessoNFe->isEnabled(), c.modelo == std::string("55"));
+            },
+            [&] {
+                m_data->notaEntrada().cancel();
+                if (classic->isShowingModal())
+                    click(classic->B_Sair);
+            }};
+        if (c.document == 0) {
+            m_header->enableNewDocumentControls();
+            duringModal([this] { classic->NovoRegistro(&m_data->notaEntrada()); }, steps);
+        } else {
+            alter(c.document, steps);
+        }
+    }
+    EXPECT_TRUE(m_soap->calls().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, Sefaz,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         headertest::generationName);
 
 } // namespace
