@@ -8,7 +8,7 @@
 #include <tests/support/ui_driver.h>
 
 #include <platform/ui/speedbutton.h>
-#include <platform/uidata/gridtableview.h>
+#include <platform/uidata/dbgrid.h>
 
 #include <QPointer>
 #include <QTableView>
@@ -251,20 +251,20 @@ TEST_F(Advances, SeveralThroughThePickerAndItsRefusals)
         [&](Picker &picker) {
             mostrado = true;
             EXPECT_EQ(picker.caption(), QStringLiteral("Titulo Adiantamento"));
-            QTableView *grade = picker.cxGrid1DBTableView1->tableView();
+            QTableView *grade = picker.DBGrid1;
             EXPECT_EQ(listados(), "7001|1|AD-7001|100|0|910|1\n"
                                   "7003|3|AD-7003|250|0|910|0\n"
                                   "7011|1|AD-7011|80|0|910|1");
             grade->clearSelection();
             dialogs().expectMessage(
-                ui::MessageKind::Information, ui::ModalResult::Ok,
+                ui::MessageKind::Error, ui::ModalResult::Ok,
                 QStringLiteral("ATENÇÃO: É necessário selecionar o(s) Titulo(s) !"));
             click(picker.btnAdicionaVencimento);
 
             // 180.00 together, within the document's 1000.00; but one is not settled.
             clickCell(grade, 0, 0);
             ctrlClickRow(grade, 2);
-            dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                     QStringLiteral("O adiantamento não está liquidado! Efetue a "
                                                    "liquidação deste título (AD-7011) para poder "
                                                    "inclui-lo nos Vencimentos desta Nota!"));
@@ -313,10 +313,10 @@ TEST_F(Advances, PickerRefusesMoreThanTheDocumentTotal)
     bool mostrado = false;
     noPicker(*f, [&](Picker &picker) {
         mostrado = true;
-        QTableView *grade = picker.cxGrid1DBTableView1->tableView();
+        QTableView *grade = picker.DBGrid1;
         clickCell(grade, 0, 0);
         ctrlClickRow(grade, 1);
-        dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+        dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
                                 QStringLiteral("Atenção! Não é possível adicionar título, pois a "
                                                "somatória dos títulos é superior ao valor total "
                                                "da nota!"));
