@@ -31,7 +31,7 @@ TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::TF_Nota_Entrada_Detalhe_Titulo_Adia
       m_header(header)
 {
     setCaption(QStringLiteral("Titulo Adiantamento"));
-    resize(1000, 360);
+    resize(1016, 360);
     Q_Titulo_Adiantamento = new db::Query(header.documento()->database(), this);
     Q_Titulo_Adiantamento->setObjectName(QStringLiteral("Q_Titulo_Adiantamento"));
     Q_Titulo_Adiantamento->sql().setText(
@@ -83,6 +83,12 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::Q_Titulo_AdiantamentoAfterOpen
             .setDisplayFormat(QStringLiteral(",0.00"));
 }
 
+void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::FormShow()
+{
+    // the grid marks the current row as the list opens; that is no choice of the user's
+    DBGrid1->clearSelection();
+}
+
 void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::DBGrid1TitleClick(ui::GridColumn *Column)
 {
     OrdenaPorColuna(DBGrid1, Column);
@@ -110,6 +116,7 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::SpeedButton1Click()
     q.first();
     abre(nota.fieldByName(QStringLiteral("CGC_FORNECEDOR")).value(),
          nota.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    DBGrid1->clearSelection();
     if (db::Query *titulos = m_header.query(QStringLiteral("Q_Titulo_Pagar"))) {
         titulos->close();
         titulos->open();

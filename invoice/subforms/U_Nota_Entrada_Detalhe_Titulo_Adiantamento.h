@@ -34,6 +34,8 @@ public:
     /// list and the header's titles read again; an unsettled one stops the walk.
     void SpeedButton1Click();
     void DBGrid1TitleClick(ui::GridColumn *Column);
+    /// No advance selected until the user picks one.
+    void FormShow() override;
     void Q_Titulo_AdiantamentoAfterOpen();
 
     void abre(const QVariant &cgcFornecedor, const QVariant &codigoEmpresa) override;

@@ -29,7 +29,7 @@ TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::TF_Nota_Entrada_Detalhe_Titulo_A
       rVALOR_TOTAL(advances.valorTotalNota), m_adiantamentos(advances)
 {
     setCaption(QStringLiteral("Titulo Adiantamento"));
-    resize(1000, 360);
+    resize(1016, 360);
     btnAdicionaVencimento = framework::addToolBarButton(
         ToolBar1, QStringLiteral("btnAdicionaVencimento"), QStringLiteral("Adiciona no Vencimento"),
         QStringLiteral("Adiciona no Vencimento"));
@@ -42,6 +42,12 @@ TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::~TF_Nota_Entrada_Detalhe_Titulo_
 {
     if (F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 == this)
         F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 = nullptr;
+}
+
+void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::FormShow()
+{
+    // the grid marks the current row as the list opens; that is no choice of the user's
+    DBGrid1->clearSelection();
 }
 
 void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::DBGrid1TitleClick(ui::GridColumn *Column)
@@ -111,6 +117,7 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::btnAdicionaVencimentoClick(
     }
     q.close();
     q.open();
+    DBGrid1->clearSelection();
 }
 
 namespace subforms {

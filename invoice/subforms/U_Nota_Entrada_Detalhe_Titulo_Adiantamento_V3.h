@@ -28,6 +28,8 @@ public:
 
     void btnAdicionaVencimentoClick();
     void DBGrid1TitleClick(ui::GridColumn *Column);
+    /// No advance selected until the user picks one.
+    void FormShow() override;
     /// The open values of the selected rows, each visited.
     double somaValorAbertoSelecionados();
 

@@ -16,17 +16,17 @@ ui::DBGrid *criaGrade(ui::Form *form, db::DataSource *fonte)
     {
         const char *campo, *titulo;
         int largura;
-    } colunas[] = {{"CODIGO_EMPRESA", "Empresa", 50},
-                   {"DATA_EMISSAO", "Data Emissão", 80},
-                   {"NUMERO_TITULO", "Número Título", 90},
-                   {"DESCRICAO_ORIGEM", "Origem", 80},
-                   {"DATA_VENCIMENTO", "Vencimento", 80},
-                   {"VALOR", "Valor Título", 85},
-                   {"VALOR_ABERTO", "Valor Aberto", 85},
-                   {"RESSARCIMENTO_ABERTO", "Ressarcimento em Aberto", 130},
+    } colunas[] = {{"CODIGO_EMPRESA", "Empresa", 52},
+                   {"DATA_EMISSAO", "Data Emissão", 78},
+                   {"NUMERO_TITULO", "Número Título", 85},
+                   {"DESCRICAO_ORIGEM", "Origem", 78},
+                   {"DATA_VENCIMENTO", "Vencimento", 70},
+                   {"VALOR", "Valor Título", 80},
+                   {"VALOR_ABERTO", "Valor Aberto", 80},
+                   {"RESSARCIMENTO_ABERTO", "Ressarcimento em Aberto", 140},
                    {"DATA_BAIXA", "Data Liquidação", 90},
-                   {"CODIGO_FORNECEDOR", "Fornecedor", 65},
-                   {"RAZAO_SOCIAL_FORNECEDOR", "Razão Social", 220}};
+                   {"CODIGO_FORNECEDOR", "Fornecedor", 66},
+                   {"RAZAO_SOCIAL_FORNECEDOR", "Razão Social", 176}};
     for (const auto &c : colunas)
         grade->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
     grade->setDataSource(fonte);
