@@ -12,6 +12,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbgrid.h>
 
+#include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -387,6 +388,11 @@ TEST_F(Advances, PickerCapsOneAdvanceAtTheTotalAndSkipsOneAddedBefore)
             EXPECT_EQ(listados(), c.listados);
             EXPECT_TRUE(picker.isVisible());
         }
+        // a click on the title of "Valor Título" orders the list by the value
+        QHeaderView *colunas = picker.DBGrid1->horizontalHeader();
+        QTest::mouseClick(colunas->viewport(), Qt::LeftButton, {},
+                          QPoint(colunas->sectionViewportPosition(5) + 10, colunas->height() / 2));
+        EXPECT_EQ(listados(), "7002|1|AD-7002|100|0|910|0\n7001|1|AD-7001|500|0|910|1");
     });
     runModal(*f, {});
     EXPECT_TRUE(mostrado);
