@@ -11,9 +11,9 @@
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
 
+#include <invoice/header/context/services/tituloadiantamentosql.h>
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 #include <xmlimport/cargacte.h>
-#include <invoice/header/context/services/tituloadiantamentosql.h>
 #include <xmlimport/carganfesql.h>
 #include <xmlimport/deparasql.h>
 #include <xmlimport/leiturasmotor.h>

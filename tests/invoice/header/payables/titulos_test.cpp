@@ -17,8 +17,8 @@
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbdateedit.h>
-#include <platform/uidata/dbgrid.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
 
