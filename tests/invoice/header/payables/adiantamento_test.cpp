@@ -141,14 +141,16 @@ protected:
               }});
         EXPECT_TRUE(mostrado);
     }
-    /// The advances linked to a document, as "title:document".
+    /// The advances linked to a document, as "title:document", as another session reads them:
+    /// each link is committed at once.
     QString vinculados()
     {
-        return value(QStringLiteral(
-                         "SELECT coalesce(string_agg(sequencial_titulo_pagar || ':' || "
-                         "sequencial_nota_entrada, ' ' ORDER BY sequencial_titulo_pagar), '-') "
-                         "FROM norva_fin.titulo_pagar WHERE sequencial_titulo_pagar BETWEEN 6340 "
-                         "AND 6379 AND sequencial_nota_entrada IS NOT NULL"))
+        return tests::valueInOtherSession(
+                   QStringLiteral(
+                       "SELECT coalesce(string_agg(sequencial_titulo_pagar || ':' || "
+                       "sequencial_nota_entrada, ' ' ORDER BY sequencial_titulo_pagar), '-') "
+                       "FROM norva_fin.titulo_pagar WHERE sequencial_titulo_pagar BETWEEN 6340 "
+                       "AND 6379 AND sequencial_nota_entrada IS NOT NULL"))
             .toString();
     }
 };
