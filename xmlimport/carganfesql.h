@@ -23,11 +23,6 @@ extern const char *const EntidadePorCnpj;
 /// advances are asked) and reads the state `UF_EMPRESA` of the company :codigo_empresa.
 std::string entidadeUnificada(const char *condicao);
 
-/// `Q_Titulo_Adiantamento`: the open advance and contract titles of the supplier with the tax id
-/// :CGC_FORNECEDOR, of its head office and branches, in the company :CODIGO_EMPRESA, its branches
-/// and head office, not staged under `CLAUSULA_IN` key 1, with their open value.
-extern const char *const TituloAdiantamento;
-
 /// `Q_VerificaTransportadora`: the instalment rule of the carrier of supplier
 /// :codigo_fornecedor under the category :sequencial_categoria_entrada, one row per instalment by
 /// `numero` (one row without a rule): `GERA_TITULO_FRETE_AUTO` (1 when the category's `FRETE`

@@ -10,6 +10,7 @@
 #include <invoice/browse/importcontext.h>
 #include <invoice/browse/limitesxml.h>
 #include <invoice/header/context/controls/headerlayout.h>
+#include <invoice/header/context/services/tituloadiantamentosql.h>
 #include <shell/U_NORVA.h>
 
 #include <platform/db/datasource.h>
@@ -178,7 +179,8 @@ DeParaForm::DeParaForm(QWidget *owner, const QString &name, Geracao geracao)
     if (m_geracao == Geracao::Unified) {
         Q_Titulo_Adiantamento = new db::Query(this);
         Q_Titulo_Adiantamento->setObjectName(QStringLiteral("Q_Titulo_Adiantamento"));
-        Q_Titulo_Adiantamento->sql().setText(QString::fromUtf8(carganfesql::TituloAdiantamento));
+        Q_Titulo_Adiantamento->sql().setText(
+            QString::fromUtf8(header::tituloadiantamentosql::Q_Titulo_Adiantamento));
         Q_Titulo_Adiantamento->afterOpen = [this](db::Query &) {
             Q_Titulo_AdiantamentoAfterOpen();
         };

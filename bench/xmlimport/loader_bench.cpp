@@ -11,6 +11,7 @@
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
 
+#include <invoice/header/context/services/tituloadiantamentosql.h>
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 #include <xmlimport/cargacte.h>
 #include <xmlimport/carganfesql.h>
@@ -147,7 +148,7 @@ std::vector<bench::Statement> comuns()
             QString::fromStdString(
                 xmlimport::carganfesql::entidadeUnificada(xmlimport::carganfesql::EntidadePorCnpj)),
             {{QStringLiteral("cpf_cnpj"), emitente}, {QStringLiteral("codigo_empresa"), 71.0}}),
-        statement(QString::fromUtf8(xmlimport::carganfesql::TituloAdiantamento),
+        statement(QString::fromUtf8(header::tituloadiantamentosql::Q_Titulo_Adiantamento),
                   {{QStringLiteral("CGC_FORNECEDOR"), emitente},
                    {QStringLiteral("CODIGO_EMPRESA"), 71.0}}),
     };

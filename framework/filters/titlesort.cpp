@@ -4,6 +4,7 @@
 
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
+#include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/refusal.h>
@@ -115,8 +116,11 @@ void OrdenaPorColuna(ui::DBGrid *&Grid, ui::GridColumn *Column)
     db::Query *q = queryDaGrade(Grid);
     if (!q || !Column)
         return;
-    reopenWithSql(*q, sortByColumnSql(q->sql().text(), Column->fieldName()));
-    guardaNoDono(*q, Column->fieldName());
+    // The column as the server spells it: a grid names it in capitals, the server folds it.
+    const db::Field *field = q->findField(Column->fieldName());
+    const QString campo = field ? field->fieldName() : Column->fieldName();
+    reopenWithSql(*q, sortByColumnSql(q->sql().text(), campo));
+    guardaNoDono(*q, campo);
 }
 
 void AlternaOrdemColuna(ui::DBGrid *&Grid, ui::GridColumn *Column)

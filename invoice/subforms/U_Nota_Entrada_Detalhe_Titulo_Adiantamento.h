@@ -8,12 +8,14 @@ class DataSource;
 class Query;
 } // namespace db
 namespace ui {
-class GridTableView;
+class DBGrid;
+class GridColumn;
 class SpeedButton;
 } // namespace ui
 
-/// The open advance and contract titles of the document's supplier for its company: the ticked
-/// ones are linked to the document by "&Confirma", and the header's titles read again.
+/// The supplier family's open advance and contract titles in the document's company group,
+/// several selectable: "Adiciona no Vencimento" links the selected settled ones to the stored
+/// document at once and stays open.
 class TF_Nota_Entrada_Detalhe_Titulo_Adiantamento : public TF_Single_Form,
                                                     public header::TituloAdiantamentoServices
 {
@@ -25,11 +27,16 @@ public:
 
     db::Query *Q_Titulo_Adiantamento;
     db::DataSource *DS_Titulo_Adiantamento;
-    ui::GridTableView *view_Titulo_Adiantamento;
-    ui::SpeedButton *B_Confirma;
+    ui::DBGrid *DBGrid1;
+    ui::SpeedButton *SpeedButton1;
 
-    /// The ticked titles linked in one unit, the header's titles re-opened, then close.
-    void B_ConfirmaClick();
+    /// "Adiciona no Vencimento": each selected settled title linked by its own statement, the
+    /// list and the header's titles read again; an unsettled one stops the walk.
+    void SpeedButton1Click();
+    void DBGrid1TitleClick(ui::GridColumn *Column);
+    /// No advance selected until the user picks one.
+    void FormShow() override;
+    void Q_Titulo_AdiantamentoAfterOpen();
 
     void abre(const QVariant &cgcFornecedor, const QVariant &codigoEmpresa) override;
     bool temTitulos() const override;
@@ -44,4 +51,5 @@ extern TF_Nota_Entrada_Detalhe_Titulo_Adiantamento *F_Nota_Entrada_Detalhe_Titul
 namespace subforms {
 /// Registers the picker with the header's add of payables.
 void registerTituloAdiantamento();
+
 } // namespace subforms

@@ -5,7 +5,8 @@
 #include <framework/forms/C_Form.h>
 
 namespace ui {
-class GridTableView;
+class DBGrid;
+class GridColumn;
 class SpeedButton;
 } // namespace ui
 
@@ -20,15 +21,19 @@ public:
                                                    QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3() override;
 
-    ui::GridTableView *cxGrid1DBTableView1;
+    ui::DBGrid *DBGrid1;
     ui::SpeedButton *btnAdicionaVencimento;
+    /// The total of the document being imported.
+    double rVALOR_TOTAL = 0;
 
     void btnAdicionaVencimentoClick();
+    void DBGrid1TitleClick(ui::GridColumn *Column);
+    /// No advance selected until the user picks one.
+    void FormShow() override;
+    /// The open values of the selected rows, each visited.
+    double somaValorAbertoSelecionados();
 
 private:
-    /// The dataset rows selected in the grid, in the grid's order.
-    QList<int> selecionados() const;
-
     subforms::AdiantamentosDaNota m_adiantamentos;
 };
 

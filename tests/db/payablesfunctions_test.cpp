@@ -491,4 +491,35 @@ TEST_F(PayablesFunctionsTest, lookupsOfTheTitleScreens)
     }
 }
 
+// The commitment of a delivered order for the title made of it: the order's, none for an order
+// without one or unknown; each call logged in the caller's transaction.
+TEST_F(PayablesFunctionsTest, orderCommitmentIsTheOrdersOwnAndEachCallIsLogged)
+{
+    tests::adminExec(QStringLiteral(
+        "DELETE FROM norva_mat.ordem_compra WHERE numero_ordem_compra IN (6340, 6341);"
+        "INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
+        "  codigo_empenho) VALUES (2026, 6340, 63), (2026, 6341, NULL), (2025, 6340, 64)"));
+    const struct
+    {
+        const char *numero, *ano, *empenho, *argumentos;
+    } casos[] = {
+        {"6340", "2026", "63", "6340, 2026"},
+        {"6340", "2025", "64", "6340, 2025"},
+        {"6341", "2026", "NULL", "6341, 2026"},
+        {"6399", "2026", "NULL", "6399, 2026"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.argumentos);
+        tests::adminExec(QStringLiteral("DELETE FROM norva.chamada_pacote"));
+        db::Transaction t(*database);
+        const QVariant txid = database->value(QStringLiteral("SELECT txid_current()"));
+        EXPECT_EQ(text(QStringLiteral("SELECT coalesce(CAST(norva_mat.f_empenho_solicitacao(%1, "
+                                      "%2) AS varchar), 'NULL')")
+                           .arg(QString::fromLatin1(c.numero), QString::fromLatin1(c.ano))),
+                  QString::fromLatin1(c.empenho));
+        tests::expectLoggedCall(*database, "norva_mat.f_empenho_solicitacao", c.argumentos, txid);
+        t.rollback();
+    }
+}
+
 } // namespace

@@ -520,6 +520,10 @@ TEST_F(Filters, TitleSortsReopenTheGridsQuery)
 
     OrdenaPorColuna(grid, valor);
     EXPECT_EQ(ids(), "3,1,2");
+    // a column named in capitals orders by the column the server folded to lower case
+    OrdenaPorColuna(grid, grid->addColumn(QStringLiteral("NOME")));
+    EXPECT_EQ(ids(), "2,3,1");
+    OrdenaPorColuna(grid, valor);
     framework::toggleTitleSort(*table, QStringLiteral("valor"));
     framework::toggleTitleSort(*table, QStringLiteral("valor"));
     EXPECT_EQ(ids(), "2,1,3");

@@ -5,6 +5,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <platform/db/database.h>
+#include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>

@@ -6,10 +6,13 @@
 #include <invoice/subforms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h>
 
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_golden.h>
+#include <tests/support/ui_layoutcheck.h>
 
 #include <platform/ui/speedbutton.h>
-#include <platform/uidata/gridtableview.h>
+#include <platform/uidata/dbgrid.h>
 
+#include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -251,20 +254,20 @@ TEST_F(Advances, SeveralThroughThePickerAndItsRefusals)
         [&](Picker &picker) {
             mostrado = true;
             EXPECT_EQ(picker.caption(), QStringLiteral("Titulo Adiantamento"));
-            QTableView *grade = picker.cxGrid1DBTableView1->tableView();
+            QTableView *grade = picker.DBGrid1;
             EXPECT_EQ(listados(), "7001|1|AD-7001|100|0|910|1\n"
                                   "7003|3|AD-7003|250|0|910|0\n"
                                   "7011|1|AD-7011|80|0|910|1");
             grade->clearSelection();
             dialogs().expectMessage(
-                ui::MessageKind::Information, ui::ModalResult::Ok,
+                ui::MessageKind::Error, ui::ModalResult::Ok,
                 QStringLiteral("ATENÇÃO: É necessário selecionar o(s) Titulo(s) !"));
             click(picker.btnAdicionaVencimento);
 
             // 180.00 together, within the document's 1000.00; but one is not settled.
             clickCell(grade, 0, 0);
             ctrlClickRow(grade, 2);
-            dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                     QStringLiteral("O adiantamento não está liquidado! Efetue a "
                                                    "liquidação deste título (AD-7011) para poder "
                                                    "inclui-lo nos Vencimentos desta Nota!"));
@@ -313,15 +316,83 @@ TEST_F(Advances, PickerRefusesMoreThanTheDocumentTotal)
     bool mostrado = false;
     noPicker(*f, [&](Picker &picker) {
         mostrado = true;
-        QTableView *grade = picker.cxGrid1DBTableView1->tableView();
+        QTableView *grade = picker.DBGrid1;
         clickCell(grade, 0, 0);
         ctrlClickRow(grade, 1);
-        dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+        dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
                                 QStringLiteral("Atenção! Não é possível adicionar título, pois a "
                                                "somatória dos títulos é superior ao valor total "
                                                "da nota!"));
+        grade->clearFocus();
         click(picker.btnAdicionaVencimento);
         EXPECT_EQ(f->RxMTitulos->rowCount(), 0);
+        EXPECT_EQ(picker.focusWidget(), grade);
+    });
+    runModal(*f, {});
+    EXPECT_TRUE(mostrado);
+}
+
+// One advance above the document's total goes in at the total; the staging holds only what the
+// latest click added, so an advance added before is offered again and skipped when chosen again.
+TEST_F(Advances, PickerCapsOneAdvanceAtTheTotalAndSkipsOneAddedBefore)
+{
+    tests::adminExec(titulo(7001, 1, 910, "A", "2019-04-01", "500") +
+                     titulo(7002, 1, 910, "T", "2019-04-02", "100", true, "N"));
+    Nfe nfe;
+    nfe.vNF = QStringLiteral("300.00");
+    nfe.cobr = cobr({dup("1", "2019-06-01", "300.00")});
+    QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
+    dialogs().expectMessage(
+        ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+        QStringLiteral("Foram localizados adiantamentos lançados para esse fornecedor. Deseja "
+                       "selecionar os títulos para adicionar na Nota Entrada?"));
+    auto listados = [&] { return oferecidos(*f->Q_Titulo_Adiantamento).toStdString(); };
+    auto estagiados = [&] {
+        return database()
+            .value(QStringLiteral("SELECT coalesce(string_agg(CAST(numero AS varchar), ','), '-') "
+                                  "FROM norva.clausula_in WHERE chave = 1"))
+            .toString()
+            .toStdString();
+    };
+    const std::string os2 = "7001|AD-7001|01/04/2019|300,00|910|CURTUME BOM LTDA|1|1|7001\n"
+                            "7002|AD-7002|02/04/2019|100,00|910|CURTUME BOM LTDA|0|1|7002";
+    bool mostrado = false;
+    noPicker(*f, [&](Picker &picker) {
+        mostrado = true;
+        EXPECT_EQ(picker.rVALOR_TOTAL, 300);
+        EXPECT_EQ(picker.DBGrid1->selectedRowCount(), 0);
+        expectLaidOut(&picker, QStringLiteral("F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3"));
+        EXPECT_EQ(elidedGridValues(&picker), QStringList());
+        expectLooksLike(&picker, QStringLiteral("xmlimport/loader"),
+                        QStringLiteral("titulo_adiantamento_v3"));
+        QTableView *grade = picker.DBGrid1;
+        const struct
+        {
+            const char *nome;
+            int linha;
+            const char *titulos, *estagiados, *listados;
+        } cliques[] = {
+            {"one above the total: the total", 0,
+             "7001|AD-7001|01/04/2019|300,00|910|CURTUME BOM LTDA|1|1|7001", "7001",
+             "7002|1|AD-7002|100|0|910|0"},
+            {"the other one", 0, os2.c_str(), "7002", "7001|1|AD-7001|500|0|910|1"},
+            {"the first one again: skipped", 0, os2.c_str(), "-",
+             "7001|1|AD-7001|500|0|910|1\n7002|1|AD-7002|100|0|910|0"},
+        };
+        for (const auto &c : cliques) {
+            SCOPED_TRACE(c.nome);
+            clickCell(grade, c.linha, 0);
+            click(picker.btnAdicionaVencimento);
+            EXPECT_EQ(titulos(*f->RxMTitulos, true).toStdString(), c.titulos);
+            EXPECT_EQ(estagiados(), c.estagiados);
+            EXPECT_EQ(listados(), c.listados);
+            EXPECT_TRUE(picker.isVisible());
+        }
+        // a click on the title of "Valor Título" orders the list by the value
+        QHeaderView *colunas = picker.DBGrid1->horizontalHeader();
+        QTest::mouseClick(colunas->viewport(), Qt::LeftButton, {},
+                          QPoint(colunas->sectionViewportPosition(5) + 10, colunas->height() / 2));
+        EXPECT_EQ(listados(), "7002|1|AD-7002|100|0|910|0\n7001|1|AD-7001|500|0|910|1");
     });
     runModal(*f, {});
     EXPECT_TRUE(mostrado);

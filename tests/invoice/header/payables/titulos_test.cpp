@@ -18,6 +18,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
 
@@ -500,14 +501,15 @@ TEST_F(Titulos, CategoryRulesTheButtonsOnTheFinancialTab)
 }
 
 // An advance title of the supplier's tax id for the company is offered before the titles are
-// made; the one the user ticks is linked to the document and the grid lists it.
-TEST_F(Titulos, AdvanceTitlePickerLinksTheTickedTitle)
+// made; the one the user selects is linked to the document and the grid lists it.
+TEST_F(Titulos, AdvanceTitlePickerLinksTheSelectedTitle)
 {
     fixture(QStringLiteral(
         "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
         "codigo_fornecedor, sequencial_especie_titulo, numero_titulo, origem, data_vencimento, "
-        "valor) VALUES (8805, 1, 10, 10, 'AD-1', 'A', current_date + 5, 250), (8806, 1, 10, 10, "
-        "'AD-2', 'A', current_date + 6, 80), (8807, 2, 10, 10, 'AD-3', 'A', current_date, 50);"
+        "valor, data_baixa) VALUES (8805, 1, 10, 10, 'AD-1', 'A', current_date + 5, 250, "
+        "current_date), (8806, 1, 10, 10, 'AD-2', 'A', current_date + 6, 80, current_date), "
+        "(8807, 2, 10, 10, 'AD-3', 'A', current_date, 50, current_date);"
         "INSERT INTO norva_ven.transportadora (sequencial_transportadora, id_entidade, "
         "id_transp_parametros_regras) VALUES (31, 1110, 5);"
         "INSERT INTO norva_ven.transp_parametros_parcelas VALUES (5, 1, 100, 10, 'T');"));
@@ -520,10 +522,11 @@ TEST_F(Titulos, AdvanceTitlePickerLinksTheTickedTitle)
                             ASSERT_NE(picker, nullptr);
                             // company 2's title is not offered
                             ASSERT_EQ(picker->Q_Titulo_Adiantamento->rowCount(), 2);
-                            QTableView *view = picker->view_Titulo_Adiantamento->tableView();
-                            const QRect cell = view->visualRect(view->model()->index(1, 0));
-                            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-                            click(picker->B_Confirma);
+                            ui::DBGrid *grid = picker->DBGrid1;
+                            const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+                            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+                            click(picker->SpeedButton1);
+                            click(picker->B_Sair);
                         }});
             EXPECT_TRUE(e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8806));
         }});
