@@ -75,7 +75,6 @@ enum class Routine {
     boletimPedidoCartao,
     marcaItens,
     // Equipment history, freight notes, import invoices and attachments.
-    b_AdicionaHistoricoClick,
     Q_ModalidadeFreteBeforeOpen,
     SpeedButton7Click,
     // The classic header's close button (its close comes with its own package).
