@@ -162,8 +162,7 @@ TEST_P(HistoricoOf, TheAssetMustBeChargedByThisDocument)
             if (c.removeCharge) {
                 tests::adminExec(QStringLiteral("DELETE FROM norva_mat.objeto_custo_item_entrada "
                                                 "WHERE id_bem = 7101"));
-                dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
-                                        kSemLancamentos);
+                dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, kSemLancamentos);
             }
             click(f->B_Grava);
             dialogs().verifyAllShown();
