@@ -503,11 +503,14 @@ void subforms::DocumentosForm::insere(bool fechar, const QVariant &documento,
     {
         // A database error on any row leaves none of them.
         db::SaveScope unidade(database());
-        for (const QVariant &notaSaida : notasSaida)
-            (void)database().exec(QString::fromUtf8(docsql::InsereDocumento),
-                                  {{QStringLiteral("sequencial_nota_entrada"), documento},
-                                   {QStringLiteral("nota_entrada_relacionada"), notaEntrada},
-                                   {QStringLiteral("nota_saida_relacionada"), notaSaida}});
+        {
+            db::AllOrNothing linhas(database());
+            for (const QVariant &notaSaida : notasSaida)
+                (void)database().exec(QString::fromUtf8(docsql::InsereDocumento),
+                                      {{QStringLiteral("sequencial_nota_entrada"), documento},
+                                       {QStringLiteral("nota_entrada_relacionada"), notaEntrada},
+                                       {QStringLiteral("nota_saida_relacionada"), notaSaida}});
+        }
         unidade.commit();
     }
     LimpaCampos();
