@@ -260,8 +260,10 @@ TEST_P(DocumentosOf, AnIncomingDocumentByTheTypedFields)
             type(c.typed);
             const bool closed = save(c.box);
             EXPECT_EQ(closed, !c.box);
-            if (QLatin1String(c.name) == QLatin1String("the document itself"))
-                EXPECT_EQ(f()->edt_numero_nota_ne->text(), QString());
+            // only the refusal of the document itself empties the fields
+            const bool limpa = c.box && c.box->text.contains(QStringLiteral("ela mesma"));
+            EXPECT_EQ(f()->edt_numero_nota_ne->text().isEmpty(),
+                      closed || limpa || !*c.typed.numero);
         }});
         EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
     }
