@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTableView>
 
 namespace headertest {
 namespace {
@@ -245,6 +246,39 @@ TEST_P(HistoricoOf, TheObservationIsStoredWholeAndShownCut)
            },
            [&] { EXPECT_EQ(observacao(), guardada.left(50)); }});
     EXPECT_EQ(notes(), QStringLiteral("7101/") + guardada);
+}
+
+// A stored note changed from a double click on the list, then removed through "Exclui" once its
+// question is answered Yes.
+TEST_P(HistoricoOf, ANoteIsChangedFromTheListAndRemoved)
+{
+    tests::adminExec(QStringLiteral("INSERT INTO norva_mat.historico_nota_equipamento VALUES "
+                                    "(7101, 7101, 1, 'REVISAO')"));
+    onTab({[&] {
+               QTableView *t = h().view_HistoricoEquip->tableView();
+               doubleClick(t->viewport(), t->visualRect(t->model()->index(0, 0)).center());
+           },
+           [&] {
+               ASSERT_TRUE(ed()->isShowingModal());
+               retype(ed()->DBMemo1, QStringLiteral("REVISAO GERAL"));
+               click(ed()->B_Grava);
+           },
+           [&] {
+               ui::GridTableView *g = h().view_HistoricoEquip;
+               ASSERT_EQ(g->displayedRecordCount(), 1);
+               EXPECT_EQ(g->displayedText(g->displayedRecordIndex(0), 2).trimmed(),
+                         QStringLiteral("REVISAO GERAL"));
+               EXPECT_EQ(notes(), QStringLiteral("7101/REVISAO GERAL"));
+               for (const ModalResult resposta : {ModalResult::No, ModalResult::Yes}) {
+                   dialogs().expectMessage(MessageKind::Confirmation, resposta,
+                                           QStringLiteral("Deseja excluir registro?"));
+                   click(h().b_ExcluiHistorico);
+                   dialogs().verifyAllShown();
+                   EXPECT_EQ(notes(), resposta == ModalResult::No
+                                          ? QStringLiteral("7101/REVISAO GERAL")
+                                          : QString());
+               }
+           }});
 }
 
 // The editor laid out on its header, and as it looks with an asset chosen.
