@@ -85,3 +85,10 @@ GRANT EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) TO norva, n
 -- The XML import serialises two saves of one access key with a lock that ends with its
 -- transaction; typed conditions (norva_consulta) still cannot take one.
 GRANT EXECUTE ON FUNCTION pg_catalog.pg_advisory_xact_lock(integer, integer) TO norva, norva_user;
+
+-- Oracle holds an empty text as NULL, and the layer binds an empty typed value as NULL: in
+-- DECODE's one-search form over a text key, an empty search text matches a NULL key, so a filter
+-- written "decode(:serie, '', n.serie, :serie)" keeps the row's own column when nothing was typed.
+CREATE OR REPLACE FUNCTION oracle.decode(text, text, anycompatible, anycompatible)
+RETURNS anycompatible LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN nullif($1, '') IS NOT DISTINCT FROM nullif($2, '') THEN $3 ELSE $4 END $$;

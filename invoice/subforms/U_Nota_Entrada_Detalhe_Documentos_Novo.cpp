@@ -4,11 +4,8 @@ TF_Nota_Entrada_Detalhe_Documentos_Novo *F_Nota_Entrada_Detalhe_Documentos_Novo 
 
 TF_Nota_Entrada_Detalhe_Documentos_Novo::TF_Nota_Entrada_Detalhe_Documentos_Novo(
     header::HeaderContext &context, QWidget *owner)
-    : TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Documentos_Novo"))
-{
-    setCaption(QStringLiteral("Detalhes Documentos Relacionados"));
-    ds_DocumentosRelacionados = context.dataSource(QStringLiteral("ds_DocumentosRelacionados"));
-}
+    : DocumentosForm(context, owner, QStringLiteral("F_Nota_Entrada_Detalhe_Documentos_Novo"))
+{}
 
 TF_Nota_Entrada_Detalhe_Documentos_Novo::~TF_Nota_Entrada_Detalhe_Documentos_Novo()
 {

@@ -1,14 +1,11 @@
 #pragma once
 
-// A related-document record editor over the header's q_DocumentosRelacionados. It saves through
-// the base form's save cycle and has no checks of its own.
+// The unified header's related-documents sub-form (the one sub-form of both headers, under the
+// unified name and global instance).
 
-#include <framework/forms/C_DetailGrid2.h>
-#include <invoice/header/context/headercontext.h>
-#include <invoice/header/context/services/subformservices.h>
+#include "documentosform.h"
 
-class TF_Nota_Entrada_Detalhe_Documentos_Novo : public TF_DetailGrid2,
-                                                public header::DocumentosServices
+class TF_Nota_Entrada_Detalhe_Documentos_Novo : public subforms::DocumentosForm
 {
     Q_OBJECT
 
@@ -16,12 +13,6 @@ public:
     explicit TF_Nota_Entrada_Detalhe_Documentos_Novo(header::HeaderContext &context,
                                                      QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Detalhe_Documentos_Novo() override;
-
-    ui::Form *form() override { return this; }
-    TF_DetailGrid2 *editor() override { return this; }
-
-    /// The header's source of the rows (not owned; nullptr when the header has none).
-    db::DataSource *ds_DocumentosRelacionados = nullptr;
 };
 
 extern TF_Nota_Entrada_Detalhe_Documentos_Novo *F_Nota_Entrada_Detalhe_Documentos_Novo;

@@ -1,15 +1,12 @@
 #pragma once
 
-// The asset-history line editor over the header's Q_HistoricoEquip; it saves through the base
-// form's save cycle.
+// The unified header's equipment-history editor (the one editor of both headers, under the
+// unified name and global instance).
 
-#include <framework/forms/C_DetailGrid2.h>
-#include <invoice/header/context/headercontext.h>
-#include <invoice/header/context/services/subformservices.h>
+#include "historicoequipamentoeditor.h"
 
 class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo
-    : public TF_DetailGrid2,
-      public header::HistoricoEquipamentoServices
+    : public subforms::HistoricoEquipamentoEditor
 {
     Q_OBJECT
 
@@ -17,15 +14,6 @@ public:
     explicit TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo(header::HeaderContext &context,
                                                                 QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo() override;
-
-    ui::Form *form() override { return this; }
-    TF_DetailGrid2 *editor() override { return this; }
-
-    /// The header's source (not owned; nullptr when the header has none).
-    db::DataSource *DS_HistoricoEquip = nullptr;
-
-    /// The base form's, then the asset code is the first field.
-    void FormCreate();
 };
 
 extern TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo

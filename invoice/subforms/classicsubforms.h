@@ -120,7 +120,7 @@ public:
 
 /// "Detalhes Histórico do Equipamento".
 class TF_Nota_Entrada_Detalhe_Historico_Equipamento final
-    : public subforms::ClassicTwin<TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo,
+    : public subforms::ClassicTwin<subforms::HistoricoEquipamentoEditor,
                                    TF_Nota_Entrada_Detalhe_Historico_Equipamento>
 {
 public:
@@ -143,8 +143,7 @@ public:
 
 /// "Detalhes Documentos Relacionados".
 class TF_Nota_Entrada_Detalhe_Documentos final
-    : public subforms::ClassicTwin<TF_Nota_Entrada_Detalhe_Documentos_Novo,
-                                   TF_Nota_Entrada_Detalhe_Documentos>
+    : public subforms::ClassicTwin<subforms::DocumentosForm, TF_Nota_Entrada_Detalhe_Documentos>
 {
 public:
     explicit TF_Nota_Entrada_Detalhe_Documentos(header::HeaderContext &context)

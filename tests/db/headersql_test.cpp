@@ -12,6 +12,7 @@
 #include <invoice/header/related/referenciadosql.h>
 #include <invoice/header/related/relacionadossql.h>
 #include <invoice/header/returns/returnssql.h>
+#include <invoice/subforms/documentossql.h>
 
 #include <tests/support/db_environment.h>
 
@@ -68,6 +69,12 @@ TEST_F(HeaderSqlTest, everyTextOfTheHistoryFreightInvoicesAndAttachmentsTabsPrep
     for (const auto *texts : {&header::historicosql::allTexts(), &header::fretesql::allTexts(),
                               &header::invoicessql::allTexts(), &header::anexossql::allTexts()})
         dbtest::expectTextsPrepare(database->connection(std::source_location::current()), *texts);
+}
+
+TEST_F(HeaderSqlTest, everyTextOfTheRelatedDocumentsSubFormPreparesAgainstTheTemplate)
+{
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               subforms::documentossql::allTexts());
 }
 
 TEST_F(HeaderSqlTest, everyTextOfTheCloseAndReopenPreparesAgainstTheTemplate)

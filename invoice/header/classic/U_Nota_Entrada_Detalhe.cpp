@@ -113,6 +113,8 @@ void TF_Nota_Entrada_Detalhe::wire()
     wireInvoices();
     wireSomaInvoices();
     wireAnexos();
+    // The equipment history's list, buttons and pop-up are the room's.
+    wireHistoricoEquip();
     // The related documents' tab, its list and the row editor, as the unified header's.
     wireDocumentosRelacionados();
     // The discharge of divergences and the workflow's reopen are the divergences room's.

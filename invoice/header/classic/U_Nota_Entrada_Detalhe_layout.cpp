@@ -515,7 +515,11 @@ void TF_Nota_Entrada_Detalhe::buildChildTabs()
     grd_Titulo_Pagar = grid(GrTitulo, "DBGrid2", DS_Titulo_Pagar);
 
     TabSheetEquipamento = sheet(PageControl1, "TabSheetEquipamento", "Histórico do Bem");
-    view_HistoricoEquip = grid(TabSheetEquipamento, "view_HistoricoEquip", DS_HistoricoEquip);
+    buttonColumn(TabSheetEquipamento, "Panel10",
+                 {{&b_AdicionaHistorico, "b_AdicionaHistorico"},
+                  {&b_ModificaHist, "b_ModificaHist"},
+                  {&b_ExcluiHistorico, "b_ExcluiHistorico"}});
+    view_HistoricoEquip = grid(TabSheetEquipamento, "DBGrid9", DS_HistoricoEquip);
     TabInvoice = sheet(PageControl1, "TabInvoice", "Invoices");
     auto *invoices = aligned<ui::Panel>(TabInvoice, "Panel29", ui::Align::Top, 30);
     SpeedButton4 = button(invoices, "SpeedButton4", "Adiciona", 4, 4, 80);

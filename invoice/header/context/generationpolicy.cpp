@@ -46,7 +46,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::PreencherDados,
                                           Routine::boletimPedidoCartao,
                                           Routine::marcaItens,
-                                          Routine::b_AdicionaHistoricoClick,
                                           Routine::Q_ModalidadeFreteBeforeOpen,
                                           Routine::SpeedButton7Click,
                                           Routine::reabreDivergenciaRecepcaoFisica});

@@ -66,7 +66,6 @@ enum class Routine {
     boletimPedidoCartao,
     marcaItens,
     // Equipment history, freight notes, import invoices and attachments.
-    b_AdicionaHistoricoClick,
     Q_ModalidadeFreteBeforeOpen,
     SpeedButton7Click,
     // The close: the physical reception's lists read again after the save.

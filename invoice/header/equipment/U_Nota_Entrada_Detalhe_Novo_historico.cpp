@@ -23,14 +23,13 @@
 
 void header::EquipmentHistoryRoom::wireHistoricoEquip()
 {
-    view_HistoricoEquip->createColumn(QStringLiteral("view_HistoricoEquipCODIGO_BEM"),
-                                      QStringLiteral("CODIGO_BEM"), QStringLiteral("Bem"), 80);
-    view_HistoricoEquip->createColumn(QStringLiteral("view_HistoricoEquipDESCRICAO"),
-                                      QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"),
-                                      300);
-    view_HistoricoEquip->createColumn(QStringLiteral("view_HistoricoEquipOBSERVACAO"),
-                                      QStringLiteral("OBSERVACAO"), QStringLiteral("Observação"),
-                                      300);
+    // The classic list is DBGrid9, the unified one view_HistoricoEquip: the columns take its name.
+    const QString lista = view_HistoricoEquip->objectName();
+    for (const auto &[campo, titulo, largura] :
+         {std::tuple{"CODIGO_BEM", "Bem", 80}, std::tuple{"DESCRICAO", "Descrição", 300},
+          std::tuple{"OBSERVACAO", "Observação", 300}})
+        view_HistoricoEquip->createColumn(lista + QLatin1String(campo), QLatin1String(campo),
+                                          QString::fromUtf8(titulo), largura);
     view_HistoricoEquip->setReadOnly(true);
     b_AdicionaHistorico->onClick = [this] { b_AdicionaHistoricoClick(); };
     b_ModificaHist->onClick = [this] { b_ModificaHistClick(); };
@@ -53,7 +52,7 @@ void header::EquipmentHistoryRoom::wireHistoricoEquip()
 
 void header::EquipmentHistoryRoom::b_AdicionaHistoricoClick()
 {
-    if (policy().neutral(Routine::b_AdicionaHistoricoClick) || !ui::ownEnabled(b_AdicionaHistorico))
+    if (!ui::ownEnabled(b_AdicionaHistorico))
         return;
     gravaDocumento();
     if (HistoricoEquipamentoServices *h = subForms() ? subForms()->historicoEquipamento() : nullptr)

@@ -133,8 +133,9 @@ public:
     ui::Panel *PnlTributacao = nullptr;
 };
 
-/// "Detalhes Documentos Relacionados": the header relies only on its construction.
-class DocumentosServices : public DetailGrid2Services
+/// "Detalhes Documentos Relacionados": the related-documents sub-form; no header command shows it,
+/// the header relies only on its construction.
+class DocumentosServices : public SubFormServices
 {
 };
 

@@ -224,8 +224,6 @@ const struct NeutralRoutine
      [](auto &h) { EXPECT_FALSE(h.boletimPedidoCartao(1)); }},
     {Routine::marcaItens, "marcaItens",
      [](auto &h) { dynamic_cast<header::ItemsRoom &>(h).marcaItens(1); }},
-    {Routine::b_AdicionaHistoricoClick, "b_AdicionaHistoricoClick",
-     [](auto &h) { dynamic_cast<header::EquipmentHistoryRoom &>(h).b_AdicionaHistoricoClick(); }},
     {Routine::Q_ModalidadeFreteBeforeOpen, "Q_ModalidadeFreteBeforeOpen",
      [](auto &h) {
          db::Query q;
