@@ -117,6 +117,8 @@ void TF_Nota_Entrada_Detalhe::wire()
     wireDocumentosRelacionados();
     // The discharge of divergences and the workflow's reopen are the divergences room's.
     wireDivergencias();
+    // The purchase, cattle and fuel orders of "&Dados" are the orders room's.
+    wireOrdens();
 }
 
 void TF_Nota_Entrada_Detalhe::reabreItens()

@@ -53,12 +53,17 @@ INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, cgc_matr
   (903, 'MESMO CNPJ', '12345678000195', NULL),
   (904, 'MATRIZ', '99888777000100', NULL),
   (905, 'OUTRA FIRMA', '11111111000111', NULL);
+INSERT INTO norva_mat.grupo (codigo_grupo, descricao, codigo_familia) VALUES (6440, 'Insumos', 6440)
+    ON CONFLICT (codigo_grupo) DO UPDATE SET codigo_familia = 6440;
+UPDATE norva_mat.material SET codigo_grupo = 6440, codigo_familia = 6440, tipo_material = NULL
+ WHERE codigo_material IN (501, 502);
 INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, numero_ordem,
-       codigo_fornecedor, codigo_empenho, data_emissao)
-SELECT 2026, f, CAST(f AS varchar), f, 40, current_date FROM generate_series(901, 905) f;
+       codigo_fornecedor, codigo_empenho, data_emissao, codigo_indice, enviada, aprovado,
+       codigo_empresa, valor_total)
+SELECT 2026, f, CAST(f AS varchar), f, 40, current_date, 1, 1, 'S', 1, 25 FROM generate_series(901, 905) f;
 INSERT INTO norva_mat.item_compra (ano_ordem_compra, numero_ordem_compra, codigo_material,
        codigo_almoxarifado, codigo_unidade_medida, quantidade, quantidade_recebida, valor_unitario)
-VALUES (2026, 901, 501, 7, 'UN', 10, 4, 2.5);
+SELECT 2026, f, 501, 7, 'UN', 10, 4, 2.5 FROM generate_series(901, 905) f;
 UPDATE norva_mat.nota_entrada SET codigo_fornecedor = 10, data_emissao = current_date
  WHERE sequencial_nota_entrada = 1;
 UPDATE norva_mat.categoria_nota_entrada SET validar_emissao_ordem_compra = 0
@@ -86,28 +91,46 @@ protected:
                                     "sequencial_nota_entrada = 1"))
             .toString();
     }
-    /// "+" of "Ordens de Compra", the number typed into the order-link editor and its "Grava";
-    /// then the refusal expected (answered, and the editor left without saving) or none.
-    void ligaOrdem(const QString &digitado, const QString &recusa = {})
+    /// "+" of "Ordens de Compra", the number typed into the order-link editor, Enter (the order
+    /// check) and its "Grava", the save asked for as the editor closes; then the refusal
+    /// expected (answered, and the editor left without saving) or none. The check's own refusal
+    /// is kNaoEncontrada. Generating items, "&Grava" saves the link itself.
+    void ligaOrdem(const QString &digitado, const QString &recusa = {}, bool geraItens = false)
     {
         duringModal([&] { click(e->b_add_ordem); }, {[&] {
                         auto *editor = F_Nota_Entrada_Detalhe_Ordem_Novo;
                         ASSERT_TRUE(editor);
-                        QWidget *numero = fieldByCaption(editor, QStringLiteral("Ordem de Compra"));
+                        QWidget *numero = fieldByCaption(editor, QStringLiteral("Ordem Compra"));
                         ASSERT_TRUE(numero);
                         typeInto(numero, digitado);
-                        if (!recusa.isEmpty()) {
-                            dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, recusa);
-                            dialogs().expectMessage(
-                                MessageKind::Confirmation, ModalResult::No,
-                                QStringLiteral("Dados alterados. Deseja gravar o registro?"));
-                        }
-                        click(editor->B_Grava);
-                        if (!recusa.isEmpty())
-                            click(editor->B_Sair);
+                        respondeLigacao(editor, numero, recusa, !geraItens);
                     }});
         dialogs().verifyAllShown();
     }
+    /// Enter in the order field and "&Grava" of the open editor, as ligaOrdem answers them.
+    void respondeLigacao(TF_Nota_Entrada_Detalhe_Ordem_Novo *editor, QWidget *numero,
+                         const QString &recusa, bool perguntaAoFechar = true)
+    {
+        if (recusa == kNaoEncontrada) {
+            dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok, kNaoEncontrada);
+            dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
+                                    QStringLiteral("Ordem de Compra inválida!"));
+        } else if (perguntaAoFechar) {
+            dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes, kDadosAlterados);
+        }
+        if (!recusa.isEmpty() && recusa != kNaoEncontrada)
+            dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, recusa);
+        if (!recusa.isEmpty())
+            dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, kDadosAlterados);
+        pressKey(numero, Qt::Key_Return);
+        click(editor->B_Grava);
+        if (!recusa.isEmpty())
+            click(editor->B_Sair);
+    }
+    static inline const QString kNaoEncontrada =
+        QStringLiteral("Ordem de Compra não cadastrada ou já baixada!");
+    static inline const QString kDadosAlterados =
+        QStringLiteral("Dados alterados. Deseja gravar o registro?");
 };
 
 /// The shared generation-5 lookup, made for the test when the library has none.
@@ -145,38 +168,59 @@ ui::MenuItem *menuItem(QWidget *grid, const char *caption)
     return nullptr;
 }
 
-const QString kOutroFornecedor =
-    QStringLiteral("Ordem compra inexistente ou não pertence ao mesmo fornecedor da nota !");
-
-// The order a typed number finds: of a supplier of the document supplier's family only, the
-// number matched with the blanks around it trimmed.
-TEST_F(Ordens, TheTypedOrderBelongsToTheSupplierFamily)
+// The order a typed number finds: an open order (sent, approved, not settled by hand, with an
+// approved line not fully received) of a supplier of the document supplier's family, the number
+// matched with the blanks around it trimmed; any other gets the check's warning and no link.
+TEST_F(Ordens, TheTypedOrderIsAnOpenOrderOfTheSupplierFamily)
 {
     const struct
     {
         const char *name;
-        const char *matriz; // the head office document supplier 10 names, or none
+        const char *ajuste;
         const char *digitado;
         const char *ligada; // the link stored, empty when refused
     } cases[] = {
-        {"same tax id", nullptr, "903", "2026/903"},
-        {"a branch of the supplier", nullptr, "901", "2026/901"},
-        {"the head office the supplier names", "99888777000100", "904", "2026/904"},
-        {"an unrelated supplier", nullptr, "905", ""},
-        {"typed with blanks around it", nullptr, "  903 ", "2026/903"},
-        {"no such order", nullptr, "999", ""},
+        {"same tax id", "", "903", "2026/903"},
+        {"a branch of the supplier", "", "901", "2026/901"},
+        {"the head office the supplier names",
+         "UPDATE norva_mat.fornecedor SET cgc_matriz = '99888777000100' WHERE codigo_fornecedor = "
+         "10",
+         "904", "2026/904"},
+        {"an unrelated supplier", "", "905", ""},
+        {"typed with blanks around it", "", "  903 ", "2026/903"},
+        {"no such order", "", "999", ""},
+        {"fully received",
+         "UPDATE norva_mat.item_compra SET quantidade_recebida = 10 WHERE numero_ordem_compra = "
+         "903",
+         "903", ""},
+        {"its only open line not approved",
+         "UPDATE norva_mat.item_compra SET aprovado = 0 WHERE numero_ordem_compra = 903", "903",
+         ""},
+        {"not sent",
+         "UPDATE norva_mat.ordem_compra SET enviada = 0 WHERE numero_ordem_compra = 903", "903",
+         ""},
+        {"not approved",
+         "UPDATE norva_mat.ordem_compra SET aprovado = 'N' WHERE numero_ordem_compra = 903", "903",
+         ""},
+        {"settled by hand",
+         "UPDATE norva_mat.ordem_compra SET data_baixa = current_date WHERE numero_ordem_compra = "
+         "903",
+         "903", ""},
+        {"of another company of the firm",
+         "UPDATE norva_mat.ordem_compra SET codigo_empresa = 2 WHERE numero_ordem_compra = 903",
+         "903", "2026/903"},
+        {"linked to another open document",
+         "INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada, ano_ordem_compra, "
+         "numero_ordem_compra) VALUES (2, 2026, 903)",
+         "903", "2026/903"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        tests::adminExec(QString::fromUtf8(kOrdens));
-        if (c.matriz)
-            tests::adminExec(QStringLiteral("UPDATE norva_mat.fornecedor SET cgc_matriz = '%1' "
-                                            "WHERE codigo_fornecedor = 10")
-                                 .arg(QString::fromLatin1(c.matriz)));
+        tests::adminExec(QString::fromUtf8(kOrdens) + QString::fromUtf8(c.ajuste));
         listCompany(1);
         alter(1, {[&] {
                   ligaOrdem(QString::fromLatin1(c.digitado),
-                            *c.ligada ? QString() : kOutroFornecedor);
+                            *c.ligada ? QString() : kNaoEncontrada);
               }});
         EXPECT_EQ(ligadas(), QString::fromLatin1(c.ligada));
     }
@@ -276,7 +320,7 @@ TEST_F(Ordens, ItemsAreGeneratedFromASavedLinkOnly)
                   ASSERT_TRUE(e->itemsTabVisible());
                   tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote"));
                   ligaOrdem(QString::fromLatin1(c.digitado),
-                            c.recusada ? kOutroFornecedor : QString());
+                            c.recusada ? kNaoEncontrada : QString(), true);
                   // the header lists the generated item at once
                   EXPECT_EQ(e->Q_Item_Entrada->rowCount(), c.itens);
               }});
