@@ -97,8 +97,8 @@ protected:
     /// is kNaoEncontrada. Generating items, "&Grava" saves the link itself.
     void ligaOrdem(const QString &digitado, const QString &recusa = {}, bool geraItens = false)
     {
-        duringModal([&] { click(e->b_add_ordem); }, {[&] {
-                        auto *editor = F_Nota_Entrada_Detalhe_Ordem_Novo;
+        duringModal([&] { click(rooms().b_add_ordem); }, {[&] {
+                        auto *editor = activeDialog<TF_Nota_Entrada_Detalhe_Ordem_Novo>();
                         ASSERT_TRUE(editor);
                         QWidget *numero = fieldByCaption(editor, QStringLiteral("Ordem Compra"));
                         ASSERT_TRUE(numero);
@@ -131,6 +131,13 @@ protected:
         QStringLiteral("Ordem de Compra não cadastrada ou já baixada!");
     static inline const QString kDadosAlterados =
         QStringLiteral("Dados alterados. Deseja gravar o registro?");
+};
+
+/// The cases both headers share, the header of each with its own editor.
+class OrdensDe : public Ordens, public ::testing::WithParamInterface<browse::Generation>
+{
+protected:
+    void lista() { listCompany(1, GetParam()); }
 };
 
 /// The shared generation-5 lookup, made for the test when the library has none.
@@ -171,7 +178,7 @@ ui::MenuItem *menuItem(QWidget *grid, const char *caption)
 // The order a typed number finds: an open order (sent, approved, not settled by hand, with an
 // approved line not fully received) of a supplier of the document supplier's family, the number
 // matched with the blanks around it trimmed; any other gets the check's warning and no link.
-TEST_F(Ordens, TheTypedOrderIsAnOpenOrderOfTheSupplierFamily)
+TEST_P(OrdensDe, TheTypedOrderIsAnOpenOrderOfTheSupplierFamily)
 {
     const struct
     {
@@ -217,7 +224,7 @@ TEST_F(Ordens, TheTypedOrderIsAnOpenOrderOfTheSupplierFamily)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kOrdens) + QString::fromUtf8(c.ajuste));
-        listCompany(1);
+        lista();
         alter(1, {[&] {
                   ligaOrdem(QString::fromLatin1(c.digitado),
                             *c.ligada ? QString() : kNaoEncontrada);
@@ -228,7 +235,7 @@ TEST_F(Ordens, TheTypedOrderIsAnOpenOrderOfTheSupplierFamily)
 
 // With the category checking the emission, an order emitted the same day as the document is
 // linked and one emitted a day later is refused with both dates.
-TEST_F(Ordens, AnOrderEmittedAfterTheDocumentIsRefused)
+TEST_P(OrdensDe, AnOrderEmittedAfterTheDocumentIsRefused)
 {
     const QDate hoje = QDate::currentDate();
     const struct
@@ -247,7 +254,7 @@ TEST_F(Ordens, AnOrderEmittedAfterTheDocumentIsRefused)
                                         "current_date + %1 WHERE numero_ordem_compra = 903")
                              .arg(c.diasDepois));
         const QString formato = QStringLiteral("dd/MM/yyyy");
-        listCompany(1);
+        lista();
         alter(1, {[&] {
                   ligaOrdem(QStringLiteral("903"),
                             *c.ligada ? QString()
@@ -268,7 +275,7 @@ const QString kUmaOrdem = QStringLiteral(
 // A company that allows one order per document: a second is refused at the button when the
 // header lists the first, and at the post when another session linked it after the header read
 // its orders.
-TEST_F(Ordens, OneOrderPerDocumentWhenTheCompanyAllowsOne)
+TEST_P(OrdensDe, OneOrderPerDocumentWhenTheCompanyAllowsOne)
 {
     const char *const umaSo = "UPDATE norva_mat.nota_entrada_parametros SET "
                               "permite_varias_ordens_compra = 0 WHERE codigo_empresa = 1;";
@@ -278,17 +285,17 @@ TEST_F(Ordens, OneOrderPerDocumentWhenTheCompanyAllowsOne)
     // at the button
     tests::adminExec(QString::fromUtf8(kOrdens) + QString::fromLatin1(umaSo) +
                      QString::fromLatin1(primeira));
-    listCompany(1);
+    lista();
     alter(1, {[&] {
               dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, kUmaOrdem);
-              click(e->b_add_ordem);
+              click(rooms().b_add_ordem);
               dialogs().verifyAllShown();
               EXPECT_FALSE(activeDialog<TF_Nota_Entrada_Detalhe_Ordem_Novo>());
           }});
     EXPECT_EQ(ligadas(), QStringLiteral("2026/901"));
     // at the post
     tests::adminExec(QString::fromUtf8(kOrdens) + QString::fromLatin1(umaSo));
-    listCompany(1);
+    lista();
     alter(1, {[&] {
               tests::adminExec(QString::fromLatin1(primeira));
               ligaOrdem(QStringLiteral("903"), kUmaOrdem);
@@ -298,7 +305,7 @@ TEST_F(Ordens, OneOrderPerDocumentWhenTheCompanyAllowsOne)
 
 // A configuration that generates the items from the orders, with the items tab shown: a saved
 // link generates the linked order's items once, in the link's save; a refused link none.
-TEST_F(Ordens, ItemsAreGeneratedFromASavedLinkOnly)
+TEST_P(OrdensDe, ItemsAreGeneratedFromASavedLinkOnly)
 {
     const struct
     {
@@ -315,14 +322,14 @@ TEST_F(Ordens, ItemsAreGeneratedFromASavedLinkOnly)
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kOrdens) +
                          QStringLiteral("UPDATE norva.config_norva SET gerar_item_entrada = 1"));
-        listCompany(1);
+        lista();
         alter(1, {[&] {
-                  ASSERT_TRUE(e->itemsTabVisible());
+                  ASSERT_TRUE(rooms().itemsTabVisible());
                   tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote"));
                   ligaOrdem(QString::fromLatin1(c.digitado),
                             c.recusada ? kNaoEncontrada : QString(), true);
                   // the header lists the generated item at once
-                  EXPECT_EQ(e->Q_Item_Entrada->rowCount(), c.itens);
+                  EXPECT_EQ(rooms().Q_Item_Entrada->rowCount(), c.itens);
               }});
         QStringList tresArgumentos;
         for (const QString &l :
@@ -337,9 +344,11 @@ TEST_F(Ordens, ItemsAreGeneratedFromASavedLinkOnly)
     }
 }
 
-// A supply order is offered only for the document's supplier: without one the lookup is not
-// opened and the user is told to inform it; with one, the chosen order is linked.
-TEST_F(Ordens, SupplyOrdersOfTheSupplier)
+// A supply order is offered only for the document's supplier, not cancelled and not linked to
+// any document: without a supplier the unified lookup is not opened and the user is told to
+// inform it (the classic header's save before the lookup refuses the document); with one, the
+// chosen order is linked.
+TEST_P(OrdensDe, SupplyOrdersOfTheSupplier)
 {
     std::unique_ptr<TF_PesquisaGlobal5> lookup;
     if (!F_PesquisaGlobal5) {
@@ -358,31 +367,44 @@ TEST_F(Ordens, SupplyOrdersOfTheSupplier)
             QString::fromUtf8(kOrdens) +
             QStringLiteral(
                 "DELETE FROM norva_fis.cte_viagem_abastecimento WHERE id_cte_viagem_abastecimento "
-                "IN (71, 72); DELETE FROM norva_fis.cte_viagem WHERE id_cte_viagem = 70;"
+                "IN (71, 72, 6441, 6442); DELETE FROM norva_fis.cte_viagem WHERE id_cte_viagem = "
+                "70;"
                 "INSERT INTO norva_fis.cte_viagem (id_cte_viagem, data_emissao) VALUES (70, "
                 "current_date);"
                 "INSERT INTO norva_fis.cte_viagem_abastecimento (id_cte_viagem_abastecimento, "
                 "id_cte_viagem, codigo_ordem_abastecimento, codigo_fornecedor) VALUES "
                 "(71, 70, 77, 10), (72, 70, 78, 11);"
+                "INSERT INTO norva_fis.cte_viagem_abastecimento (id_cte_viagem_abastecimento, "
+                "id_cte_viagem, codigo_ordem_abastecimento, codigo_fornecedor, "
+                "data_cancelamento, sequencial_nota_entrada) VALUES "
+                "(6441, 70, 6441, 10, current_date, NULL), (6442, 70, 6442, 10, NULL, 2);"
                 "UPDATE norva_mat.categoria_nota_entrada SET exige_ordem_abastecimento = 1 WHERE "
                 "sequencial_categoria_entrada = 1;"
                 "UPDATE norva_mat.nota_entrada SET codigo_fornecedor = %1 WHERE "
                 "sequencial_nota_entrada = 1")
                 .arg(QString::fromLatin1(c.fornecedor)));
-        listCompany(1);
+        lista();
         alter(1, {[&] {
-                  ASSERT_TRUE(e->gbOrdemAbastecimento->isVisible());
-                  EXPECT_FALSE(e->GroupBox1->isVisible());
+                  ASSERT_TRUE(rooms().gbOrdemAbastecimento->isVisible());
+                  EXPECT_FALSE(rooms().GroupBox1->isVisible());
                   if (*c.ligada) {
-                      duringModal([&] { click(e->btnAdicionaOrdemAbastecimento); }, {[&] {
+                      duringModal([&] { click(rooms().btnAdicionaOrdemAbastecimento); }, {[&] {
                                       ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
                                       EXPECT_EQ(F_PesquisaGlobal5->Query->rowCount(), 1);
                                       click(F_PesquisaGlobal5->B_OK);
                                   }});
+                  } else if (GetParam() == browse::Generation::Classic) {
+                      // the classic header's save comes first, and refuses it
+                      dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                              QStringLiteral("Informe o Fornecedor para prosseguir "
+                                                             "com o cadastro da Nota de Entrada"));
+                      click(rooms().btnAdicionaOrdemAbastecimento);
+                      dialogs().verifyAllShown();
+                      EXPECT_FALSE(activeDialog<TF_PesquisaGlobal5>());
                   } else {
                       dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
                                               QStringLiteral("Informe o Fornecedor!"));
-                      click(e->btnAdicionaOrdemAbastecimento);
+                      click(rooms().btnAdicionaOrdemAbastecimento);
                       dialogs().verifyAllShown();
                       EXPECT_FALSE(activeDialog<TF_PesquisaGlobal5>());
                   }
@@ -451,7 +473,7 @@ UPDATE norva_mat.categoria_nota_entrada SET exige_ordem_compra_animais = 1
  WHERE sequencial_categoria_entrada = 1;
 )SQL";
 
-class OrdensGado : public Ordens
+class OrdensGado : public OrdensDe
 {
 protected:
     QString ligadasGado()
@@ -462,7 +484,7 @@ protected:
                                     "sequencial_nota_entrada = 1"))
             .toString();
     }
-    QTableView *grade() { return e->view_OrdCompAnimais->tableView(); }
+    QTableView *grade() { return rooms().view_OrdCompAnimais->tableView(); }
 };
 
 enum class Comando { Botao, Tecla, Menu };
@@ -471,7 +493,7 @@ enum class Comando { Botao, Tecla, Menu };
 // this document yet (another document's is still offered), newest first; chosen through "+" or
 // Insert on the grid (its menu's "Adiciona"), it is written before the document is saved again
 // and the grid lists it; a cancelled lookup links nothing.
-TEST_F(OrdensGado, ACattleOrderIsLinkedAtOnce)
+TEST_P(OrdensGado, ACattleOrderIsLinkedAtOnce)
 {
     Lookup5 lookup;
     const struct
@@ -488,12 +510,12 @@ TEST_F(OrdensGado, ACattleOrderIsLinkedAtOnce)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kOrdens) + QString::fromUtf8(kGado));
-        listCompany(1);
+        lista();
         alter(1, {[&] {
-                  ASSERT_TRUE(e->groupOrdemCompraAnimais->isVisible());
+                  ASSERT_TRUE(rooms().groupOrdemCompraAnimais->isVisible());
                   const auto adiciona = [&] {
                       if (c.comando == Comando::Botao) {
-                          click(e->btnAdicionaOc);
+                          click(rooms().btnAdicionaOc);
                       } else {
                           clickCell(grade(), 0, 0);
                           pressKey(grade(), Qt::Key_Insert);
@@ -521,9 +543,9 @@ TEST_F(OrdensGado, ACattleOrderIsLinkedAtOnce)
                       }});
                   // written at once, the grid listing what is stored
                   EXPECT_EQ(ligadasGado(), QString::fromLatin1(c.ligadas));
-                  EXPECT_EQ(e->qryOrdCompAnimais->rowCount(),
+                  EXPECT_EQ(rooms().qryOrdCompAnimais->rowCount(),
                             QString::fromLatin1(c.ligadas).split(QLatin1Char(' ')).size());
-                  EXPECT_TRUE(e->valida_ordem_compra_animais);
+                  EXPECT_TRUE(rooms().valida_ordem_compra_animais);
               }});
         EXPECT_EQ(ligadasGado(), QString::fromLatin1(c.ligadas));
     }
@@ -532,7 +554,7 @@ TEST_F(OrdensGado, ACattleOrderIsLinkedAtOnce)
 // The current cattle order is removed after the question, through "-" or Ctrl+Del on the grid
 // (its menu's "Exclui"), and the removal is written at once; No keeps it; the menu's "Modifica"
 // does nothing.
-TEST_F(OrdensGado, ACattleOrderIsRemovedAfterTheQuestion)
+TEST_P(OrdensGado, ACattleOrderIsRemovedAfterTheQuestion)
 {
     const struct
     {
@@ -551,27 +573,27 @@ TEST_F(OrdensGado, ACattleOrderIsRemovedAfterTheQuestion)
         tests::adminExec(QString::fromUtf8(kOrdens) + QString::fromUtf8(kGado) +
                          QStringLiteral("INSERT INTO norva_mat.nota_entrada_ordem_compra_gado "
                                         "VALUES (9253, 1, 9205)"));
-        listCompany(1);
+        lista();
         alter(1, {[&] {
-                  ASSERT_EQ(e->qryOrdCompAnimais->rowCount(), 2);
+                  ASSERT_EQ(rooms().qryOrdCompAnimais->rowCount(), 2);
                   if (c.resposta != ModalResult::None)
                       dialogs().expectMessage(MessageKind::Confirmation, c.resposta,
                                               QStringLiteral("Deseja excluir registro?"));
                   switch (c.comando) {
                   case Comando::Botao:
-                      click(e->btnExcluiOc);
+                      click(rooms().btnExcluiOc);
                       break;
                   case Comando::Tecla:
                       clickCell(grade(), 0, 0);
                       pressKey(grade(), Qt::Key_Delete, Qt::ControlModifier);
                       break;
                   case Comando::Menu:
-                      click(menuItem(e->view_OrdCompAnimais, "Modifica"));
+                      click(menuItem(rooms().view_OrdCompAnimais, "Modifica"));
                       break;
                   }
                   dialogs().verifyAllShown();
                   EXPECT_EQ(ligadasGado(), QString::fromLatin1(c.ligadas));
-                  EXPECT_EQ(e->qryOrdCompAnimais->rowCount(),
+                  EXPECT_EQ(rooms().qryOrdCompAnimais->rowCount(),
                             QString::fromLatin1(c.ligadas).split(QLatin1Char(' ')).size());
               }});
         EXPECT_EQ(ligadasGado(), QString::fromLatin1(c.ligadas));
@@ -580,7 +602,7 @@ TEST_F(OrdensGado, ACattleOrderIsRemovedAfterTheQuestion)
 
 // A supply order's link is removed after the question, through "-" or the grid menu's "Exclui";
 // No keeps it; with none linked the question still comes and Yes frees no supply order.
-TEST_F(Ordens, ASupplyOrderIsRemovedAfterTheQuestion)
+TEST_P(OrdensDe, ASupplyOrderIsRemovedAfterTheQuestion)
 {
     const struct
     {
@@ -601,7 +623,8 @@ TEST_F(Ordens, ASupplyOrderIsRemovedAfterTheQuestion)
             QString::fromUtf8(kOrdens) +
             QStringLiteral(
                 "DELETE FROM norva_fis.cte_viagem_abastecimento WHERE id_cte_viagem_abastecimento "
-                "IN (71, 72); DELETE FROM norva_fis.cte_viagem WHERE id_cte_viagem = 70;"
+                "IN (71, 72, 6441, 6442); DELETE FROM norva_fis.cte_viagem WHERE id_cte_viagem = "
+                "70;"
                 "INSERT INTO norva_fis.cte_viagem (id_cte_viagem, data_emissao) VALUES (70, "
                 "current_date);"
                 "INSERT INTO norva_fis.cte_viagem_abastecimento (id_cte_viagem_abastecimento, "
@@ -610,19 +633,19 @@ TEST_F(Ordens, ASupplyOrderIsRemovedAfterTheQuestion)
                 "UPDATE norva_mat.categoria_nota_entrada SET exige_ordem_abastecimento = 1 WHERE "
                 "sequencial_categoria_entrada = 1")
                 .arg(c.ligada ? QStringLiteral("1") : QStringLiteral("NULL")));
-        listCompany(1);
+        lista();
         alter(1, {[&] {
-                  ASSERT_TRUE(e->gbOrdemAbastecimento->isVisible());
-                  ASSERT_EQ(e->Q_OrdemAbastecimento->rowCount(), c.ligada ? 1 : 0);
+                  ASSERT_TRUE(rooms().gbOrdemAbastecimento->isVisible());
+                  ASSERT_EQ(rooms().Q_OrdemAbastecimento->rowCount(), c.ligada ? 1 : 0);
                   dialogs().expectMessage(
                       MessageKind::Confirmation, c.resposta,
                       QStringLiteral("Deseja remover a Ordem de Abastecimento selecionada?"));
                   if (c.menu)
-                      click(menuItem(e->view_OrdemAbastecimento, "Exclui"));
+                      click(menuItem(rooms().view_OrdemAbastecimento, "Exclui"));
                   else
-                      click(e->btnExcluiOrdemAbastecimento);
+                      click(rooms().btnExcluiOrdemAbastecimento);
                   dialogs().verifyAllShown();
-                  EXPECT_EQ(e->Q_OrdemAbastecimento->rowCount(),
+                  EXPECT_EQ(rooms().Q_OrdemAbastecimento->rowCount(),
                             c.resposta == ModalResult::No ? 1 : 0);
               }});
         EXPECT_EQ(value(QStringLiteral(
@@ -705,6 +728,15 @@ VALUES (1, 2026, 901), (2, 2026, 901), (4, 2026, 901), (5, 2026, 902);
               },
               [&] { EXPECT_FALSE(activeDialog<TF_Nota_Entrada_Detalhe_OC_Novo>()); }});
 }
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, OrdensDe,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
+INSTANTIATE_TEST_SUITE_P(BothGenerations, OrdensGado,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest
