@@ -31,7 +31,7 @@ TF_Nota_Entrada_Detalhe_Ordem_Novo *gerandoItens = nullptr;
 ui::Label *rotuloValor(QWidget *body, const char *name, const char *caption)
 {
     auto *label = new ui::Label(body, QString::fromLatin1(name));
-    label->setMinimumWidth(120);
+    label->setFixedWidth(120);
     items::addRow(body, QString::fromUtf8(caption), label);
     return label;
 }
@@ -282,6 +282,8 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::atualizaDados()
     documento.fieldByName(QStringLiteral("TOTAL_PRODUTOS")).setValue(valorTotal);
     documento.fieldByName(QStringLiteral("VALOR_SERVICO")).setValue(valorServico);
     documento.fieldByName(QStringLiteral("VALOR_IPI")).setValue(valorIpi);
+    // the exits below weigh the discount and expenses against the products total they know
+    m_header.DBEdit7Exit();
     if ((desconto > 0 && valorTotal > 0) || valorServico > 0) {
         documento.fieldByName(QStringLiteral("DESCONTOS")).setValue(desconto);
         m_header.DBEdit8Exit();

@@ -113,7 +113,9 @@ public:
     }
 
     // What the purchase-order link editor runs of its header after it writes the document's
-    // discount and ancillary expenses.
+    // products total, discount and ancillary expenses.
+    /// The products field's exit (`DBEdit7Exit`).
+    virtual void DBEdit7Exit() {}
     /// The discount field's exit (`DBEdit8Exit`).
     virtual void DBEdit8Exit() {}
     /// The ancillary-expenses field's exit (`DBEdit9Exit`).

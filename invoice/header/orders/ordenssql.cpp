@@ -147,7 +147,7 @@ const char *const PesquisaOrdemCompra =
     R"sql(SELECT /*PRG #1754*/ SUBSTR(O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA, 1, 12) "Ordem Compra",
        O.NUMERO_ORDEM "Documento", O.DATA_EMISSAO "Data", O.ID_INTEGRACAO "Cód. NIMBI",
        )sql" ORDENS_PROCESSO R"sql(, O.PREVISAO_ENTREGA "Previsão Entrega",
-       GREATEST(CURRENT_DATE - CAST(O.PREVISAO_ENTREGA AS date), 0) "Atraso",
+       GREATEST(CAST(CURRENT_DATE AS date) - CAST(O.PREVISAO_ENTREGA AS date), 0) "Atraso",
        TO_CHAR(O.VALOR_TOTAL * F.FATOR, '999G999G999G999D99') "Valor",
        TO_CHAR(SUM((I.QUANTIDADE - I.QUANTIDADE_RECEBIDA) * I.VALOR_UNITARIO * F.FATOR),
                '999G999G999G999D99') "Vr.Pendente",

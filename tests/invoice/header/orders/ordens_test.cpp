@@ -5,11 +5,13 @@
 // read back from the database.
 #include <tests/invoice/header/support/headerscreen.h>
 
+#include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/subforms/U_Nota_Entrada_Detalhe_OC_Novo.h>
 #include <invoice/subforms/U_Nota_Entrada_Detalhe_Ordem_Novo.h>
 #include <platform/db/query.h>
 #include <platform/ui/groupbox.h>
+#include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
@@ -21,6 +23,8 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_golden.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <gtest/gtest.h>
@@ -727,6 +731,281 @@ VALUES (1, 2026, 901), (2, 2026, 901), (4, 2026, 901), (5, 2026, 902);
                   click(h->B_Sair);
               },
               [&] { EXPECT_FALSE(activeDialog<TF_Nota_Entrada_Detalhe_OC_Novo>()); }});
+}
+
+// Two more orders of supplier 10 in currencies: 6440 whose index is worth 0 today (its values
+// shown as they are), 6441 worth 5; both with a line of 10 at 10 of which 4 received, expected
+// three days ago, 6440 of purchase process 2026/7, both emitted on 5 January 2026. Order 901 moves
+// to company 2 and 903 is linked to document 2, still open: the lookup leaves both out.
+const char *const kMoedas = R"SQL(
+DELETE FROM norva_fin.cotacao WHERE codigo_indice IN (6440, 6441);
+DELETE FROM norva_fin.indice WHERE codigo_indice IN (6440, 6441);
+INSERT INTO norva_fin.indice (codigo_indice, descricao) VALUES (6440, 'DOLAR'), (6441, 'EURO');
+INSERT INTO norva_fin.cotacao (codigo_indice, data, valor)
+VALUES (6440, current_date - 10, 0), (6441, current_date - 10, 5);
+DELETE FROM norva_mat.processo_compra WHERE ano_processo = 2026 AND numero_processo = 7;
+INSERT INTO norva_mat.processo_compra (ano_processo, numero_processo) VALUES (2026, 7);
+DELETE FROM norva_mat.item_compra WHERE ano_ordem_compra = 2026 AND numero_ordem_compra IN (6440, 6441);
+DELETE FROM norva_mat.ordem_compra WHERE ano_ordem_compra = 2026 AND numero_ordem_compra IN (6440, 6441);
+INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, numero_ordem,
+       codigo_fornecedor, data_emissao, codigo_indice, enviada, aprovado, codigo_empresa, valor_total,
+       previsao_entrega, id_integracao, ano_processo, numero_processo)
+VALUES (2026, 6440, 'D-6440', 10, DATE '2026-01-05', 6440, 1, 'S', 1, 100, current_date - 3, 'NB-1', 2026, 7),
+       (2026, 6441, 'E-6441', 10, DATE '2026-01-05', 6441, 1, 'S', 1, 100, current_date + 3, NULL, NULL, NULL);
+INSERT INTO norva_mat.item_compra (ano_ordem_compra, numero_ordem_compra, codigo_material,
+       codigo_almoxarifado, codigo_unidade_medida, quantidade, quantidade_recebida, valor_unitario)
+VALUES (2026, 6440, 501, 7, 'UN', 10, 4, 10), (2026, 6441, 501, 7, 'UN', 10, 4, 10);
+UPDATE norva_mat.ordem_compra SET codigo_empresa = 2 WHERE numero_ordem_compra = 901;
+UPDATE norva_mat.nota_entrada SET situacao = 'A' WHERE sequencial_nota_entrada = 2;
+INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra)
+VALUES (2, 2026, 903);
+)SQL";
+
+// "..." beside the order field lists the open orders of the document's company and supplier
+// family not linked to an open document, each once, their value and pending value converted by
+// the index on the document's emission (a rate of 0 counts as 1), in a lookup 750 wide; the
+// chosen order is checked as a typed one and the labels show its date, process and value.
+TEST_P(OrdensDe, TheOrderLookupOffersTheOpenOrdersConverted)
+{
+    std::unique_ptr<TF_PesquisaGlobal> lookup;
+    if (!F_PesquisaGlobal) {
+        lookup.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
+        F_PesquisaGlobal = lookup.get();
+    }
+    tests::adminExec(QString::fromUtf8(kOrdens) + QString::fromUtf8(kMoedas));
+    const struct
+    {
+        const char *name;
+        const char *escolhida;
+        const char *rotulos; // date|process|value
+    } cases[] = {
+        {"a rate of 0", "D-6440", "|2026/7|100.00"},
+        {"a rate of 5", "E-6441", "||500.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        lista();
+        alter(1, {[&] {
+                  duringModal(
+                      [&] { click(rooms().b_add_ordem); }, {[&] {
+                          auto *editor = activeDialog<TF_Nota_Entrada_Detalhe_Ordem_Novo>();
+                          ASSERT_TRUE(editor);
+                          duringModal(
+                              [&] { click(editor->b_pesquisa); }, {[&] {
+                                  ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
+                                  EXPECT_EQ(F_PesquisaGlobal->width(), 750);
+                                  db::Query *q = F_PesquisaGlobal->Query;
+                                  QStringList linhas;
+                                  for (q->first(); !q->eof(); q->next()) {
+                                      QStringList l;
+                                      for (const char *col :
+                                           {"Ordem Compra", "Documento", "Cód. NIMBI",
+                                            "Processo Compra", "Atraso", "Valor", "Vr.Pendente",
+                                            "Índice", "Valor Índice"})
+                                          l << q->fieldByName(QString::fromUtf8(col))
+                                                   .asString()
+                                                   .trimmed();
+                                      linhas << l.join(QLatin1Char('|'));
+                                  }
+                                  EXPECT_EQ(
+                                      linhas.join(QLatin1Char('\n')),
+                                      QStringLiteral("2026/6440|D-6440|NB-1|2026/7|3|100.00|60.00|"
+                                                     "DOLAR|100.00\n"
+                                                     "2026/6441|E-6441|||0|500.00|300.00|EURO|"
+                                                     "100.00"));
+                                  ASSERT_TRUE(q->locate(QStringLiteral("Documento"),
+                                                        QString::fromLatin1(c.escolhida)));
+                                  click(F_PesquisaGlobal->B_OK);
+                              }});
+                          EXPECT_EQ(QStringList({editor->Edit1->text(), editor->Edit2->text(),
+                                                 editor->Edit4->text()})
+                                        .join(QLatin1Char('|')),
+                                    QStringLiteral("05/01/2026") + QString::fromLatin1(c.rotulos));
+                          ui::test::expectLaidOut(editor, editor->objectName());
+                          if (GetParam() == browse::Generation::Unified &&
+                              c.escolhida == cases[0].escolhida)
+                              ui::test::expectLooksLike(editor, QStringLiteral("invoice/header"),
+                                                        QStringLiteral("ordem_editor"));
+                          dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                                                  kDadosAlterados);
+                          click(editor->B_Grava);
+                      }});
+                  dialogs().verifyAllShown();
+              }});
+        EXPECT_EQ(ligadas(), QString::fromLatin1(c.escolhida).mid(2).prepend("2026/"));
+        tests::adminExec(QStringLiteral("DELETE FROM norva_mat.ordem_compra_entregue WHERE "
+                                        "sequencial_nota_entrada = 1"));
+    }
+}
+
+// "&Grava" and "&Novo" of the link editor: with the items generated from the orders the link is
+// saved with its order's items in one unit (a refused link or a failing generation leaves
+// neither, the editor open with the row in edit); without, "&Grava" closes and the question
+// saves the link or not, and "&Novo" saves it and starts another without any generation.
+TEST_P(OrdensDe, SavingALinkGeneratesItsItemsOnlyWhenTheHeaderAsks)
+{
+    enum class Botao { Grava, Novo };
+    const struct
+    {
+        const char *name;
+        bool gera;
+        Botao botao;
+        ModalResult aoFechar; // the close's question: None when it does not come
+        const char *falha;    // the generation raising this, or the emission refusal ("E")
+        const char *ligadas;
+        int itens;
+    } cases[] = {
+        {"Grava generating", true, Botao::Grava, ModalResult::None, nullptr, "2026/903", 1},
+        {"Grava without, saved at the question", false, Botao::Grava, ModalResult::Yes, nullptr,
+         "2026/903", 0},
+        {"Grava without, not saved", false, Botao::Grava, ModalResult::No, nullptr, "", 0},
+        {"Novo without", false, Botao::Novo, ModalResult::None, nullptr, "2026/903", 0},
+        {"Novo generating", true, Botao::Novo, ModalResult::None, nullptr, "2026/903", 1},
+        {"a failing generation", true, Botao::Grava, ModalResult::None, "Geração indisponível", "",
+         0},
+        {"a refused link", true, Botao::Grava, ModalResult::None, "E", "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(
+            QString::fromUtf8(kOrdens) +
+            QStringLiteral("UPDATE norva.config_norva SET gerar_item_entrada = %1;"
+                           "UPDATE norva_mat.categoria_nota_entrada SET "
+                           "validar_emissao_ordem_compra = %2 WHERE sequencial_categoria_entrada "
+                           "= 1;"
+                           "UPDATE norva_mat.ordem_compra SET data_emissao = current_date + %2 "
+                           "WHERE numero_ordem_compra = 903")
+                .arg(c.gera ? 1 : 0)
+                .arg(c.falha && QLatin1String(c.falha) == QLatin1String("E") ? 1 : 0));
+        const bool recusa = c.falha && QLatin1String(c.falha) == QLatin1String("E");
+        lista();
+        alter(1, {[&] {
+                  if (c.falha && !recusa)
+                      failRoutine("pkg_item_entrada.gera_item_entrada", QString::fromUtf8(c.falha));
+                  tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote"));
+                  duringModal(
+                      [&] { click(rooms().b_add_ordem); }, {[&] {
+                          auto *editor = activeDialog<TF_Nota_Entrada_Detalhe_Ordem_Novo>();
+                          ASSERT_TRUE(editor);
+                          QWidget *numero = fieldByCaption(editor, QStringLiteral("Ordem Compra"));
+                          typeInto(numero, QStringLiteral("903"));
+                          pressKey(numero, Qt::Key_Return);
+                          if (c.falha) {
+                              const QString formato = QStringLiteral("dd/MM/yyyy");
+                              dialogs().expectMessage(
+                                  MessageKind::Error, ModalResult::Ok,
+                                  recusa
+                                      ? QStringLiteral("A emissão da ordem compra (") +
+                                            QDate::currentDate().addDays(1).toString(formato) +
+                                            QStringLiteral(") não pode ser maior que a emissão da "
+                                                           "nota (") +
+                                            QDate::currentDate().toString(formato) +
+                                            QStringLiteral(") !")
+                                      : QString::fromUtf8(c.falha));
+                          } else if (c.aoFechar != ModalResult::None) {
+                              dialogs().expectMessage(MessageKind::Confirmation, c.aoFechar,
+                                                      kDadosAlterados);
+                          }
+                          click(c.botao == Botao::Grava ? editor->B_Grava : editor->B_Novo);
+                          dialogs().verifyAllShown();
+                          // a failing generation's call is undone with it
+                          EXPECT_EQ(
+                              calls(QStringLiteral("pkg_item_entrada.gera_item_entrada")).isEmpty(),
+                              !c.gera || c.falha);
+                          if (c.falha || c.botao == Botao::Novo) {
+                              // still open: the row in edit, or a new one after "&Novo"
+                              ASSERT_TRUE(activeDialog<TF_Nota_Entrada_Detalhe_Ordem_Novo>());
+                              EXPECT_TRUE(editor->MainTable->state() == db::DataSetState::Insert ||
+                                          editor->MainTable->state() == db::DataSetState::Edit);
+                              EXPECT_EQ(ligadas(), QString::fromLatin1(c.ligadas));
+                              // the new row has its document key, the failed one what was typed
+                              dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                                      kDadosAlterados);
+                              click(editor->B_Sair);
+                              dialogs().verifyAllShown();
+                          }
+                      }});
+                  // the list shows what is stored; "&Novo" leaves the items as they were read
+                  EXPECT_EQ(rooms().Q_Ordem_Compra_Entregue->rowCount(), *c.ligadas ? 1 : 0);
+                  EXPECT_EQ(rooms().Q_Item_Entrada->rowCount(),
+                            c.botao == Botao::Grava ? c.itens : 0);
+              }});
+        EXPECT_EQ(ligadas(), QString::fromLatin1(c.ligadas));
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_mat.item_entrada WHERE "
+                                       "sequencial_nota_entrada = 1"))
+                      .toInt(),
+                  c.itens);
+    }
+}
+
+// The totals a generating link gives the document from its orders: the products', services' and
+// IPI totals always, the discount (when the company takes the orders' discount) and the
+// surcharges when there are products with them or services at all, so a services-only order
+// overwrites the discount even with none.
+TEST_P(OrdensDe, TheTotalsComeFromTheLinkedOrders)
+{
+    const struct
+    {
+        const char *name;
+        const char *tipo;
+        const char *totais; // products|services|IPI|discount|expenses as stored
+    } cases[] = {
+        {"products with a discount", "NULL", "15.00|0.00|1.50|3.00|2.00"},
+        {"services only, no discount", "'S'", "0.00|15.00|1.50|0.00|2.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(
+            QString::fromUtf8(kOrdens) +
+            QStringLiteral(
+                "UPDATE norva.config_norva SET gerar_item_entrada = 1;"
+                "INSERT INTO norva_mat.parametro_materiais (codigo_empresa, considera_desc_oc_ne) "
+                "VALUES (1, 1) ON CONFLICT (codigo_empresa) DO UPDATE SET considera_desc_oc_ne = "
+                "1;"
+                "UPDATE norva_mat.ordem_compra SET valor_descontos = %1, ipi = 1.5, "
+                "valor_acrescimos = 2 WHERE numero_ordem_compra = 903;"
+                "UPDATE norva_mat.item_compra SET valor_total = 15 WHERE numero_ordem_compra = "
+                "903;"
+                "UPDATE norva_mat.material SET tipo_material = %2 WHERE codigo_material = 501;"
+                "UPDATE norva_mat.nota_entrada SET descontos = 5, despesas_acessorias = 0 WHERE "
+                "sequencial_nota_entrada = 1")
+                .arg(QLatin1String(c.tipo) == QLatin1String("'S'") ? 0 : 3)
+                .arg(QString::fromLatin1(c.tipo)));
+        lista();
+        alter(1, {[&] { ligaOrdem(QStringLiteral("903"), {}, true); }});
+        EXPECT_EQ(value(QStringLiteral(
+                            "SELECT concat_ws('|', to_char(total_produtos, 'FM9990.00'), "
+                            "to_char(valor_servico, 'FM9990.00'), to_char(valor_ipi, 'FM9990.00'), "
+                            "to_char(descontos, 'FM9990.00'), to_char(despesas_acessorias, "
+                            "'FM9990.00')) FROM norva_mat.nota_entrada WHERE "
+                            "sequencial_nota_entrada = 1"))
+                      .toString(),
+                  QString::fromLatin1(c.totais));
+    }
+}
+
+// A cattle order added while the header's save fails: the save's error, no lookup, and the
+// master save's cattle-order check on again for the next save.
+TEST_P(OrdensGado, AFailedSaveBeforeACattleOrderKeepsTheCattleCheck)
+{
+    tests::adminExec(QString::fromUtf8(kOrdens) + QString::fromUtf8(kGado));
+    lista();
+    alter(1, {[&] {
+              failWrites(QStringLiteral("norva_mat.nota_entrada"),
+                         QStringLiteral("Gravação recusada"));
+              // a change to store, so that the save writes the row
+              rooms().campo("PESO_BRUTO").setValue(12);
+              dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                      QStringLiteral("Gravação recusada"));
+              click(rooms().btnAdicionaOc);
+              dialogs().verifyAllShown();
+              EXPECT_FALSE(activeDialog<TF_PesquisaGlobal5>());
+              EXPECT_TRUE(rooms().valida_ordem_compra_animais);
+              stopFailingWrites();
+              // leaving the header, its change is dropped
+              dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, kDadosAlterados);
+          }});
+    EXPECT_EQ(ligadasGado(), QStringLiteral("9202"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, OrdensDe,
