@@ -1,6 +1,7 @@
 #include "benchsupport.h"
 
 #include <platform/db/database.h>
+#include <platform/db/field.h>
 #include <platform/db/param.h>
 #include <platform/db/query.h>
 #include <platform/db/sqlparser.h>
@@ -265,6 +266,42 @@ Statement statementOf(db::Query &q)
         }
     }
     return b;
+}
+
+void timeQueryWalk(benchmark::State &state, db::Query &q)
+{
+    size_t rows = 0;
+    for (auto _ : state) {
+        q.close();
+        q.open();
+        rows = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            for (int i = 0; i < q.fieldCount(); ++i)
+                benchmark::DoNotOptimize(q.field(i).value());
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void timeBareWalk(benchmark::State &state, PGconn *c, db::Query &q)
+{
+    const Statement s = statementOf(q);
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = readEveryCell(c, s);
+    state.counters["rows"] = double(rows);
+}
+
+void timeBarePreparedWalk(benchmark::State &state, PGconn *c, db::Query &q, const char *name)
+{
+    const Statement s = statementOf(q);
+    prepare(c, name, s);
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = readEveryCellPrepared(c, name, s);
+    exec(c, (QByteArray("DEALLOCATE ") + name).constData());
+    state.counters["rows"] = double(rows);
 }
 
 } // namespace bench

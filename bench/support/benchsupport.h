@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 typedef unsigned int Oid;
@@ -75,5 +79,13 @@ size_t readEveryCellPrepared(PGconn *c, const char *name, const Statement &s);
 /// The server's planning + execution time of s in milliseconds (EXPLAIN (ANALYZE, TIMING OFF)):
 /// the floor of any client, the rows never leave the server.
 double serverMilliseconds(PGconn *c, const Statement &s);
+
+// The three sides of a lookup statement, each iteration a whole run, the rows counted in "rows".
+/// The layer: q closed, opened, and every field of every row read.
+void timeQueryWalk(benchmark::State &state, db::Query &q);
+/// The bare statement of q by PQexecParams, every cell read.
+void timeBareWalk(benchmark::State &state, PGconn *c, db::Query &q);
+/// The same prepared once under name (deallocated at the end).
+void timeBarePreparedWalk(benchmark::State &state, PGconn *c, db::Query &q, const char *name);
 
 } // namespace bench

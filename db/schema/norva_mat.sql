@@ -1381,3 +1381,25 @@ CREATE TABLE norva_mat.item_entrada_grade (
     quantidade_total_geral  numeric(15, 4)
 );
 CREATE INDEX item_entrada_grade_i_item ON norva_mat.item_entrada_grade (sequencial_item_entrada);
+
+-- What the order-link editor reads of an order: its integration code, discount, IPI and
+-- surcharges, the purchase process it came from; and whether the company takes an order's
+-- discount into the document.
+ALTER TABLE norva_mat.ordem_compra
+    ADD COLUMN id_integracao    varchar(30),
+    ADD COLUMN valor_descontos  numeric(15, 2),
+    ADD COLUMN ipi              numeric(15, 2),
+    ADD COLUMN valor_acrescimos numeric(15, 2);
+-- the open orders of a supplier (the order lookup)
+CREATE INDEX ordem_compra_i_fornecedor ON norva_mat.ordem_compra (codigo_fornecedor);
+ALTER TABLE norva_mat.parametro_materiais
+    -- 1: an order's VALOR_DESCONTOS becomes the document's discount
+    ADD COLUMN considera_desc_oc_ne numeric(1);
+-- a group is of a family of materials (the order lookup joins a material to its group by both)
+ALTER TABLE norva_mat.grupo ADD COLUMN codigo_familia numeric(10);
+CREATE TABLE norva_mat.processo_compra (
+    ano_processo    numeric(4) NOT NULL,
+    numero_processo numeric(10) NOT NULL,
+    descricao       varchar(100),
+    PRIMARY KEY (ano_processo, numero_processo)
+);

@@ -122,6 +122,8 @@ void TF_Nota_Entrada_Detalhe::wire()
     // The access key's exit and the tax-authority check are the rooms', as the unified header's.
     header::aoSair(DBEdit_ChaveAcessoNFe, [this] { DBEdit_ChaveAcessoNFeExit(); });
     wireConsultaSefaz();
+    // The purchase, cattle and fuel orders of "&Dados" are the orders room's.
+    wireOrdens();
 }
 
 void TF_Nota_Entrada_Detalhe::reabreItens()

@@ -164,6 +164,31 @@ const char *GenerationPolicy::destinedKeyCondition() const
     return m_classic ? sefazsql::CondicaoChaveIgual : sefazsql::CondicaoChaveLike;
 }
 
+QStringList GenerationPolicy::orderListNames() const
+{
+    if (m_classic)
+        return {QStringLiteral("DBGrid1"),
+                QStringLiteral("grdOrdCompAnimais"),
+                QStringLiteral("PopupMenu16"),
+                QStringLiteral("MenuItem21"),
+                QStringLiteral("MenuItem22"),
+                QStringLiteral("MenuItem23"),
+                QStringLiteral("gridOrdemAbastecimento"),
+                QStringLiteral("PopupMenu12"),
+                QStringLiteral("MenuItem13"),
+                QStringLiteral("MenuItem15")};
+    return {QStringLiteral("view_OC"),
+            QStringLiteral("view_OrdCompAnimais"),
+            QStringLiteral("PopupMenu15"),
+            QStringLiteral("MenuItem16"),
+            QStringLiteral("MenuItem17"),
+            QStringLiteral("MenuItem18"),
+            QStringLiteral("view_OrdemAbastecimento"),
+            QStringLiteral("PopupMenu12"),
+            QStringLiteral("MenuItem14"),
+            QStringLiteral("MenuItem15")};
+}
+
 QString GenerationPolicy::linkedReturnRefusal() const
 {
     return QStringLiteral("Atenção! Não é possivel reabrir a Nota, pois a mesma esta vinculada a "

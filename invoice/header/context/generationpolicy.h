@@ -224,6 +224,18 @@ public:
     bool relatedListSumsValues() const { return !m_classic; }
     /// The object names of the list's pop-up and of its "Adiciona", "Modifica" and "Exclui".
     QStringList relatedPopupNames() const;
+    // The orders of a document.
+    /// The object names of the purchase-order grid, the cattle-order grid with its pop-up and
+    /// that pop-up's "Adiciona", "Modifica" and "Exclui", and the fuel-order grid with its pop-up
+    /// and that pop-up's "Adiciona" and "Exclui".
+    QStringList orderListNames() const;
+    /// The order groups as the classic layout has them: the cattle grid's first title "Número",
+    /// the pop-ups' "Modifica" hidden and disabled, the fuel pop-up's Insert and Ctrl+Del, no
+    /// order-item history button; the grids below their buttons.
+    bool orderListsOfClassicLayout() const { return m_classic; }
+    /// The fuel-order lookup is refused ("Informe o Fornecedor!") on a document without supplier
+    /// (otherwise it lists the orders of no supplier: none).
+    bool supplyLookupNeedsSupplier() const { return !m_classic; }
     // The close and reopen.
     /// A close first asks the tax authority for the key's situation and sends the confirmation
     /// manifest of an authorised NF-e.

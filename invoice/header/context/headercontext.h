@@ -112,6 +112,15 @@ public:
         return QString();
     }
 
+    // What the purchase-order link editor runs of its header after it writes the document's
+    // products total, discount and ancillary expenses.
+    /// The products field's exit (`DBEdit7Exit`).
+    virtual void DBEdit7Exit() {}
+    /// The discount field's exit (`DBEdit8Exit`).
+    virtual void DBEdit8Exit() {}
+    /// The ancillary-expenses field's exit (`DBEdit9Exit`).
+    virtual void DBEdit9Exit() {}
+
 private:
     QObject *component(const QString &name);
 };

@@ -57,12 +57,15 @@ ui::GridTableView *gradeDe(QWidget *parent, const char *name, db::DataSource *ds
 
 void header::OrdersRoom::wireOrdens()
 {
-    view_OC = gradeDe(GroupBox1, "view_OC", DS_Ordem_Compra_Entregue,
+    const QStringList nomes = policy().orderListNames();
+    const bool classica = policy().orderListsOfClassicLayout();
+    const auto nome = [&nomes](int i) { return nomes.at(i).toLatin1(); };
+    view_OC = gradeDe(GroupBox1, nome(0).constData(), DS_Ordem_Compra_Entregue,
                       {{"ANO_ORDEM_COMPRA", "Ano"},
                        {"NUMERO_ORDEM_COMPRA", "Número"},
                        {"CODIGO_EMPENHO", "Conta Contábil"},
                        {"PRAZO_PAGAMENTO", "Prazo Pagamento"}});
-    view_OC->setBounds(6, 42, 160, 70);
+    view_OC->setBounds(6, 42, classica ? 370 : 160, 70);
     // the grid's menu is the form's own (PopupMenu2)
     TF_DetailGrid2 &form = editor();
     ui::setPopupMenu(view_OC, form.PopupMenu2);
@@ -80,18 +83,18 @@ void header::OrdersRoom::wireOrdens()
         Q_Ordem_Compra_EntregueBeforePost(q);
     };
 
-    view_OrdCompAnimais = gradeDe(groupOrdemCompraAnimais, "view_OrdCompAnimais", dsOrdCompAnimais,
-                                  {{"ID_ORDEM_COMPRA_GADO", "Núumero"},
+    view_OrdCompAnimais = gradeDe(groupOrdemCompraAnimais, nome(1).constData(), dsOrdCompAnimais,
+                                  {{"ID_ORDEM_COMPRA_GADO", classica ? "Número" : "Núumero"},
                                    {"PECUARISTA", "Pecuarista"},
                                    {"PROPRIEDADE", "Propriedade"},
                                    {"VALOR_TOTAL", "Valor Total"}});
-    // beside the group's buttons
-    view_OrdCompAnimais->setBounds(32, 16, 134, 70);
-    PopupMenu15 = new ui::PopupMenu(headerForm(), QStringLiteral("PopupMenu15"));
-    MenuItem16 = PopupMenu15->addItem(QStringLiteral("MenuItem16"), QStringLiteral("Adiciona"),
-                                      QKeySequence(Qt::Key_Insert));
-    MenuItem17 = PopupMenu15->addItem(QStringLiteral("MenuItem17"), QStringLiteral("Modifica"));
-    MenuItem18 = PopupMenu15->addItem(QStringLiteral("MenuItem18"), QStringLiteral("Exclui"),
+    // the classic grids sit below their buttons, the unified ones beside them
+    view_OrdCompAnimais->setBounds(classica ? 6 : 32, classica ? 44 : 16, classica ? 160 : 134, 70);
+    PopupMenu15 = new ui::PopupMenu(headerForm(), nomes.at(2));
+    MenuItem16 =
+        PopupMenu15->addItem(nomes.at(3), QStringLiteral("Adiciona"), QKeySequence(Qt::Key_Insert));
+    MenuItem17 = PopupMenu15->addItem(nomes.at(4), QStringLiteral("Modifica"));
+    MenuItem18 = PopupMenu15->addItem(nomes.at(5), QStringLiteral("Exclui"),
                                       QKeySequence(Qt::CTRL | Qt::Key_Delete));
     MenuItem16->onClick = [this] { btnAdicionaOcClick(); };
     MenuItem18->onClick = [this] { btnExcluiOcClick(); };
@@ -102,14 +105,18 @@ void header::OrdersRoom::wireOrdens()
     qryOrdCompAnimais->afterOpen = [this](db::Query &q) { qryOrdCompAnimaisAfterOpen(q); };
 
     view_OrdemAbastecimento =
-        gradeDe(gbOrdemAbastecimento, "view_OrdemAbastecimento", DS_OrdemAbastecimento,
+        gradeDe(gbOrdemAbastecimento, nome(6).constData(), DS_OrdemAbastecimento,
                 {{"CODIGO_ORDEM_ABASTECIMENTO", "Abastecimento"},
                  {"ID_CTE_VIAGEM", "Viagem"},
                  {"DATA_EMISSAO", "Data Emissão"}});
-    view_OrdemAbastecimento->setBounds(32, 16, 134, 70);
-    PopupMenu12 = new ui::PopupMenu(headerForm(), QStringLiteral("PopupMenu12"));
-    MenuItem14 = PopupMenu12->addItem(QStringLiteral("MenuItem14"), QStringLiteral("Adiciona"));
-    MenuItem15 = PopupMenu12->addItem(QStringLiteral("MenuItem15"), QStringLiteral("Exclui"));
+    view_OrdemAbastecimento->setBounds(classica ? 6 : 32, classica ? 42 : 16, classica ? 160 : 134,
+                                       70);
+    PopupMenu12 = new ui::PopupMenu(headerForm(), nomes.at(7));
+    MenuItem14 = PopupMenu12->addItem(nomes.at(8), QStringLiteral("Adiciona"),
+                                      classica ? QKeySequence(Qt::Key_Insert) : QKeySequence());
+    MenuItem15 =
+        PopupMenu12->addItem(nomes.at(9), QStringLiteral("Exclui"),
+                             classica ? QKeySequence(Qt::CTRL | Qt::Key_Delete) : QKeySequence());
     MenuItem14->onClick = [this] { btnAdicionaOrdemAbastecimentoClick(); };
     MenuItem15->onClick = [this] { MenuItem15Click(); };
     ui::setPopupMenu(view_OrdemAbastecimento, PopupMenu12);
@@ -117,6 +124,12 @@ void header::OrdersRoom::wireOrdens()
     btnExcluiOrdemAbastecimento->onClick = [this] { btnExcluiOrdemAbastecimentoClick(); };
     Q_OrdemAbastecimento->afterOpen = [this](db::Query &q) { Q_OrdemAbastecimentoAfterOpen(q); };
 
+    if (classica) {
+        // "Modifica" has no handler: hidden, so it cannot be chosen
+        MenuItem17->setVisible(false);
+        MenuItem17->setEnabled(false);
+        return;
+    }
     Q_ItensOrdemCompra->afterScroll = [this](db::Query &) { AtualizaBotaoHistoricoOC(); };
     b_Historico_OC->onClick = [this] { b_Historico_OCClick(); };
 }
@@ -216,12 +229,11 @@ void header::OrdersRoom::Q_Ordem_Compra_EntregueBeforePost(db::Query &q)
     if (numero.isNull())
         throw db::Abort();
     // The supplier's family by the head office's tax id when the supplier names one.
-    const QString matriz = campo("CGC_MATRIZ").asString().trimmed();
     db::Query ordem(database);
     ordem.setSql(textoSql(osql::OrdemDoFornecedor));
     ordem.paramByName(QStringLiteral("numero_ordem")).setValue(numero.asString());
     ordem.paramByName(QStringLiteral("fornecedor"))
-        .setValue(matriz.isEmpty() ? campo("CGC_FORNECEDOR").value() : QVariant(matriz));
+        .setValue(osql::fornecedorDaFamilia(*documento()));
     ordem.open();
     if (ordem.isEmpty())
         refuse(QStringLiteral(
@@ -314,7 +326,7 @@ void header::OrdersRoom::btnAdicionaOrdemAbastecimentoClick()
         headerForm()->setActiveControl(view_OrdemAbastecimento);
     // Without a supplier there is nobody's order to offer.
     const db::Field &fornecedor = campo("CODIGO_FORNECEDOR");
-    if (fornecedor.isNull())
+    if (policy().supplyLookupNeedsSupplier() && fornecedor.isNull())
         refuse(QStringLiteral("Informe o Fornecedor!"), ui::MessageKind::Warning);
     saveAndEdit();
     const QVariant escolhida = F_PesquisaGlobal5->Open(

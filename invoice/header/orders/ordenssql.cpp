@@ -1,5 +1,8 @@
 #include "ordenssql.h"
 
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+
 // The payment term an order shows: the condition its supplier quoted in the order's purchase
 // process, else the terms agreed there. The supplier test sits in the join, so that another
 // supplier's quotation leaves the order listed without a condition.
@@ -110,6 +113,98 @@ const char *const OrdemPorAnoNumero =
  LIMIT 1)sql";
 // ---- end of the import's order picker ----
 
+// ---- the order-link editor ----
+// An open order: sent, approved, not settled by hand, with an approved line not fully received
+// whose material and group exist; its values converted by the index on the document's emission
+// (a factor of 0 or none counts as 1).
+#define ORDENS_ORDEM_ABERTA                                                                        \
+    "\n  FROM NORVA_MAT.ORDEM_COMPRA O"                                                            \
+    "\n  JOIN NORVA_FIN.INDICE D ON D.CODIGO_INDICE = O.CODIGO_INDICE"                             \
+    "\n  JOIN NORVA_MAT.ITEM_COMPRA I"                                                             \
+    "\n    ON I.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = "                \
+    "O.NUMERO_ORDEM_COMPRA"                                                                        \
+    "\n  JOIN NORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL"                       \
+    "\n  JOIN NORVA_MAT.GRUPO G"                                                                   \
+    "\n    ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO"             \
+    "\n  LEFT JOIN NORVA_MAT.PROCESSO_COMPRA P"                                                    \
+    "\n    ON P.ANO_PROCESSO = O.ANO_PROCESSO AND P.NUMERO_PROCESSO = O.NUMERO_PROCESSO"           \
+    "\n CROSS JOIN LATERAL (SELECT COALESCE(NULLIF(NORVA_FIN.VALOR_INDICE(O.CODIGO_INDICE,"        \
+    " CAST(:data_emissao AS timestamp)), 0), 1) FATOR) F"
+#define ORDENS_CONDICOES_ABERTA                                                                    \
+    "\n WHERE I.QUANTIDADE_RECEBIDA < I.QUANTIDADE"                                                \
+    "\n   AND I.APROVADO = 1"                                                                      \
+    "\n   AND O.ENVIADA = 1"                                                                       \
+    "\n   AND O.DATA_BAIXA IS NULL"                                                                \
+    "\n   AND O.APROVADO = 'S'"                                                                    \
+    "\n   AND O.CODIGO_FORNECEDOR IN (SELECT FF.CODIGO_FORNECEDOR"                                 \
+    "\n                                 FROM NORVA_MAT.FAMILIA_FORNECEDOR(:fornecedor) FF)"
+#define ORDENS_PROCESSO                                                                            \
+    "CASE WHEN P.ANO_PROCESSO IS NOT NULL THEN SUBSTR(P.ANO_PROCESSO || '/' || "                   \
+    "P.NUMERO_PROCESSO, "                                                                          \
+    "1, 12) END \"Processo Compra\""
+
+const char *const PesquisaOrdemCompra =
+    R"sql(SELECT /*PRG #1754*/ SUBSTR(O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA, 1, 12) "Ordem Compra",
+       O.NUMERO_ORDEM "Documento", O.DATA_EMISSAO "Data", O.ID_INTEGRACAO "Cód. NIMBI",
+       )sql" ORDENS_PROCESSO R"sql(, O.PREVISAO_ENTREGA "Previsão Entrega",
+       GREATEST(CAST(CURRENT_DATE AS date) - CAST(O.PREVISAO_ENTREGA AS date), 0) "Atraso",
+       TO_CHAR(O.VALOR_TOTAL * F.FATOR, '999G999G999G999D99') "Valor",
+       TO_CHAR(SUM((I.QUANTIDADE - I.QUANTIDADE_RECEBIDA) * I.VALOR_UNITARIO * F.FATOR),
+               '999G999G999G999D99') "Vr.Pendente",
+       D.DESCRICAO "Índice", TO_CHAR(O.VALOR_TOTAL, '999G999G999G999D99') "Valor Índice",
+       SUBSTR(NVL(CP.DESCRICAO, pkg_ordem_compra.concatena_forma_pagamento(O.NUMERO_ORDEM_COMPRA,
+              O.ANO_ORDEM_COMPRA)), 1, 40) "Prazo Pagamento")sql" ORDENS_ORDEM_ABERTA
+        ORDENS_CONDICAO_PAGAMENTO ORDENS_CONDICOES_ABERTA R"sql(
+   AND O.CODIGO_EMPRESA = :codigo_empresa
+   AND NOT EXISTS (SELECT 1
+                     FROM NORVA_MAT.ORDEM_COMPRA_ENTREGUE E
+                     JOIN NORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = E.SEQUENCIAL_NOTA_ENTRADA
+                    WHERE E.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA
+                      AND E.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA
+                      AND N.SITUACAO <> 'F')
+ GROUP BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, D.DESCRICAO, P.ANO_PROCESSO, P.NUMERO_PROCESSO,
+          CP.DESCRICAO, F.FATOR
+ ORDER BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA)sql";
+
+const char *const ConfereOrdemCompra =
+    R"sql(SELECT /*PRG #1754*/ O.DATA_EMISSAO "Data", O.NUMERO_ORDEM_COMPRA, O.ANO_ORDEM_COMPRA,
+       )sql" ORDENS_PROCESSO
+    R"sql(, TO_CHAR(O.VALOR_TOTAL * F.FATOR, '999G999G999G999D99') "Valor")sql" ORDENS_ORDEM_ABERTA
+        ORDENS_CONDICOES_ABERTA R"sql(
+   AND RTRIM(LTRIM(O.NUMERO_ORDEM)) = RTRIM(LTRIM(:numero_ordem))
+ FETCH FIRST 1 ROWS ONLY)sql";
+
+// A material without a type is a product.
+const char *const ValoresOrdemCompra =
+    R"sql(SELECT /*PRG #1754*/ CASE WHEN P.CONSIDERA_DESC_OC_NE = 1 THEN NVL(N.VALOR_DESCONTOS, 0) ELSE 0 END DESCONTO,
+       NVL(N.IPI, 0) VALOR_IPI, NVL(N.VALOR_ACRESCIMOS, 0) ACRESCIMO,
+       (SELECT NVL(SUM(I.VALOR_TOTAL), 0)
+          FROM NORVA_MAT.ITEM_COMPRA I
+          JOIN NORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+         WHERE I.ANO_ORDEM_COMPRA = N.ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = N.NUMERO_ORDEM_COMPRA
+           AND NVL(M.TIPO_MATERIAL, ' ') <> 'S') VALOR_TOTAL,
+       (SELECT NVL(SUM(I.VALOR_TOTAL), 0)
+          FROM NORVA_MAT.ITEM_COMPRA I
+          JOIN NORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+         WHERE I.ANO_ORDEM_COMPRA = N.ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = N.NUMERO_ORDEM_COMPRA
+           AND M.TIPO_MATERIAL = 'S') VALOR_SERVICO
+  FROM NORVA_MAT.ORDEM_COMPRA N
+  JOIN NORVA_MAT.PARAMETRO_MATERIAIS P ON P.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+ WHERE N.NUMERO_ORDEM_COMPRA = :ordem
+   AND N.ANO_ORDEM_COMPRA = :ano)sql";
+
+const char *const GeraItemEntradaOrdem =
+    R"sql(CALL pkg_item_entrada.gera_item_entrada(:sequencial_nota, :ano, :ordem);
+COMMIT;)sql";
+
+QVariant fornecedorDaFamilia(db::Query &documento)
+{
+    const QString matriz = documento.fieldByName(QStringLiteral("CGC_MATRIZ")).asString().trimmed();
+    return matriz.isEmpty() ? documento.fieldByName(QStringLiteral("CGC_FORNECEDOR")).value()
+                            : QVariant(matriz);
+}
+// ---- end of the order-link editor ----
+
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
@@ -123,6 +218,10 @@ const std::vector<header::sql::Text> &allTexts()
         {"MaterialDasOrdens", MaterialDasOrdens},
         {"Q_Notas", Q_Notas},
         {"OrdemPorAnoNumero", OrdemPorAnoNumero},
+        {"PesquisaOrdemCompra", PesquisaOrdemCompra},
+        {"ConfereOrdemCompra", ConfereOrdemCompra},
+        {"ValoresOrdemCompra", ValoresOrdemCompra},
+        {"GeraItemEntradaOrdem", GeraItemEntradaOrdem},
     };
     return texts;
 }

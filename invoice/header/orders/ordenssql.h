@@ -6,7 +6,13 @@
 
 #include <invoice/header/context/headersql.h>
 
+#include <QVariant>
+
 #include <vector>
+
+namespace db {
+class Query;
+}
 
 namespace header::ordenssql {
 
@@ -35,6 +41,26 @@ extern const char *const MaterialDasOrdens;
 extern const char *const Q_Notas;
 /// The order :ano_ordem_compra / :numero_ordem_compra: its key, commitment and payment term.
 extern const char *const OrdemPorAnoNumero;
+
+// ---- the order-link editor ----
+/// The open-order lookup of the document's company (:codigo_empresa) and supplier family
+/// (:fornecedor), the values converted by the index on the document's emission (:data_emissao),
+/// orders linked to a document not closed left out; one row per order.
+extern const char *const PesquisaOrdemCompra;
+/// The first open order of the family (:fornecedor) whose own number, trimmed, is :numero_ordem:
+/// "Data", its key, "Processo Compra" and "Valor" converted on :data_emissao.
+extern const char *const ConfereOrdemCompra;
+/// What one linked order (:ano, :ordem) gives the document: DESCONTO, VALOR_IPI, ACRESCIMO and
+/// the products' and services' VALOR_TOTAL and VALOR_SERVICO; no row without its company's
+/// materials parameters.
+extern const char *const ValoresOrdemCompra;
+/// The items of one order (:sequencial_nota, :ano, :ordem) into the document; its COMMIT is the
+/// save unit's.
+extern const char *const GeraItemEntradaOrdem;
+/// The tax id whose supplier family the document's orders belong to: the head office's when
+/// the document names one, else the supplier's.
+QVariant fornecedorDaFamilia(db::Query &documento);
+// ---- end of the order-link editor ----
 
 /// Every text above.
 const std::vector<header::sql::Text> &allTexts();

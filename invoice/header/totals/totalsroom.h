@@ -22,8 +22,8 @@ public:
     /// category asks for one.
     void DBEdit7Enter();
     void DBEdit7Exit() override;
-    void DBEdit8Exit();
-    void DBEdit9Exit();
+    void DBEdit8Exit() override;
+    void DBEdit9Exit() override;
     /// The footer sum of the invoice expenses into valor_total_invoice; above the total, the
     /// error and the focus on the grid.
     void somaInvoices() override;

@@ -134,6 +134,16 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         {"relatedPopupNames", [](auto &p) { return p.relatedPopupNames().join(QLatin1Char(' ')); },
          "PopupDocRelacionados AdicionaDocRelacionado ModificaDocRelacionado ExcluiDocRelacionado",
          "PopupMenu13 B_InsereDocRef B_ModificaDocRef B_ExcluiDocRef"},
+        // the orders
+        {"orderListNames", [](auto &p) { return p.orderListNames().join(QLatin1Char(' ')); },
+         "view_OC view_OrdCompAnimais PopupMenu15 MenuItem16 MenuItem17 MenuItem18 "
+         "view_OrdemAbastecimento PopupMenu12 MenuItem14 MenuItem15",
+         "DBGrid1 grdOrdCompAnimais PopupMenu16 MenuItem21 MenuItem22 MenuItem23 "
+         "gridOrdemAbastecimento PopupMenu12 MenuItem13 MenuItem15"},
+        {"orderListsOfClassicLayout", [](auto &p) { return yesNo(p.orderListsOfClassicLayout()); },
+         "no", "yes"},
+        {"supplyLookupNeedsSupplier", [](auto &p) { return yesNo(p.supplyLookupNeedsSupplier()); },
+         "yes", "no"},
         // the close and reopen
         {"closeAsksTaxAuthority", [](auto &p) { return yesNo(p.closeAsksTaxAuthority()); }, "yes",
          "no"},
