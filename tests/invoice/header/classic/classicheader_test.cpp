@@ -11,6 +11,8 @@
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
 
 #include <tests/support/ui_driver.h>
 

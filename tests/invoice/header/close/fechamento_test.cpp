@@ -9,6 +9,7 @@
 #include <platform/db/savescope.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbmemo.h>
 #include <shell/U_NORVA.h>
 #include <shell/error.h>
 
