@@ -26,14 +26,12 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::DBEdit_ChaveAcessoNFeExit,
                                           Routine::configuraAbaTransporte,
                                           Routine::ExibeChaveAcesso,
-                                          Routine::Valida_GeracaoTitPagar_ImpostosRetidos,
                                           Routine::refazNotaDosItens,
                                           Routine::atualizaDadosCustoMedioUnitario,
                                           Routine::ConsultaSituacaoSefaz,
                                           Routine::configuraAbaEnergia,
                                           Routine::colunasRecepcaoMaterial,
                                           Routine::applyCommissionPanels,
-                                          Routine::applyRequesterPanel,
                                           Routine::exibePlacaVeiculo,
                                           Routine::habilitaTelaAnalise,
                                           Routine::exibeHistoricoOrdemCompra,
@@ -42,7 +40,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::existemItensCompostos,
                                           Routine::TabSheetConferenciaShow,
                                           Routine::aplicaRegrasTitulosPagar,
-                                          Routine::controlaBotoesTitulosPagar,
                                           Routine::SpeedButton8Click,
                                           Routine::SpeedButton9Click,
                                           Routine::PreencherDados,
@@ -168,6 +165,11 @@ QString GenerationPolicy::linkedReturnRefusal() const
                           "uma Nota de Devolução. ") +
            (m_classic ? QStringLiteral("\r\n") : QStringLiteral("\n")) +
            QStringLiteral("Por favor, verifique!");
+}
+
+QString GenerationPolicy::retainedTaxLineBreak() const
+{
+    return m_classic ? QStringLiteral("\r") : QStringLiteral("\n");
 }
 
 } // namespace header
