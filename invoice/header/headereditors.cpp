@@ -75,6 +75,7 @@ void registerHeaderEditors()
         browse::Generation::Classic,
         [](QWidget *owner, browse::BrowseContext &browse) -> browse::HeaderEditor * {
             auto *e = ui::createForm<TF_Nota_Entrada_Detalhe>(owner, browse);
+            F_Nota_Entrada_Detalhe = e; // the commit hook finds the header by its global
             return new HeaderEditorOf<TF_Nota_Entrada_Detalhe>(e, F_Nota_Entrada_Detalhe,
                                                                e->DBDateEdit2);
         });

@@ -124,6 +124,16 @@ void TF_Nota_Entrada_Detalhe::wire()
     wireConsultaSefaz();
     // The purchase, cattle and fuel orders of "&Dados" are the orders room's.
     wireOrdens();
+    // The save buttons and the payables are the close and payables rooms'.
+    B_Grava->onClick = [this] { header::CloseRoom::B_GravaClick(); };
+    B_Novo->onClick = [this] { header::CloseRoom::B_NovoClick(); };
+    wireTitulos();
+}
+
+void TF_Nota_Entrada_Detalhe::enviaWebhookReclassificacao(bool deleting)
+{
+    if (F_Nota_Entrada_Detalhe)
+        F_Nota_Entrada_Detalhe->OnCommitReclassificacao(deleting);
 }
 
 void TF_Nota_Entrada_Detalhe::reabreItens()

@@ -55,6 +55,9 @@ public:
     /// The framework's close.
     void FormClose(QObject *Sender, ui::CloseAction &Action);
 
+    /// The classic header's commit hook: OnCommitReclassificacao of F_Nota_Entrada_Detalhe.
+    static void enviaWebhookReclassificacao(bool deleting);
+
     /// The item editor created by FormCreate (null without a registered factory).
     header::ItemServices *itemEditor() const;
     header::ItemServices *itemServices() const override { return itemEditor(); }

@@ -509,9 +509,11 @@ void TF_Nota_Entrada_Detalhe::buildChildTabs()
                           {{&b_add_vencimento, "b_add_vencimento"},
                            {&b_modifica_vencimento, "b_modifica_vencimento"},
                            {&b_exclui_vencimento, "b_exclui_vencimento"}});
-    Adiciona2 = PopupMenu2->addItem(QStringLiteral("Adiciona2"), QStringLiteral("Adiciona Título"));
-    Modifica2 = PopupMenu2->addItem(QStringLiteral("Modifica2"), QStringLiteral("Modifica Título"));
-    Exclui2 = PopupMenu2->addItem(QStringLiteral("Exclui2"), QStringLiteral("Exclui Título"));
+    // the total of the current title's part under the list; the list's pop-up is the room's
+    auto *totalTitulos = aligned<ui::Panel>(GrTitulo, "PanelTotalTitulos", ui::Align::Bottom, 26);
+    labelAt(totalTitulos, "LabelTotalTitulos", "Valor Total", 4, 4);
+    bound<ui::DBText>(totalTitulos, "DBTextTotalTitulos", DS_Titulo_Pagar, "VALOR_TOTAL", 80, 2,
+                      100);
     grd_Titulo_Pagar = grid(GrTitulo, "DBGrid2", DS_Titulo_Pagar);
 
     TabSheetEquipamento = sheet(PageControl1, "TabSheetEquipamento", "Histórico do Bem");

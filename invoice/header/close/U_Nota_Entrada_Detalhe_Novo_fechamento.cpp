@@ -624,7 +624,7 @@ void header::CloseRoom::B_GravaClick()
     if (!rodaFechamento) {
         unidade.emplace(nota->database());
         // A bare evaluation never closes a document: only the close routine's guards do.
-        if (!closedForGood(situacao()))
+        if (!closedForGood(situacao()) && policy().saveEvaluatesWithoutClose())
             avaliaDivergencias(documentKey(), false);
     }
     // An open document checks its requester and items before saving.
@@ -672,7 +672,8 @@ void header::CloseRoom::B_NovoClick()
     if (!closedForGood(situacao())) {
         DBEdit1->setEnabled(true);
         DBEdtCNPJPessoa->setEnabled(true);
-        FocaCampo(DBEdtCNPJPessoa);
+        FocaCampo(policy().newFocusesPartyCode() ? static_cast<QWidget *>(DBEdit1)
+                                                 : DBEdtCNPJPessoa);
         Edit1->setItemIndex(-1);
         Edit1->setText(QString());
         if (fechamentoPendente())
@@ -700,19 +701,24 @@ bool header::CloseRoom::existemItensEntradaComposto(double sequencial)
 
 void header::CloseRoom::enviaWebhookReclassificacao(bool deleting)
 {
-    header::CloseRoom *h = F_Nota_Entrada_Detalhe_Novo;
+    if (F_Nota_Entrada_Detalhe_Novo)
+        F_Nota_Entrada_Detalhe_Novo->OnCommitReclassificacao(deleting);
+}
+
+void header::CloseRoom::OnCommitReclassificacao(bool Excluindo)
+{
     // Only a save that is no delete, with the integration set up.
-    if (deleting || !h)
+    if (Excluindo)
         return;
     if (!IntegracaoConfigurada(QStringLiteral("QuintaraWebhooks"),
                                QStringLiteral("Reclassificacao")))
         return;
-    if (h->Tipo_Operacao != QLatin1String("I") && h->Tipo_Operacao != QLatin1String("D"))
+    if (Tipo_Operacao != QLatin1String("I") && Tipo_Operacao != QLatin1String("D"))
         return;
-    if (h->EnviaWebHooks != QLatin1String("S"))
+    if (EnviaWebHooks != QLatin1String("S"))
         return;
-    const QVariant chave = h->documentKey();
-    if (!h->existemItensEntradaComposto(chave.toDouble()))
+    const QVariant chave = documentKey();
+    if (!existemItensEntradaComposto(chave.toDouble()))
         return;
     // One client per send, forgotten afterwards.
     struct Instancia
@@ -724,10 +730,10 @@ void header::CloseRoom::enviaWebhookReclassificacao(bool deleting)
         instancia.cliente = header::createReclassificacao();
         Reclassificacao = instancia.cliente.get();
         const QString resultado = Reclassificacao->Post_Reclassificacao(
-            keyText(chave), h->Tipo_Operacao, QStringLiteral("NF"), QStringLiteral("N"));
+            keyText(chave), Tipo_Operacao, QStringLiteral("NF"), QStringLiteral("N"));
         if (resultado != QLatin1String("OK"))
             throw shell::Error(resultado);
-        h->EnviaWebHooks = QStringLiteral("N");
+        EnviaWebHooks = QStringLiteral("N");
     } catch (const db::Abort &) {
         throw;
     } catch (const std::exception &e) {

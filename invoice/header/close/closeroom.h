@@ -17,9 +17,11 @@ namespace header {
 class CloseRoom : public virtual HeaderBase
 {
 public:
-    /// The commit hook: posts the reclassification webhook of a closed or reopened document with
-    /// composed items; a failed post fails the save.
+    /// The unified header's commit hook: OnCommitReclassificacao of F_Nota_Entrada_Detalhe_Novo.
     static void enviaWebhookReclassificacao(bool deleting);
+    /// Posts the reclassification webhook of a closed or reopened document with composed items
+    /// (never for a delete); a failed post fails the save.
+    void OnCommitReclassificacao(bool Excluindo);
 
     /// Database user and text of the audit row of a number change.
     QString Usuario;

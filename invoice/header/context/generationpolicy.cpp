@@ -25,13 +25,11 @@ const GenerationPolicy &GenerationPolicy::classic()
                                          {Routine::sugereTransportadora,
                                           Routine::DBEdit17Exit,
                                           Routine::configuraAbaTransporte,
-                                          Routine::Valida_GeracaoTitPagar_ImpostosRetidos,
                                           Routine::refazNotaDosItens,
                                           Routine::atualizaDadosCustoMedioUnitario,
                                           Routine::configuraAbaEnergia,
                                           Routine::colunasRecepcaoMaterial,
                                           Routine::applyCommissionPanels,
-                                          Routine::applyRequesterPanel,
                                           Routine::exibePlacaVeiculo,
                                           Routine::habilitaTelaAnalise,
                                           Routine::exibeHistoricoOrdemCompra,
@@ -40,7 +38,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::existemItensCompostos,
                                           Routine::TabSheetConferenciaShow,
                                           Routine::aplicaRegrasTitulosPagar,
-                                          Routine::controlaBotoesTitulosPagar,
                                           Routine::SpeedButton8Click,
                                           Routine::SpeedButton9Click,
                                           Routine::PreencherDados,
@@ -204,6 +201,11 @@ QStringList GenerationPolicy::taxLinePopupNames() const
                 QStringLiteral("MenuItem3")};
     return {QStringLiteral("PopupMenu10"), QStringLiteral("MenuItem1"),
             QStringLiteral("MenuItem11")};
+}
+
+QString GenerationPolicy::retainedTaxLineBreak() const
+{
+    return m_classic ? QStringLiteral("\r") : QStringLiteral("\n");
 }
 
 } // namespace header

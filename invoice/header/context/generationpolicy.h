@@ -281,6 +281,25 @@ public:
     /// `header::sefazsql`, "%1" the quoted key).
     const char *destinedKeyCondition() const;
 
+    // The save buttons and the payables.
+    /// "&Grava" without the close routine evaluates the divergences first (never closing);
+    /// otherwise it only saves.
+    bool saveEvaluatesWithoutClose() const { return !m_classic; }
+    /// "&Novo" focuses the party code (otherwise the party's CPF/CNPJ).
+    bool newFocusesPartyCode() const { return m_classic; }
+    /// The advance picker looks for the customer's CNPJ when the document has no supplier's.
+    bool advancePickerFallsBackToCustomer() const { return m_classic; }
+    /// An advance title is unlinked only after its question (otherwise advance and contract
+    /// titles are unlinked at once).
+    bool unlinkAsksForAdvance() const { return !m_classic; }
+    /// While the browse approves payables, moving through the titles leaves "Modifica" and
+    /// "Exclui" disabled.
+    bool approvalBrowseLocksTitles() const { return m_classic; }
+    /// The withheld-tax update after "Exclui" runs also for a title the user may not see.
+    bool taxUpdateAfterEveryRemoval() const { return m_classic; }
+    /// The line break of the withheld taxes' parameter warning.
+    QString retainedTaxLineBreak() const;
+
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,
                      std::unordered_set<Routine> neutral)

@@ -639,6 +639,12 @@ void header::ItemsRoom::B_SelecionarTodosClick()
 {
     if (!ui::ownEnabled(B_SelecionarTodos))
         return;
+    // The list back on its first row, drawn once; then every row marked (the list drawn again
+    // would drop marks made while it was held).
+    {
+        const db::ControlsDisabled reativa(*Q_Item_Entrada);
+        Q_Item_Entrada->first();
+    }
     DBGrid3->selectAllRows();
 }
 

@@ -73,6 +73,21 @@ void header::NatureRoom::wireNaturezaImpostos()
     Edit1->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) { Edit1KeyDown(key); };
 }
 
+void header::NatureRoom::Lista_Natureza(QObject *)
+{
+    const QString texto = Edit1->text();
+    db::Query q(documento()->database());
+    q.setSql(QString::fromUtf8(header::naturezasql::NaturezasDaNota));
+    q.paramByName(QStringLiteral("nota")).setValue(documentKey());
+    q.open();
+    QStringList naturezas;
+    for (q.first(); !q.eof(); q.next())
+        naturezas << q.fields().at(0)->asString();
+    Edit1->setItems(naturezas);
+    Edit1->setText(texto);
+    Edit1Exit();
+}
+
 void header::NatureRoom::Edit1Exit()
 {
     const QString texto = Edit1->text();

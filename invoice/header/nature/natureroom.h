@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace header {
@@ -36,6 +37,9 @@ public:
     /// The document saved, then, when confirmed, the table's distribution written (its block
     /// commits on its own) and the distribution read again.
     void SpeedButton3Click();
+    /// Edit1's list refilled with the natures of the document's tax lines, its text kept, then
+    /// its exit.
+    void Lista_Natureza(QObject *Sender);
     /// What the tax-line editor reads of the nature box (the header context's).
     QString textoEdit1() override;
 

@@ -21,6 +21,12 @@ const char *const TabelaRateio = R"sql(SELECT /*PRG #1754*/ DESCRICAO
   FROM NORVA_GER.TABELA_RATEIO
  WHERE ID_TABELA_RATEIO = :ID_TABELA_RATEIO)sql";
 
+const char *const NaturezasDaNota =
+    R"sql(SELECT /*PRG #1754*/ DISTINCT CODIGO_NATUREZA_OPERACAO
+  FROM NORVA_MAT.TRIBUTACAO_ENTRADA
+ WHERE SEQUENCIAL_NOTA_ENTRADA = :nota
+ ORDER BY CODIGO_NATUREZA_OPERACAO)sql";
+
 const char *const IncluirNotaEntradaCusto =
     R"sql(CALL PKG_TABELA_RATEIO_ITEM.INCLUIR_NOTA_ENTRADA_CUSTO(CAST(:p_id_tabela_rateio AS NUMERIC),
                                                       CAST(:p_sequencial_nota_entrada AS NUMERIC));
@@ -33,6 +39,7 @@ const std::vector<Text> &allTexts()
         {"PesquisaNatureza", PesquisaNatureza},
         {"PesquisaTabelaRateio", PesquisaTabelaRateio},
         {"TabelaRateio", TabelaRateio},
+        {"NaturezasDaNota", NaturezasDaNota},
         {"IncluirNotaEntradaCusto", IncluirNotaEntradaCusto},
     };
     return texts;

@@ -17,6 +17,8 @@ extern const char *const PesquisaNatureza;
 extern const char *const PesquisaTabelaRateio;
 /// DESCRICAO of a table (:ID_TABELA_RATEIO).
 extern const char *const TabelaRateio;
+/// The distinct natures of the document's tax lines (:nota).
+extern const char *const NaturezasDaNota;
 /// The table's distribution for the document; commits.
 extern const char *const IncluirNotaEntradaCusto;
 

@@ -18,6 +18,7 @@
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/formats.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/refusal.h>
@@ -146,6 +147,8 @@ void header::PayablesRoom::wireTitulos()
     ui::setPopupMenu(view_Titulo_Pagar, PopupMenu3);
     Q_Titulo_Pagar->afterOpen = [this](db::Query &q) { Q_Titulo_PagarAfterOpen(q); };
     Q_Titulo_Pagar->afterScroll = [this](db::Query &q) { Q_Titulo_PagarAfterScroll(q); };
+    Q_Titulo_Pagar->afterInsert = [this](db::Query &q) { Q_Titulo_PagarAfterInsert(q); };
+    Q_Titulo_Pagar->beforePost = [this](db::Query &q) { Q_Titulo_PagarBeforePost(q); };
 }
 
 void header::PayablesRoom::view_Titulo_PagarDblClick()
@@ -180,10 +183,95 @@ void header::PayablesRoom::Q_Titulo_PagarAfterOpen(db::Query &q)
             f->setDisplayFormat(QStringLiteral(",0.00"));
 }
 
+void header::PayablesRoom::Q_Titulo_PagarAfterInsert(db::Query &q)
+{
+    db::Query &nota = *browseContext()->notaEntrada();
+    db::Database &database = nota.database();
+    const Documento doc{nota};
+    db::column(q, "SEQUENCIAL_TITULO_PAGAR")
+        .setValue(ProximoSequencial(QStringLiteral("NORVA_FIN.SQ_TITULO_PAGAR")));
+    db::column(q, "SEQUENCIAL_NOTA_ENTRADA").setValue(documentKey());
+    db::column(q, "CODIGO_EMPRESA").setValue(doc("CODIGO_EMPRESA").value());
+    db::column(q, "CODIGO_FORNECEDOR").setValue(doc("CODIGO_FORNECEDOR").value());
+    db::column(q, "DATA_EMISSAO").setValue(doc("DATA_ENTRADA").value());
+    db::column(q, "CODIGO_INDICE").setValue(1);
+    db::column(q, "ORIGEM").setValue(QStringLiteral("M"));
+    db::column(q, "VALOR").setValue(doc("VALOR_TOTAL").value());
+    const QString numero = QString::number(doc("NOTA_ENTRADA").asFloat(), 'f', 0);
+    db::column(q, "NUMERO_TITULO")
+        .setValue(doc("NUMERO_COMPLEMENTO").isNull()
+                      ? numero
+                      : numero + QStringLiteral(" a ") +
+                            QString::number(doc("NUMERO_COMPLEMENTO").asFloat(), 'f', 0));
+    db::column(q, "NUMERO_TITULO_BANCO").setValue(numero);
+    if (Q_Empenho->isActive() && !Q_Empenho->isEmpty())
+        db::column(q, "CODIGO_EMPENHO")
+            .setValue(Q_Empenho->fieldByName(QStringLiteral("CODIGO_EMPENHO")).value());
+    db::column(q, "SEQUENCIAL_ESPECIE_TITULO")
+        .setValue(
+            database.value(s(tsql::EspecieNovoTitulo),
+                           {{QStringLiteral("sequencial_categoria_entrada"),
+                             doc("SEQUENCIAL_CATEGORIA_ENTRADA").value()},
+                            {QStringLiteral("codigo_empresa"), doc("CODIGO_EMPRESA").value()}}));
+    // The request's account of the first delivered order: the function answers for any order.
+    db::Query &ordens = *Q_Ordem_Compra_Entregue;
+    if (ordens.isActive() && !ordens.isEmpty()) {
+        ordens.first();
+        db::column(q, "CODIGO_EMPENHO")
+            .setValue(database.value(
+                s(tsql::EmpenhoSolicitacao),
+                {{QStringLiteral("numero_ordem"),
+                  db::column(ordens, "NUMERO_ORDEM_COMPRA").value()},
+                 {QStringLiteral("ano_ordem"), db::column(ordens, "ANO_ORDEM_COMPRA").value()}}));
+    }
+}
+
+void header::PayablesRoom::Q_Titulo_PagarBeforePost(db::Query &q)
+{
+    db::Field &empresa = db::column(q, "CODIGO_EMPRESA");
+    empresa.setValue(BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA"),
+                                QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("CODIGO_EMPRESA"),
+                                empresa.value(),
+                                QStringLiteral("norva.permissao_empresa(codigo_empresa) = 1")));
+}
+
+void header::PayablesRoom::Verifica_Vencimento()
+{
+    db::Query &nota = *browseContext()->notaEntrada();
+    const Documento doc{nota};
+    const double total = asDouble(doc("VALOR_TOTAL").value());
+    if (total == 0 || BuscaValor(QStringLiteral("NORVA_MAT.Categoria_Nota_Entrada"),
+                                 QStringLiteral("obrigatorio_titulo_pagar"),
+                                 QStringLiteral("sequencial_categoria_entrada"),
+                                 doc("SEQUENCIAL_CATEGORIA_ENTRADA").value())
+                              .toInt() != 1)
+        return;
+    const QString formato = QStringLiteral("##,###,###,##0.00");
+    const QString valorNota = ui::formatFloat(formato, total);
+    const QString valorTitulos = ui::formatFloat(
+        formato, asDouble(nota.database().value(
+                     s(tsql::TotalVencimentos),
+                     {{QStringLiteral("sequencial_nota_entrada"), documentKey()}})));
+    if (valorTitulos == valorNota)
+        return;
+    ui::dialogs().message(ui::MessageKind::Error,
+                          QStringLiteral("O total dos vencimentos ( ") + valorTitulos +
+                              QStringLiteral(" ) não confere com o \r\nvalor total da nota ( ") +
+                              valorNota + QStringLiteral(" ) !"),
+                          ui::Buttons::Ok);
+    emEdicao();
+    throw db::Abort();
+}
+
 void header::PayablesRoom::Q_Titulo_PagarAfterScroll(db::Query &q)
 {
     if (situacao() == QLatin1String("F"))
         return;
+    if (policy().approvalBrowseLocksTitles() && browseContext()->aprovacaoTituloPagar()) {
+        b_modifica_vencimento->setEnabled(false);
+        b_exclui_vencimento->setEnabled(false);
+        return;
+    }
     const bool permitido = v_credito_icms_ativo_permanente == 0;
     if (q.isActive() && !q.isEmpty()) {
         const bool impostoRetido =
@@ -311,8 +399,10 @@ void header::PayablesRoom::mostraTitulosAdiantamento()
     db::Query &nota = *browseContext()->notaEntrada();
     std::unique_ptr<header::TituloAdiantamentoServices> picker(
         header::createTituloAdiantamento(*this));
-    picker->abre(nota.fieldByName(QStringLiteral("CGC_FORNECEDOR")).value(),
-                 nota.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    QVariant cnpj = nota.fieldByName(QStringLiteral("CGC_FORNECEDOR")).value();
+    if (policy().advancePickerFallsBackToCustomer() && cnpj.toString().trimmed().isEmpty())
+        cnpj = nota.fieldByName(QStringLiteral("CGC_CLIENTE")).value();
+    picker->abre(cnpj, nota.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     if (picker->temTitulos())
         picker->mostra();
 }
@@ -709,7 +799,7 @@ void header::PayablesRoom::b_exclui_vencimentoClick()
                 host->detalhe()->editor()->ExcluiRegistro(Q_Titulo_Pagar);
             }
         }
-        if (visivel)
+        if (visivel || policy().taxUpdateAfterEveryRemoval())
             database.runBlock(
                 s(tsql::AtualizaImpostoTitulo),
                 db::Binds{{QStringLiteral("p_sequencial_nota_entrada"), documentKey()},
@@ -722,7 +812,7 @@ void header::PayablesRoom::b_exclui_vencimentoClick()
         return;
     }
     // An advance is unlinked after a question.
-    if (origem == QLatin1String("A") &&
+    if (origem == QLatin1String("A") && policy().unlinkAsksForAdvance() &&
         ui::dialogs().message(
             ui::MessageKind::Confirmation,
             QStringLiteral("Deseja DESVINCULAR o título de adiantamento da Nota?"),

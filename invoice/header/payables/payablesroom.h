@@ -34,6 +34,15 @@ public:
     void Modifica2Click();
     void Exclui2Click();
     void Q_Titulo_PagarAfterOpen(db::Query &q);
+    /// A row inserted into the list gets the document's title: its key, party, dates, total,
+    /// number, species and ledger account (of the first delivered order's request when there
+    /// is one).
+    void Q_Titulo_PagarAfterInsert(db::Query &q);
+    /// A company the user may not use is taken off the row.
+    void Q_Titulo_PagarBeforePost(db::Query &q);
+    /// When the category requires titles, their total must be the document's: otherwise the
+    /// error, the document back in edit and the silent abort.
+    void Verifica_Vencimento();
     /// Modify and remove by the current title (a withheld-tax title is not removed here).
     void Q_Titulo_PagarAfterScroll(db::Query &q);
     void controlaBotoesTitulosPagar() override;

@@ -142,10 +142,40 @@ const char *const VencimentoPedidos =
    AND pc.codigo_condicao_pagamento = cp.codigo_condicao_pagamento
  ORDER BY pc.quantidade_dias asc)sql";
 
+const char *const EspecieNovoTitulo = R"sql(SELECT /*PRG #1754*/ COALESCE(
+         (SELECT E.SEQUENCIAL_ESPECIE_TITULO
+            FROM NORVA_MAT.CATEGORIA_NOTA_ENTRADA CN
+            JOIN NORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = CN.SEQUENCIAL_ESPECIE_TITULO
+           WHERE CN.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada),
+         (SELECT PM.SEQUENCIAL_ESPECIE_DEFAULT FROM NORVA_MAT.PARAMETRO_MATERIAIS PM
+           WHERE PM.CODIGO_EMPRESA = :codigo_empresa),
+         1) SEQUENCIAL_ESPECIE_TITULO FROM DUAL)sql";
+
+const char *const EmpenhoSolicitacao =
+    R"sql(SELECT /*PRG #1754*/ NORVA_MAT.F_EMPENHO_SOLICITACAO(:numero_ordem, :ano_ordem) CODIGO_EMPENHO
+  FROM DUAL)sql";
+
+const char *const TotalVencimentos = R"sql(SELECT /*PRG #1754*/ VALOR_TOTAL FROM (
+SELECT SUM(T.VALOR) OVER() VALOR_TOTAL
+  FROM NORVA_FIN.TITULO_PAGAR T
+ WHERE T.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+   AND NOT EXISTS (SELECT 1 FROM NORVA_MAT.VENCIMENTOS_NOTA VN
+                    WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)
+UNION ALL
+SELECT CASE WHEN (SUM(T.VALOR) OVER()) > VN.VALOR_PAGO THEN VN.VALOR_PAGO
+            ELSE (SUM(T.VALOR) OVER()) END VALOR_TOTAL
+  FROM NORVA_FIN.TITULO_PAGAR T
+  JOIN NORVA_MAT.VENCIMENTOS_NOTA VN ON VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
+ WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada) TOTAIS
+ LIMIT 1)sql";
+
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
         {"ValorVinculado", ValorVinculado},
+        {"EspecieNovoTitulo", EspecieNovoTitulo},
+        {"EmpenhoSolicitacao", EmpenhoSolicitacao},
+        {"TotalVencimentos", TotalVencimentos},
         {"ValorVinculadoSemImpostoRetido", ValorVinculadoSemImpostoRetido},
         {"ImpostoRetido", ImpostoRetido},
         {"EmpresaLocalParametros", EmpresaLocalParametros},

@@ -64,6 +64,15 @@ extern const char *const VencimentoOrdens;
 extern const char *const VencimentoDiasMinimos;
 extern const char *const VencimentoPedidos;
 
+/// `SEQUENCIAL_ESPECIE_TITULO` of a new title: the category's species, else the company's
+/// default, else 1 (:sequencial_categoria_entrada, :codigo_empresa).
+extern const char *const EspecieNovoTitulo;
+/// `CODIGO_EMPENHO` of a purchase order's request (:numero_ordem, :ano_ordem).
+extern const char *const EmpenhoSolicitacao;
+/// `VALOR_TOTAL`: what the document's titles pay of it, a linked title counting at most its
+/// allotted part (:sequencial_nota_entrada).
+extern const char *const TotalVencimentos;
+
 /// Every text above, for the check that every text prepares.
 const std::vector<header::sql::Text> &allTexts();
 

@@ -478,11 +478,12 @@ bool header::TaxationRoom::Valida_GeracaoTitPagar_ImpostosRetidos(double sequenc
     q.open();
     if (q.isEmpty())
         return true;
+    const QString quebra = policy().retainedTaxLineBreak();
     QString texto = QStringLiteral("Configure os parâmetros para Geração do Título a Pagar Em "
-                                   "Detalhes do Cadastro Tipo Imposto!\nTipo Imposto: ");
+                                   "Detalhes do Cadastro Tipo Imposto!") +
+                    quebra + QStringLiteral("Tipo Imposto: ");
     for (q.first(); !q.eof(); q.next())
-        texto += QLatin1Char('\n') +
-                 q.fieldByName(QStringLiteral("CODIGO_TIPO_IMPOSTO")).asString() +
+        texto += quebra + q.fieldByName(QStringLiteral("CODIGO_TIPO_IMPOSTO")).asString() +
                  QLatin1Char('-') + q.fieldByName(QStringLiteral("DESCRICAO")).asString();
     ui::dialogs().message(ui::MessageKind::Warning, texto, ui::Buttons::Ok,
                           QStringLiteral("Atenção"));

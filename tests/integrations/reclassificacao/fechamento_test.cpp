@@ -157,6 +157,19 @@ TEST_F(FechamentoReclassificacao, RefusalUndoesTheCloseAndKeepsItsLog)
     }
 }
 
+// The classic header's close posts its operation through the same client.
+TEST_F(FechamentoReclassificacao, TheClassicClosePostsItsOperation)
+{
+    configureWebhook(peer.baseUrl());
+    peer.script("POST", "/reclassificacao", QStringLiteral("ok"));
+    situation("A");
+    listCompany(1, browse::Generation::Classic);
+    alter(1, {[this] { ui::test::click(classic->b_conferir_nota); }});
+    EXPECT_EQ(stored(), QStringLiteral("F"));
+    EXPECT_EQ(operations(), QStringLiteral("insert"));
+    EXPECT_EQ(logRows(), QStringLiteral("INCLUSÃO|1|Integração Concluida"));
+}
+
 // Without the webhook's address the close commits and nothing is sent.
 TEST_F(FechamentoReclassificacao, NotConfiguredSendsNothing)
 {

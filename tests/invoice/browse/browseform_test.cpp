@@ -282,6 +282,8 @@ TEST_F(BrowseForm, ClassicListsEverySituationAndAcceptsAllCompaniesForNovo)
         typeInto(e->DBEdit4, QStringLiteral("5151"));
         typeInto(e->DBEdit1, QStringLiteral("10"));
         typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        // "&Grava" saves without the close routine it runs first (the close's tests have it)
+        e->b_conferir_nota->setEnabled(false);
         click(e->B_Grava);
     });
     click(m_classic->B_Novo);
@@ -363,6 +365,8 @@ TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
         // a stored document's number is typed only while it is new
         EXPECT_FALSE(e->DBEdit4->isEnabled());
         retype(e->DBEdtModeloDocumento, QStringLiteral("57"));
+        // "&Grava" saves without the close routine it runs first (the close's tests have it)
+        e->b_conferir_nota->setEnabled(false);
         click(e->B_Grava);
     });
     click(m_classic->B_Altera);
@@ -376,6 +380,8 @@ TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
         typeInto(e->DBEdit4, QStringLiteral("5252"));
         typeInto(e->DBEdit1, QStringLiteral("10"));
         typeInto(e->DBEdtModeloDocumento, QStringLiteral("99"));
+        // "&Grava" saves without the close routine it runs first (the close's tests have it)
+        e->b_conferir_nota->setEnabled(false);
         dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
                                 QStringLiteral("Modelo do Documento inválido ou não cadastrado!"));
         click(e->B_Grava);
@@ -398,6 +404,8 @@ TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
         dialogs().expectMessage(
             ui::MessageKind::Error, ui::ModalResult::Ok,
             QStringLiteral("É necessário informar o Modelo do Documento na Aba Dados! "));
+        // "&Grava" saves without the close routine it runs first (the close's tests have it)
+        e->b_conferir_nota->setEnabled(false);
         click(e->B_Grava);
         EXPECT_EQ(e->focusWidget(), e->DBEdtModeloDocumento);
         m_classic->Q_Nota_Entrada->cancel();
@@ -991,7 +999,11 @@ TEST_F(ClassicNovoOnDemo, NovoOfEitherDemoSupplierSavesWithItsKey)
             retype(e->DBEdtModeloDocumento, QStringLiteral("55"));
             typeInto(e->DBDateEdit2, QStringLiteral("01122026"));
             typeInto(e->DBEdit_ChaveAcessoNFe, QLatin1String(c.key));
+            // the total the data panel computes again when "&Grava" leaves it
+            typeInto(e->DBEdit7, QStringLiteral("150,00"));
             typeInto(e->DBEdit10, QStringLiteral("150,00"));
+            // "&Grava" saves without the close routine it runs first (the close's tests have it)
+            e->b_conferir_nota->setEnabled(false);
             click(e->B_Grava);
             if (e->isShowingModal()) {
                 m_classic->Q_Nota_Entrada->cancel();
@@ -1024,6 +1036,7 @@ TEST_F(ClassicNovoOnDemo, NovoOfEitherDemoSupplierSavesWithItsKey)
     QTimer::singleShot(0, [&] {
         focus(e->DBEdit1);
         pressKey(e->DBEdit1, Qt::Key_Tab);
+        e->b_conferir_nota->setEnabled(false);
         click(e->B_Grava);
     });
     click(m_classic->B_Altera);

@@ -426,9 +426,8 @@ TEST_F(Road, UnifiedHeader)
 }
 
 // The classic header: the same document typed on its "Dados" tab, its two items in the classic
-// item editor, "&Grava", the document opened again from the list with its items, and its page
-// printed. The total follows the typed products total. This header has no payables or close of
-// its own: the document stays open ("A").
+// item editor, "&Grava" (which closes it, "F"), the document opened again from the list with its
+// items, and its page printed. The total follows the typed products total.
 TEST_F(Road, ClassicHeader)
 {
     const QString numero = QStringLiteral("4502");
@@ -438,7 +437,7 @@ TEST_F(Road, ClassicHeader)
     EXPECT_EQ(dialogs().texts(), QStringList());
     const QString key = chave(numero);
     const QString gravado =
-        QStringLiteral("1|3|101|1|NFe|2026-12-01 00:00:00|2026-12-02 00:00:00|172.00|172.00|A");
+        QStringLiteral("1|3|101|1|NFe|2026-12-01 00:00:00|2026-12-02 00:00:00|172.00|172.00|F");
     EXPECT_EQ(documento(numero), gravado);
     EXPECT_EQ(itens(key), kItens);
 

@@ -179,8 +179,8 @@ TEST_F(ChaveAcesso, StoredKeyOfAnImportedDocumentSurvivesACloseAndAReopen)
                     QStringLiteral("&Fechar Nota")});
 }
 
-// The classic header has no close: its "&Grava" keeps the key of a typed document and of an
-// imported one, in the row and in the table.
+// The classic header's "&Grava" closes the open document and keeps the key of a typed document
+// and of an imported one, in the row and in the table.
 TEST_F(ChaveAcesso, ClassicHeaderKeepsTheKeyThroughItsSaves)
 {
     // 1003 as a typed document (the modify writes a typed document's key); 1001 open, as the
@@ -210,7 +210,7 @@ TEST_F(ChaveAcesso, ClassicHeaderKeepsTheKeyThroughItsSaves)
                              click(F_Nota_Entrada_Detalhe->B_Sair);
                      }});
         dialogs().verifyAllShown();
-        EXPECT_EQ(stored(numero), before);
+        EXPECT_EQ(stored(numero), QStringLiteral("F|") + before.mid(2));
         EXPECT_EQ(m_db->value(QStringLiteral("SELECT valor_total FROM norva_mat.nota_entrada "
                                              "WHERE nota_entrada = %1")
                                   .arg(numero))

@@ -7,6 +7,7 @@
 #include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
+#include <platform/ui/guard.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbmemo.h>
@@ -547,6 +548,37 @@ TEST_F(FechamentoWebhook, AStaleScreenNeitherClosesNorReopensAgain)
     }
 }
 
+// The classic close posts its webhook inside the save, and a refusal undoes the close.
+TEST_F(FechamentoWebhook, TheClassicClosePostsItsWebhook)
+{
+    const struct
+    {
+        const char *name;
+        const char *answer;
+        const char *error;
+        const char *stored;
+    } cases[] = {
+        {"posted", "OK", "", "F"},
+        {"refused", "Estoque bloqueado", "Erro ao comunicar com o WebHooks Estoque bloqueado", "A"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation("A");
+        webhook.posts.clear();
+        webhook.answer = QString::fromUtf8(c.answer);
+        if (*c.error)
+            dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                    QString::fromUtf8(c.error));
+        listCompany(1, browse::Generation::Classic);
+        alter(kDoc, {[this] { click(classic->b_conferir_nota); }},
+              {[this] { EXPECT_EQ(classic->EnviaWebHooks, QStringLiteral("N")); }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(webhook.posts, QStringList{QStringLiteral("1|I|NF|N")});
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+    }
+}
+
 // "&Grava" per situation: an open document without discharge is closed through the close
 // routine and its guards; with a discharge the bare evaluation may give "D" or "V" but never
 // closes it; a closed, cancelled or refused document is saved without any evaluation.
@@ -617,61 +649,6 @@ TEST_F(Fechamento, GravaPerSituation)
         EXPECT_EQ(stillOpen, bool(*c.refusal));
         EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
         EXPECT_EQ(validations(), c.validations);
-    }
-}
-
-// "&Novo" per situation: a document that closes to "D" keeps the header on it; one that closes
-// to "V" or "F", or is already closed, is saved and a new document begins.
-TEST_F(Fechamento, NovoPerSituation)
-{
-    const struct
-    {
-        const char *name;
-        const char *situacao;
-        std::initializer_list<std::pair<const char *, const char *>> rows;
-        const char *stored;
-        bool staysOnTheDocument;
-    } cases[] = {
-        {"closes with a divergence", "A", {{"O", "P"}}, "D", true},
-        {"closes with a warning", "A", {{"A", "P"}}, "V", false},
-        {"closes clean", "A", {}, "F", false},
-        {"already closed", "F", {{"O", "P"}}, "F", false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        reset();
-        situation(c.situacao);
-        divergences(c.rows);
-        const bool listShown = QLatin1String(c.situacao) == QLatin1String("A") && c.rows.size();
-        std::vector<Step> after;
-        if (listShown)
-            after.push_back(closeDivergenceList());
-        db::DataSetState state = db::DataSetState::Browse;
-        QVariant key;
-        after.push_back([&] {
-            state = m_data->notaEntrada().state();
-            key = m_data->notaEntrada()
-                      .fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
-                      .value();
-        });
-        if (c.staysOnTheDocument)
-            dialogs().expectMessage(
-                MessageKind::Confirmation, ModalResult::Yes,
-                QStringLiteral(
-                    "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?"));
-        else // leaving the new document unsaved
-            dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
-                                    QStringLiteral("Dados alterados. Deseja gravar o registro?"));
-        clickOn(&TF_Nota_Entrada_Detalhe_Novo::B_Novo, after);
-        dialogs().verifyAllShown();
-        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
-        if (c.staysOnTheDocument) {
-            EXPECT_EQ(state, db::DataSetState::Edit);
-            EXPECT_EQ(key.toDouble(), kDoc);
-        } else {
-            EXPECT_EQ(state, db::DataSetState::Insert);
-            EXPECT_NE(key.toDouble(), kDoc);
-        }
     }
 }
 
@@ -1194,6 +1171,235 @@ TEST_P(FechamentoDe, AResolvedDivergenceStillCountsOnTheClassicClose)
     clickClose(after);
     dialogs().verifyAllShown();
     EXPECT_EQ(listaMostrada, classico);
+}
+
+// The commit hook either header installs, called as the framework's save calls it: it posts only
+// for a save that is no delete, with the integration set up, after a close ("I") or a reopen ("D")
+// still to post, for a document with composed items; posted once, nothing is left to post; a
+// reply other than "OK" or a failing post fails the save with its reason.
+TEST_P(FechamentoDe, TheCommitHookPostsOnlyWhenEveryConditionHolds)
+{
+    const struct
+    {
+        const char *name;
+        bool excluindo;
+        QString setup;
+        const char *operacao;
+        const char *envia;
+        const char *answer;
+        const char *raises;
+        bool posted;
+        const char *error; // empty: the save may go on
+        const char *enviaDepois;
+    } cases[] = {
+        {"a close", false, {}, "I", "S", "OK", "", true, "", "N"},
+        {"a reopen", false, {}, "D", "S", "OK", "", true, "", "N"},
+        {"a delete", true, {}, "I", "S", "OK", "", false, "", "S"},
+        {"the integration not set up", false,
+         QStringLiteral("DELETE FROM norva_mat.integracao_recurso"), "I", "S", "OK", "", false, "",
+         "S"},
+        {"no operation", false, {}, "N", "S", "OK", "", false, "", "S"},
+        {"nothing left to post", false, {}, "I", "N", "OK", "", false, "", "N"},
+        {"no composed items", false, QStringLiteral("DELETE FROM norva_mat.item_entrada_composto"),
+         "I", "S", "OK", "", false, "", "S"},
+        {"the receiver refuses",
+         false,
+         {},
+         "I",
+         "S",
+         "Estoque bloqueado",
+         "",
+         true,
+         "Erro ao comunicar com o WebHooks Estoque bloqueado",
+         "S"},
+        {"the post fails",
+         false,
+         {},
+         "D",
+         "S",
+         "OK",
+         "Conexão recusada",
+         true,
+         "Erro ao comunicar com o WebHooks Conexão recusada",
+         "S"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation("A");
+        sql(kWebhookDocumento1);
+        sql(c.setup);
+        listCompany(1, GetParam());
+        webhook.posts.clear();
+        webhook.answer = QString::fromUtf8(c.answer);
+        webhook.raises = QString::fromUtf8(c.raises);
+        QString error;
+        alter(kDoc, {[&] {
+                  const framework::CommitHook hook =
+                      GetParam() == browse::Generation::Classic ? classic->OnCommit : e->OnCommit;
+                  rooms().Tipo_Operacao = QString::fromUtf8(c.operacao);
+                  rooms().EnviaWebHooks = QString::fromUtf8(c.envia);
+                  // a second save of the same action posts nothing more
+                  for (int save = 0; save < 2 && error.isEmpty(); ++save) {
+                      try {
+                          hook(c.excluindo);
+                      } catch (const std::exception &x) {
+                          error = ui::exceptionMessage(x);
+                      }
+                  }
+                  EXPECT_EQ(rooms().EnviaWebHooks, QString::fromUtf8(c.enviaDepois));
+              }});
+        EXPECT_EQ(error, QString::fromUtf8(c.error));
+        EXPECT_EQ(webhook.posts,
+                  c.posted
+                      ? QStringList{QStringLiteral("1|%1|NF|N").arg(QString::fromUtf8(c.operacao))}
+                      : QStringList{});
+        EXPECT_EQ(webhook.alive, 0);
+    }
+}
+
+// "&Grava" on the classic header: an open document without discharge is closed through the close
+// routine, but not without the requester of its purchase; with a discharge it is only saved,
+// without any evaluation; a closed document is only saved; a stored document whose number
+// changed writes one audit row.
+TEST_F(Fechamento, ClassicGravaPerSituation)
+{
+    LogAuditoriaAtivo = true;
+    const QString requisitante =
+        QStringLiteral("UPDATE norva_mat.nota_entrada SET codigo_funcionario = 6301 WHERE "
+                       "sequencial_nota_entrada = 1;");
+    const struct
+    {
+        const char *name;
+        QString setup;
+        double numero; // 0: unchanged
+        const char *refusal;
+        const char *stored;
+        int validations;
+        const char *audit;
+    } cases[] = {
+        {"open without the requester: refused before the close",
+         QStringLiteral("INSERT INTO norva_ger.grupo_workflow (id_grupo_workflow, id_tabela_base, "
+                        "descricao, ativo) VALUES (6301, 1, 'Aprovação de compras', 1); "
+                        "UPDATE norva_mat.categoria_nota_entrada SET obrigatorio_ordem_compra = 0, "
+                        "contrato_despesa = 0 WHERE sequencial_categoria_entrada = 1"),
+         0, "Informe o solicitante da ordem de compra!", "A", 0, ""},
+        {"open: closed by the routine", requisitante, 0, "", "F", 1, ""},
+        {"discharged with a warning: saved without an evaluation",
+         requisitante +
+             QStringLiteral("UPDATE norva_mat.nota_entrada SET data_baixa_divergencia = "
+                            "'2026-01-10' WHERE sequencial_nota_entrada = 1; INSERT INTO "
+                            "norva.validacao_nota_pacote (sequencial_nota_entrada, tipo, situacao, "
+                            "descricao) VALUES (1, 'A', 'P', 'Advertência')"),
+         0, "", "A|10/01/2026", 0, ""},
+        {"closed: only saved, the requester not asked",
+         QStringLiteral(
+             "UPDATE norva_mat.nota_entrada SET situacao = 'F' WHERE sequencial_nota_entrada = 1"),
+         0, "", "F", 0, ""},
+        {"open, its number changed", requisitante, 6301, "", "F", 1,
+         "update: (Alteração) Numero Antigo da Nota: 120 - Numero Novo da Nota: 6301 - Usuário: "
+         "%1 - Data: %2"},
+    };
+    const QString today =
+        value(QStringLiteral("SELECT to_char(current_date, 'DD/MM/YYYY')")).toString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        sql(QStringLiteral("UPDATE norva.config_norva SET ativa_log_auditoria = 0; DELETE FROM "
+                           "norva_ger.grupo_workflow WHERE id_grupo_workflow = 6301"));
+        situation("A");
+        sql(c.setup);
+        listCompany(1, browse::Generation::Classic);
+        if (*c.refusal)
+            dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                    QString::fromUtf8(c.refusal));
+        bool stillOpen = false;
+        alter(kDoc, {[&] {
+                  if (c.numero != 0)
+                      m_data->notaEntrada()
+                          .fieldByName(QStringLiteral("NOTA_ENTRADA"))
+                          .setValue(c.numero);
+                  click(classic->B_Grava);
+              }},
+              {[&] { stillOpen = true; }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(stillOpen, bool(*c.refusal));
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(validations(), c.validations);
+        EXPECT_EQ(value(QStringLiteral("SELECT coalesce(string_agg(action || ': ' || observacao, "
+                                       "E'\\n'), '') FROM norva.log_norva WHERE form = "
+                                       "'F_Nota_Entrada_Detalhe'"))
+                      .toString(),
+                  *c.audit ? QString::fromUtf8(c.audit).arg(browsetest::loginName(), today)
+                           : QString());
+    }
+    sql(QStringLiteral("DELETE FROM norva_ger.grupo_workflow WHERE id_grupo_workflow = 6301"));
+}
+
+// "&Novo" per situation on either header: a document that closes to "D" keeps the header on it,
+// in edit; one that closes to "V" or "F", or is already closed, is saved and a new document
+// begins with the party code and tax id open.
+TEST_P(FechamentoDe, NovoPerSituation)
+{
+    const struct
+    {
+        const char *name;
+        const char *situacao;
+        std::initializer_list<std::pair<const char *, const char *>> rows;
+        const char *stored;
+        bool staysOnTheDocument;
+    } cases[] = {
+        {"closes with a divergence", "A", {{"O", "P"}}, "D", true},
+        {"closes with a warning", "A", {{"A", "P"}}, "V", false},
+        {"closes clean", "A", {}, "F", false},
+        {"already closed", "F", {{"O", "P"}}, "F", false},
+    };
+    const browse::Generation g = GetParam();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation(c.situacao);
+        divergences(c.rows);
+        std::vector<Step> after;
+        if (QLatin1String(c.situacao) == QLatin1String("A") && c.rows.size())
+            after.push_back([] {
+                auto *lista = activeDialog<TF_Consulta_Divergencia_Detalhe_Novo>();
+                ASSERT_NE(lista, nullptr);
+                click(lista->B_Sair);
+            });
+        db::DataSetState state = db::DataSetState::Browse;
+        QVariant key;
+        bool partyOpen = false;
+        after.push_back([&] {
+            state = m_data->notaEntrada().state();
+            key = m_data->notaEntrada()
+                      .fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
+                      .value();
+            partyOpen = rooms().DBEdit1->isEnabled() && rooms().DBEdtCNPJPessoa->isEnabled();
+        });
+        if (c.staysOnTheDocument)
+            dialogs().expectMessage(
+                MessageKind::Confirmation, ModalResult::Yes,
+                QStringLiteral(
+                    "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?"));
+        else // leaving the new document unsaved
+            dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                    QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        listCompany(1, g);
+        alter(kDoc,
+              {[&] { click(g == browse::Generation::Classic ? classic->B_Novo : e->B_Novo); }},
+              after);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+        EXPECT_TRUE(partyOpen);
+        if (c.staysOnTheDocument) {
+            EXPECT_EQ(state, db::DataSetState::Edit);
+            EXPECT_EQ(key.toDouble(), kDoc);
+        } else {
+            EXPECT_EQ(state, db::DataSetState::Insert);
+            EXPECT_NE(key.toDouble(), kDoc);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, FechamentoDe,

@@ -206,6 +206,11 @@ protected:
             }
             // "&Grava" saves without running the close routine (itself a caller of this save).
             h->control<ui::SpeedButton>(QStringLiteral("b_conferir_nota"))->setEnabled(false);
+            // The classic "&Grava" moves the focus to an enabled party code, and the data panel
+            // left so computes the total again: the typed values reach the save as typed.
+            if (g == Generation::Classic && c.edit &&
+                QLatin1String(c.edit) != QLatin1String("DBEdit1"))
+                h->control<ui::DBEdit>(QStringLiteral("DBEdit1"))->setEnabled(false);
             if (o.message)
                 dialogs().expectMessage(
                     o.kind, c.answer,

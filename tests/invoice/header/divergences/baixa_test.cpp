@@ -176,7 +176,7 @@ using Analise = BaixaBase;
 
 // Justification mode: the empty text is refused by the dialog; OK closes the document with the
 // database user, the server's day and the typed text (quotes and all, as typed) and posts the
-// webhook with "I"; Cancel changes nothing.
+// webhook with "I" (from either header); Cancel changes nothing.
 TEST_P(Baixa, JustificationClosesTheDocument)
 {
     sql(kWebhook);
@@ -196,8 +196,7 @@ TEST_P(Baixa, JustificationClosesTheDocument)
     baixar(after);
     dialogs().verifyAllShown();
     EXPECT_EQ(stored(), QStringLiteral("F|%1|%2|%3").arg(me(), today(), texto));
-    // The classic header's commit hook posts nothing yet.
-    EXPECT_EQ(webhook.posts, isClassic() ? QStringList() : QStringList{QStringLiteral("1|I|NF|N")});
+    EXPECT_EQ(webhook.posts, QStringList{QStringLiteral("1|I|NF|N")});
 
     reset();
     baixar({cancelJustification()});

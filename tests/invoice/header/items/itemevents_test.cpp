@@ -1310,6 +1310,18 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
     }
 }
 
+// "Seleciona" marks every item of the classic list and leaves the list on its first item.
+TEST_F(ClassicItemEvents, SelectAllMarksEveryItemFromTheFirst)
+{
+    tests::adminExec(QString::fromUtf8(kFixture));
+    onClassicItems([&] {
+        clickRow(963, {});
+        click(classic->B_SelecionarTodos);
+        EXPECT_EQ(classic->DBGrid3->selectedRowCount(), classic->Q_Item_Entrada->rowCount());
+        EXPECT_EQ(classic->Q_Item_Entrada->recNo(), 1);
+    });
+}
+
 // A click on a title of the classic list orders the items by that column, a second one the other
 // way round (a column of the server's own name and one of a quoted alias).
 TEST_F(ClassicItemEvents, ATitleClickOrdersTheListByItsColumn)

@@ -251,5 +251,31 @@ TEST_F(Natureza, TheTableAppliesItsSharesOfTheTotal)
     }
 }
 
+// The natures of the document's tax lines listed in the box (each once), its typed nature kept and
+// checked again by its exit. No control of the header runs it.
+TEST_F(Natureza, TheBoxListsTheNaturesOfTheDocumentsTaxLines)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.fornecedor SET uf = 'MS' WHERE codigo_fornecedor = 10;"
+        "DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 1;"
+        "INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, "
+        "sequencial_nota_entrada, codigo_tipo_imposto, codigo_natureza_operacao) VALUES "
+        "(6301, 1, 1, 2102), (6302, 1, 1, 1102), (6303, 1, 2, 1102);"));
+    listCompany(1, browse::Generation::Classic);
+    alter(1, {[&] {
+              clickTab(classic->TabSheetImpostos);
+              retype(classic->Edit1, QStringLiteral("1102"));
+              classic->Lista_Natureza(nullptr);
+              EXPECT_EQ(classic->Edit1->items(),
+                        (QStringList{QStringLiteral("1102"), QStringLiteral("2102")}));
+              EXPECT_EQ(classic->Edit1->text(), QStringLiteral("1102"));
+              EXPECT_EQ(classic->Label32->caption(), QStringLiteral("Compra no estado"));
+              clickTab(classic->TabSheetItens);
+          }});
+    tests::adminExec(QStringLiteral(
+        "DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_tributacao_entrada BETWEEN "
+        "6301 AND 6303;"));
+}
+
 } // namespace
 } // namespace headertest

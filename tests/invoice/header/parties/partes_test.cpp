@@ -376,7 +376,12 @@ TEST_F(Partes, TheClassicRequesterAndCompanyExits)
     tests::adminExec(QStringLiteral(
         "DELETE FROM norva_rh.funcionario WHERE codigo_funcionario IN (8, 9);"
         "INSERT INTO norva_rh.funcionario (codigo_funcionario, nome, id_entidade) VALUES "
-        "(8, 'PARADO DA SILVA', 1112), (9, 'ATIVO DE SOUZA', 1110)"));
+        "(8, 'PARADO DA SILVA', 1112), (9, 'ATIVO DE SOUZA', 1110);"
+        // purchases approved by workflow: the requester is asked
+        "INSERT INTO norva_ger.grupo_workflow (id_grupo_workflow, id_tabela_base, descricao, "
+        "ativo) VALUES (6302, 1, 'Aprovação de compras', 1);"
+        "UPDATE norva_mat.categoria_nota_entrada SET obrigatorio_ordem_compra = 0, "
+        "contrato_despesa = 0 WHERE sequencial_categoria_entrada = 1"));
     listCompany(1, browse::Generation::Classic);
     TF_Nota_Entrada_Detalhe *h = classic;
     alter(1, {[&] {
@@ -393,6 +398,8 @@ TEST_F(Partes, TheClassicRequesterAndCompanyExits)
               EXPECT_EQ(text("NOME"), QStringLiteral("ATIVO DE SOUZA"));
               m_data->notaEntrada().cancel();
           }});
+    tests::adminExec(
+        QStringLiteral("DELETE FROM norva_ger.grupo_workflow WHERE id_grupo_workflow = 6302"));
     dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                             QStringLiteral("Empresa não permitida ou não cadastrada!"));
     m_header->enableNewDocumentControls();

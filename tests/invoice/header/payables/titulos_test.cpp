@@ -11,6 +11,7 @@
 #include <payables/U_Titulo_Pagar.h>
 #include <payables/U_Titulo_Pagar_Detalhe.h>
 #include <payables/titulopagarfactory.h>
+#include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/control.h>
@@ -29,6 +30,8 @@
 
 #include <QTableView>
 #include <QTest>
+
+#include <optional>
 
 namespace headertest {
 namespace {
@@ -53,6 +56,7 @@ DELETE FROM norva_mat.ordem_compra_entregue WHERE sequencial_nota_entrada = 1;
 UPDATE norva_fin.parametros SET dias_minimo_vencimento = NULL WHERE codigo_empresa = 1;
 UPDATE norva.config_norva SET insere_titulo_automatico_nf = 0;
 DELETE FROM norva_fin.titulo_pagar WHERE sequencial_nota_entrada = 1 OR sequencial_titulo_pagar BETWEEN 8800 AND 8899;
+DELETE FROM norva_fin.titulo_pagar WHERE sequencial_titulo_pagar BETWEEN 6300 AND 6339;
 UPDATE norva.config_norva SET utiliza_fechamento_fin_frete = 1, data_sistema_custo_ne = NULL;
 UPDATE norva_mat.nota_entrada SET valor_total = 1000, total_produtos = 1000, descontos = 0,
        despesas_acessorias = 0, valor_servico = 0, numero_complemento = NULL,
@@ -89,6 +93,13 @@ INSERT INTO norva_ven.transportadora (sequencial_transportadora, razao_social, i
 VALUES (31, 'D''AVILA CARNES LTDA', 1110, 5);
 )SQL";
 
+/// The headers a case runs on.
+enum class Only { Both, Unified, Classic };
+bool runsOn(Only only, browse::Generation g)
+{
+    return only == Only::Both || (only == Only::Classic) == (g == browse::Generation::Classic);
+}
+
 class Titulos : public HeaderScreen
 {
 protected:
@@ -116,7 +127,7 @@ protected:
                          "t.sequencial_nota_entrada WHERE n.sequencial_nota_entrada = 1"))
             .toString();
     }
-    void abreTitulos() { clickTab(e->TabSheetCusto); }
+    void abreTitulos() { clickTab(rooms().TabSheetCusto); }
     QString m_usuario;
     /// What a delete leaves: the titles of document 1 or linked to it by a due date ("key:origin"),
     /// its due-date links, and the withheld-tax updates called.
@@ -137,18 +148,26 @@ protected:
     }
 };
 
-// The carrier's rule makes one title per instalment in one unit: the withheld 10 comes off the
-// remainder once (the shares are of 990, the last takes the rest), only the first of several
-// instalments is approved at once under criterion "S", a rule whose percentages miss 100 still
-// ends at 990, and a failure at any instalment leaves none.
-TEST_F(Titulos, FreightInstalmentsOfTheCarrierRule)
+/// The payables' cases on the header of each generation.
+class TitulosDe : public Titulos, public ::testing::WithParamInterface<browse::Generation>
 {
+};
+
+// The carrier's rule makes one title per instalment in one unit, on either header: the withheld
+// 10 comes off the remainder once (the shares are of 990, the last takes the rest), only the
+// first of several instalments is approved at once under criterion "S", a rule whose
+// percentages miss 100 still ends at 990, and a failure at any instalment leaves none.
+TEST_P(TitulosDe, FreightInstalmentsOfTheCarrierRule)
+{
+    const char *const semRetencao =
+        "DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_tributacao_entrada = 901;";
     const struct
     {
         const char *name;
         const char *regra; // instalments of rule 5: (number, percent, days, criterion)
         const char *falha; // message of a failing distribution, or none
         const char *titulos;
+        const char *sql = ""; // after the fixture
     } cases[] = {
         {"30/30/40 approving the first", "(1, 30, 30, 'S'), (2, 30, 60, 'S'), (3, 40, 90, 'S')",
          nullptr, "297.00/30/A 297.00/60/- 396.00/90/-"},
@@ -160,7 +179,17 @@ TEST_F(Titulos, FreightInstalmentsOfTheCarrierRule)
          "990.00/15/-"},
         {"a failing instalment leaves none", "(1, 30, 30, 'S'), (2, 30, 60, 'S'), (3, 40, 90, 'S')",
          "Centro de custo indisponível", ""},
+        {"30/30/40 of 1000 without withheld taxes",
+         "(1, 30, 30, 'S'), (2, 30, 60, 'S'), (3, 40, 90, 'S')", nullptr,
+         "300.00/30/A 300.00/60/- 400.00/90/-", semRetencao},
+        {"the last instalment takes the rounding",
+         "(1, 30, 30, 'T'), (2, 30, 60, 'T'), (3, 40, 90, 'T')", nullptr,
+         "300.00/30/- 300.00/60/- 400.01/90/-",
+         "DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_tributacao_entrada = 901;"
+         "UPDATE norva_mat.nota_entrada SET valor_total = 1000.01, total_produtos = 1000.01 "
+         "WHERE sequencial_nota_entrada = 1;"},
     };
+    const browse::Generation g = GetParam();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         fixture(QString::fromUtf8(kTransportadora) +
@@ -168,22 +197,23 @@ TEST_F(Titulos, FreightInstalmentsOfTheCarrierRule)
                                "(id_transp_parametros_regras, numero, percentual, "
                                "dias_vencimento, criterio_aprovacao_parcelas) SELECT 5, * FROM "
                                "(VALUES %1) v;")
-                    .arg(QString::fromLatin1(c.regra)));
+                    .arg(QString::fromLatin1(c.regra)) +
+                QString::fromUtf8(c.sql));
         if (c.falha)
             tests::adminExec(QStringLiteral("INSERT INTO norva.falha_pacote (rotina, mensagem) "
                                             "VALUES ('pkg_nota_entrada_custo.gera_custo_titulo_"
                                             "pagar', '%1')")
                                  .arg(QString::fromUtf8(c.falha)));
-        listCompany(1);
+        listCompany(1, g);
         alter(1, {[&] {
                   abreTitulos();
                   if (c.falha)
                       dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
                                               QString::fromUtf8(c.falha));
-                  click(e->b_add_vencimento);
+                  click(rooms().b_add_vencimento);
                   dialogs().verifyAllShown();
                   // the grid reads the stored titles again
-                  EXPECT_EQ(e->Q_Titulo_Pagar->rowCount(),
+                  EXPECT_EQ(rooms().Q_Titulo_Pagar->rowCount(),
                             QString::fromUtf8(c.titulos)
                                 .split(QLatin1Char(' '), Qt::SkipEmptyParts)
                                 .size());
@@ -199,46 +229,60 @@ TEST_F(Titulos, FreightInstalmentsOfTheCarrierRule)
     }
 }
 
-// Before any title: the amounts already linked and the withheld taxes decide whether a title is
-// made. No title is written.
-TEST_F(Titulos, NothingToAdd)
+// Before any title, on either header: the amounts already linked and the withheld taxes decide
+// whether a title is made, and withheld taxes without their title parameters are named. No
+// title is written.
+TEST_P(TitulosDe, NothingToAdd)
 {
+    const char *const semParametros =
+        "UPDATE norva_fis.tipo_imposto SET gera_titulo_pagar = 1 WHERE codigo_tipo_imposto = 77;"
+        "DELETE FROM norva_fis.tipo_imposto_titulo WHERE codigo_tipo_imposto = 77;";
     const struct
     {
         const char *name;
+        Only only;
         const char *sql;     // after the fixture
         const char *warning; // none: no message
     } cases[] = {
-        {"a zero total with nothing linked",
+        {"a zero total with nothing linked", Only::Both,
          "UPDATE norva_mat.nota_entrada SET valor_total = 0, total_produtos = 0 WHERE "
          "sequencial_nota_entrada = 1;",
          "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!"},
-        {"linked amount equal to the total",
+        {"linked amount equal to the total", Only::Both,
          "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
          "codigo_fornecedor, valor, origem, data_vencimento) VALUES (8801, 1, 10, 1000, 'D', "
          "current_date); INSERT INTO norva_mat.vencimentos_nota VALUES (1, 8801, 1000);",
          nullptr},
-        {"linked amount above the total",
+        {"linked amount above the total", Only::Both,
          "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
          "codigo_fornecedor, valor, origem, data_vencimento) VALUES (8801, 1, 10, 1200, 'D', "
          "current_date); INSERT INTO norva_mat.vencimentos_nota VALUES (1, 8801, 1200);",
          "Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior ao "
          "valor total da nota!"},
-        {"withheld taxes equal to the remainder",
+        {"withheld taxes equal to the remainder", Only::Both,
          "UPDATE norva_mat.tributacao_entrada SET imposto_creditado = 1000 WHERE "
          "sequencial_tributacao_entrada = 901;",
          nullptr},
+        {"withheld taxes without their title parameters", Only::Unified, semParametros,
+         "Configure os parâmetros para Geração do Título a Pagar Em Detalhes do Cadastro Tipo "
+         "Imposto!\nTipo Imposto: \n77-INSS RETIDO"},
+        {"withheld taxes without their title parameters", Only::Classic, semParametros,
+         "Configure os parâmetros para Geração do Título a Pagar Em Detalhes do Cadastro Tipo "
+         "Imposto!\rTipo Imposto: \r77-INSS RETIDO"},
     };
+    const browse::Generation g = GetParam();
     for (const auto &c : cases) {
+        if (!runsOn(c.only, g))
+            continue;
         SCOPED_TRACE(c.name);
         fixture(QString::fromUtf8(c.sql));
-        listCompany(1);
+        listCompany(1, g);
         alter(1, {[&] {
                   abreTitulos();
                   if (c.warning)
                       dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
                                               QString::fromUtf8(c.warning));
-                  click(e->b_add_vencimento);
+                  click(rooms().b_add_vencimento);
                   dialogs().verifyAllShown();
               }});
         EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
@@ -264,59 +308,72 @@ INSERT INTO norva_mat.vencimentos_nota VALUES (1, 8803, 200);
 
 using Exclusao = Titulos;
 
-// "Exclui" on the current title: a created title goes after the record question, and the
-// withheld-tax titles are updated with the removed title's company (2, not that of the title
-// current next); a No or a title the user may not see leaves everything; an advance title is
-// unlinked after its own question; under a carrier rule every title goes without a question.
-TEST_F(Exclusao, RemovingATitle)
+// "Exclui" on the current title, on either header: a created title goes after the record
+// question, and the withheld-tax titles are updated with the removed title's company (2, not that
+// of the title current next), also after a No; a title the user may not see is left, and only the
+// classic header updates its withheld-tax titles all the same; an advance title is unlinked
+// after its own question, on the classic header at once; under a carrier rule every title goes
+// without a question.
+TEST_P(TitulosDe, RemovingATitle)
 {
+    const char *const todos = "8801:M 8802:M 8803:A 8804:M | vn8803\n";
     const struct
     {
         const char *name;
+        Only only;
         const char *sql;  // after the fixture
         int titulo;       // the current title
         MessageKind kind; // the question or information shown
         const char *text;
         ModalResult answer;
-        const char *leaves;
+        QString leaves;
     } cases[] = {
-        {"a created title, Yes", "", 8801, MessageKind::Confirmation, "Deseja excluir registro?",
-         ModalResult::Yes,
-         "8802:M 8803:A 8804:M | vn8803\n"
-         "pkg_titulo_pagar.atualizaimpostotitulodatapgto(1, null, 2)"},
-        {"a created title, No", "", 8801, MessageKind::Confirmation, "Deseja excluir registro?",
-         ModalResult::No,
-         "8801:M 8802:M 8803:A 8804:M | vn8803\n"
-         "pkg_titulo_pagar.atualizaimpostotitulodatapgto(1, null, 2)"},
-        {"a title the user may not see", "", 8804, MessageKind::Information,
+        {"a created title, Yes", Only::Both, "", 8801, MessageKind::Confirmation,
+         "Deseja excluir registro?", ModalResult::Yes,
+         QStringLiteral("8802:M 8803:A 8804:M | vn8803\n"
+                        "pkg_titulo_pagar.atualizaimpostotitulodatapgto(1, null, 2)")},
+        {"a created title, No", Only::Both, "", 8801, MessageKind::Confirmation,
+         "Deseja excluir registro?", ModalResult::No,
+         QLatin1String(todos) +
+             QStringLiteral("pkg_titulo_pagar.atualizaimpostotitulodatapgto(1, null, 2)")},
+        {"a title the user may not see", Only::Unified, "", 8804, MessageKind::Information,
          "Usuário não possui direitos para excluir este vencimento !", ModalResult::Ok,
-         "8801:M 8802:M 8803:A 8804:M | vn8803\n"},
-        {"an advance title, No", "", 8803, MessageKind::Confirmation,
+         QLatin1String(todos)},
+        {"a title the user may not see", Only::Classic, "", 8804, MessageKind::Information,
+         "Usuário não possui direitos para excluir este vencimento !", ModalResult::Ok,
+         QLatin1String(todos) +
+             QStringLiteral("pkg_titulo_pagar.atualizaimpostotitulodatapgto(1, null, 1)")},
+        {"an advance title, No", Only::Unified, "", 8803, MessageKind::Confirmation,
          "Deseja DESVINCULAR o título de adiantamento da Nota?", ModalResult::No,
-         "8801:M 8802:M 8803:A 8804:M | vn8803\n"},
-        {"an advance title, Yes", "", 8803, MessageKind::Confirmation,
+         QLatin1String(todos)},
+        {"an advance title, Yes", Only::Unified, "", 8803, MessageKind::Confirmation,
          "Deseja DESVINCULAR o título de adiantamento da Nota?", ModalResult::Yes,
-         "8801:M 8802:M 8804:M\n"},
-        {"under a carrier rule",
+         QStringLiteral("8801:M 8802:M 8804:M\n")},
+        {"an advance title", Only::Classic, "", 8803, MessageKind::Plain, nullptr, ModalResult::Ok,
+         QStringLiteral("8801:M 8802:M 8804:M\n")},
+        {"under a carrier rule", Only::Both,
          "INSERT INTO norva_ven.transportadora (sequencial_transportadora, id_entidade, "
          "id_transp_parametros_regras) VALUES (31, 1110, 5);"
          "INSERT INTO norva_ven.transp_parametros_parcelas VALUES (5, 1, 100, 10, 'T');",
-         8802, MessageKind::Plain, nullptr, ModalResult::Ok, "\n"},
+         8802, MessageKind::Plain, nullptr, ModalResult::Ok, QStringLiteral("\n")},
     };
+    const browse::Generation g = GetParam();
     for (const auto &c : cases) {
+        if (!runsOn(c.only, g))
+            continue;
         SCOPED_TRACE(c.name);
         fixture(QString::fromUtf8(kTitulosDaNota) + QString::fromUtf8(c.sql));
-        listCompany(1);
+        listCompany(1, g);
         alter(1, {[&] {
                   abreTitulos();
-                  ASSERT_TRUE(e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"),
-                                                        c.titulo));
+                  ASSERT_TRUE(rooms().Q_Titulo_Pagar->locate(
+                      QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), c.titulo));
                   if (c.text)
                       dialogs().expectMessage(c.kind, c.answer, QString::fromUtf8(c.text));
-                  click(e->b_exclui_vencimento);
+                  click(rooms().b_exclui_vencimento);
                   dialogs().verifyAllShown();
               }});
-        EXPECT_EQ(deixa(), QString::fromUtf8(c.leaves));
+        EXPECT_EQ(deixa(), c.leaves);
     }
 }
 
@@ -541,7 +598,7 @@ TEST_F(Titulos, AdvanceTitlePickerLinksTheSelectedTitle)
 // The new title's due date through the payables host: a delivered order's payment term later
 // than the company's minimum days wins, an earlier one keeps the minimum-days date, and either
 // way the editor keeps the date ("S"); without orders the editor clears the date for the user.
-TEST_F(Titulos, DueDateOfANewTitleFromTheOrders)
+TEST_P(TitulosDe, DueDateOfANewTitleFromTheOrders)
 {
     const struct
     {
@@ -562,6 +619,7 @@ TEST_F(Titulos, DueDateOfANewTitleFromTheOrders)
          "S", 10},
         {"no order", "", "", -1},
     };
+    const browse::Generation g = GetParam();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         fixture(QStringLiteral(
@@ -579,7 +637,7 @@ TEST_F(Titulos, DueDateOfANewTitleFromTheOrders)
                     "UPDATE norva_mat.nota_entrada SET data_emissao = data_entrada WHERE "
                     "sequencial_nota_entrada = 1;") +
                 QString::fromUtf8(c.sql));
-        listCompany(1);
+        listCompany(1, g);
         const QDate entrada =
             value(QStringLiteral("SELECT data_entrada FROM norva_mat.nota_entrada WHERE "
                                  "sequencial_nota_entrada = 1"))
@@ -588,8 +646,9 @@ TEST_F(Titulos, DueDateOfANewTitleFromTheOrders)
         alter(1, {[&] {
                   abreTitulos();
                   duringModal(
-                      [&] { click(e->b_add_vencimento); }, {[&] {
-                          EXPECT_EQ(e->InsereDataVencimentoTitulo, QString::fromLatin1(c.insere));
+                      [&] { click(rooms().b_add_vencimento); }, {[&] {
+                          EXPECT_EQ(rooms().InsereDataVencimentoTitulo,
+                                    QString::fromLatin1(c.insere));
                           const QVariant vencimento =
                               F_Titulo_Pagar->Q_TituloPagar
                                   ->fieldByName(QStringLiteral("DATA_VENCIMENTO"))
@@ -637,7 +696,7 @@ TEST_F(Titulos, AddingATitleThroughItsEditor)
 // opens with one distribution: the rows its post's regeneration wrote from the document's cost
 // lines, or else one row of the document's first order (600 of 1000, 594.00). Leaving the editor
 // without saving takes the title and its rows away again.
-TEST_F(Titulos, AutomaticTitleLeftUnsavedLeavesNothing)
+TEST_P(TitulosDe, AutomaticTitleLeftUnsavedLeavesNothing)
 {
     const struct
     {
@@ -648,6 +707,7 @@ TEST_F(Titulos, AutomaticTitleLeftUnsavedLeavesNothing)
         {"no regeneration rows: the order's row", false, "M:5/9/594.00"},
         {"regenerated rows only", true, "A:6/8/990.00"},
     };
+    const browse::Generation g = GetParam();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         fixture(QStringLiteral(
@@ -671,7 +731,7 @@ TEST_F(Titulos, AutomaticTitleLeftUnsavedLeavesNothing)
                                             "(id_nota_entrada_custo, sequencial_nota_entrada, "
                                             "codigo_objeto_custo, codigo_empenho, valor) VALUES "
                                             "(71, 1, 8, 6, 1000);"));
-        listCompany(1);
+        listCompany(1, g);
         const header::TituloPagarFactory original = header::detail::tituloPagarFactory();
         db::Database &sessao = m_data->notaEntrada().database();
         header::registerTituloPagarFactory([&, original](QWidget *owner) {
@@ -690,7 +750,7 @@ TEST_F(Titulos, AutomaticTitleLeftUnsavedLeavesNothing)
         alter(1, {[&] {
                   abreTitulos();
                   duringModal(
-                      [&] { click(e->b_add_vencimento); }, {[&] {
+                      [&] { click(rooms().b_add_vencimento); }, {[&] {
                           EXPECT_EQ(value(QStringLiteral(
                                               "SELECT string_agg(c.origem || ':' || "
                                               "c.codigo_empenho || '/' || c.codigo_objeto_custo "
@@ -717,6 +777,194 @@ TEST_F(Titulos, AutomaticTitleLeftUnsavedLeavesNothing)
                   0);
     }
 }
+
+// --- the classic header ---------------------------------------------------------------------
+
+// "Modifica" on the classic header opens the title locked on a closed document, and on an open
+// one only under a carrier's automatic freight titles.
+TEST_F(Exclusao, ClassicModifyLockedPerSituation)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql; // after the fixture
+        bool locked;
+    } cases[] = {
+        {"an open document", "", false},
+        {"an open document under a carrier rule",
+         "INSERT INTO norva_ven.transportadora (sequencial_transportadora, id_entidade, "
+         "id_transp_parametros_regras) VALUES (31, 1110, 5);"
+         "INSERT INTO norva_ven.transp_parametros_parcelas VALUES (5, 1, 100, 10, 'T');",
+         true},
+        {"a closed document",
+         "UPDATE norva_mat.nota_entrada SET situacao = 'F' WHERE sequencial_nota_entrada = 1;",
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QString::fromUtf8(kTitulosDaNota) + QString::fromUtf8(c.sql));
+        listCompany(1, browse::Generation::Classic);
+        std::optional<bool> valorLivre;
+        alter(1, {[&] {
+                  abreTitulos();
+                  ASSERT_TRUE(classic->Q_Titulo_Pagar->locate(
+                      QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
+                  duringModal([&] { click(classic->b_modifica_vencimento); }, {[&] {
+                                  ASSERT_TRUE(F_Titulo_Pagar_Detalhe);
+                                  valorLivre =
+                                      F_Titulo_Pagar_Detalhe->DBEdit7->isEnabled() &&
+                                      !ui::control(F_Titulo_Pagar_Detalhe->DBEdit7)->isReadOnly();
+                                  F_Titulo_Pagar_Detalhe->close();
+                              }});
+                  dialogs().verifyAllShown();
+              }});
+        ASSERT_TRUE(valorLivre.has_value());
+        EXPECT_EQ(*valorLivre, !c.locked);
+        EXPECT_EQ(deixa(), QStringLiteral("8801:M 8802:M 8803:A 8804:M | vn8803\n"));
+    }
+}
+
+// While the classic browse approves payables, moving through the titles keeps "Modifica" and
+// "Exclui" off; otherwise they follow the current title.
+TEST_F(Titulos, ClassicApprovalBrowseKeepsTheTitlesAsTheyAre)
+{
+    for (const bool aprovacao : {false, true}) {
+        SCOPED_TRACE(aprovacao ? "approving" : "not approving");
+        fixture(QStringLiteral("INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, "
+                               "codigo_empresa, codigo_fornecedor, sequencial_especie_titulo, "
+                               "origem, data_vencimento, valor, sequencial_nota_entrada) VALUES "
+                               "(6301, 1, 10, 10, 'M', current_date, 500, 1), (6302, 1, 10, 10, "
+                               "'M', current_date + 1, 490, 1);"));
+        m_aprovacaoTituloPagar = aprovacao;
+        listCompany(1, browse::Generation::Classic);
+        alter(1, {[&] {
+                  abreTitulos();
+                  classic->view_Titulo_Pagar->setFocusedRecordIndex(1);
+                  EXPECT_EQ(ui::ownEnabled(classic->b_modifica_vencimento), !aprovacao);
+                  EXPECT_EQ(ui::ownEnabled(classic->b_exclui_vencimento), !aprovacao);
+              }});
+        m_aprovacaoTituloPagar = false;
+    }
+}
+
+// The titles' total against the document's, where the category requires titles: one cent off
+// is refused with both totals, the document left in edit; a linked title counts at most its
+// allotted part; a category that does not require titles checks nothing. No control runs it.
+TEST_F(Titulos, TheTitlesTotalAgainstTheDocumentsTotal)
+{
+    const QString umCentavo = QStringLiteral(
+        "O total dos vencimentos ( 999,99 ) não confere com o \r\nvalor total da nota ( "
+        "1.000,00 ) !");
+    const struct
+    {
+        const char *name;
+        int obrigatorio;
+        const char *titulos; // after the fixture
+        QString message;     // empty: accepted
+    } cases[] = {
+        {"one cent short", 1,
+         "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+         "codigo_fornecedor, valor, origem, data_vencimento, sequencial_nota_entrada) VALUES "
+         "(6301, 1, 10, 600, 'M', current_date, 1), (6302, 1, 10, 399.99, 'M', current_date, 1);",
+         umCentavo},
+        {"the whole total",
+         1,
+         "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+         "codigo_fornecedor, valor, origem, data_vencimento, sequencial_nota_entrada) VALUES "
+         "(6301, 1, 10, 1000, 'M', current_date, 1);",
+         {}},
+        {"a linked title counts its allotted part",
+         1,
+         "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+         "codigo_fornecedor, valor, origem, data_vencimento) VALUES (6303, 1, 10, 1500, 'A', "
+         "current_date); INSERT INTO norva_mat.vencimentos_nota VALUES (1, 6303, 1000);",
+         {}},
+        {"titles not required",
+         0,
+         "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+         "codigo_fornecedor, valor, origem, data_vencimento, sequencial_nota_entrada) VALUES "
+         "(6301, 1, 10, 999.99, 'M', current_date, 1);",
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                               "obrigatorio_titulo_pagar = %1 WHERE sequencial_categoria_entrada "
+                               "= 1;")
+                    .arg(c.obrigatorio) +
+                QString::fromUtf8(c.titulos));
+        listCompany(1, browse::Generation::Classic);
+        alter(1, {[&] {
+                  m_data->notaEntrada().cancel();
+                  if (c.message.isEmpty()) {
+                      EXPECT_NO_THROW(classic->Verifica_Vencimento());
+                  } else {
+                      dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, c.message);
+                      EXPECT_THROW(classic->Verifica_Vencimento(), db::Abort);
+                      EXPECT_EQ(m_data->notaEntrada().state(), db::DataSetState::Edit);
+                  }
+                  dialogs().verifyAllShown();
+                  m_data->notaEntrada().cancel();
+              }});
+    }
+}
+
+// A row inserted into the header's title list gets the document's title (no action of the header
+// inserts or posts there): key, party, dates, total, number (with the complement's), species of
+// the category and the ledger account of the first delivered order's request; its post takes off
+// a company the user may not use.
+TEST_F(Titulos, ARowInsertedIntoTheListIsTheDocumentsTitle)
+{
+    fixture(QStringLiteral(
+        "UPDATE norva_mat.nota_entrada SET numero_complemento = 5 WHERE sequencial_nota_entrada = "
+        "1;"
+        "DELETE FROM norva_mat.ordem_compra WHERE ano_ordem_compra = 2026 AND "
+        "numero_ordem_compra = 6301;"
+        "INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, "
+        "codigo_fornecedor, codigo_empenho, valor_total) VALUES (2026, 6301, 10, 6305, 600);"
+        "INSERT INTO norva_mat.ordem_compra_entregue VALUES (1, 1, 2026, 6301);"
+        "DELETE FROM norva.empresa_usuario;"));
+    listCompany(1, browse::Generation::Classic);
+    QStringList seen;
+    alter(1, {[&] {
+              abreTitulos();
+              db::Query &q = *classic->Q_Titulo_Pagar;
+              q.insert();
+              for (const char *f :
+                   {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "ORIGEM",
+                    "CODIGO_INDICE", "VALOR", "NUMERO_TITULO", "NUMERO_TITULO_BANCO",
+                    "SEQUENCIAL_ESPECIE_TITULO", "CODIGO_EMPENHO"})
+                  seen << QLatin1String(f) + QLatin1Char('=') +
+                              q.fieldByName(QLatin1String(f)).asString();
+              EXPECT_GT(q.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).asFloat(), 0);
+              EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_EMISSAO")).value(),
+                        m_data->notaEntrada().fieldByName(QStringLiteral("DATA_ENTRADA")).value());
+              // the user may use only company 2 now
+              tests::adminExec(QStringLiteral("INSERT INTO norva.empresa_usuario VALUES ('%1', 2)")
+                                   .arg(m_usuario));
+              q.post();
+              seen << QStringLiteral("posted CODIGO_EMPRESA=") +
+                          q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asString();
+              q.cancelUpdates();
+              tests::adminExec(QStringLiteral("DELETE FROM norva.empresa_usuario"));
+          }});
+    EXPECT_EQ(seen.join(QLatin1Char(' ')),
+              QStringLiteral("SEQUENCIAL_NOTA_ENTRADA=1 CODIGO_EMPRESA=1 CODIGO_FORNECEDOR=10 "
+                             "ORIGEM=M CODIGO_INDICE=1 VALOR=1000 NUMERO_TITULO=120 a 5 "
+                             "NUMERO_TITULO_BANCO=120 SEQUENCIAL_ESPECIE_TITULO=10 "
+                             "CODIGO_EMPENHO=6305 posted CODIGO_EMPRESA="));
+    EXPECT_EQ(calls(QStringLiteral("norva_mat.f_empenho_solicitacao")),
+              QStringLiteral("norva_mat.f_empenho_solicitacao(6301, 2026)"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                   "sequencial_nota_entrada = 1"))
+                  .toInt(),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, TitulosDe,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest
