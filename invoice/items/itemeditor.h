@@ -701,14 +701,19 @@ private:
     void exibicaoAlmoxarifado();
     void exibicaoPaginaDistribuicao();
     void exibicaoFocoMaterial();
+    /// A stored item's situations applied without recomputing, then the books' box.
+    void exibicaoSituacoesDoItem();
+    /// The three situation exits, no sender, for their descriptions and dependent fields.
+    void exibicaoSaidasSituacoes();
+    /// The contribution box's click and the two release boxes it governs.
+    void exibicaoContribuicao();
     /// The DIFAL page, then the withholdings and (unified) the entry-tax switch; classic also the
     /// rate difference.
     void exibicaoDifalRetencao();
     void exibicaoDiferencialAliquota();
-    /// The withholding totals, "Retenção Principal", the contribution box's click and the two
-    /// release boxes it governs.
+    /// The withholding totals and "Retenção Principal".
     void exibicaoRetencao();
-    /// "Valor Dif. Alíquota" closed and the rate difference.
+    /// "Valor Dif. Alíquota" closed, the rate difference and "DIF (+)" by it.
     void exibicaoDiferencialAliquotaFim();
     /// The item's discount edits are free: the note discount edit is closed, or the document
     /// has no discount.

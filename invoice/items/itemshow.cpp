@@ -47,7 +47,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"ValoresIniciais", &E::exibicaoValoresIniciais},
         {"TipoTributacao", &E::exibicaoTipoTributacao},
         {"AbreCategoria", &E::exibicaoAbreCategoria},
-        {"SituacoesDoItem", nullptr},
+        {"SituacoesDoItem", &E::exibicaoSituacoesDoItem},
         {"ValoresIniciaisCfopBem", &E::exibicaoValoresIniciaisCfopBem},
         {"PlanoContasUnificado", &E::exibicaoPlanoContasUnificado},
         {"AplicacaoDiretaMaterial", &E::exibicaoAplicacaoDiretaMaterial},
@@ -83,7 +83,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"QuantidadeEstoque", &E::exibicaoQuantidadeEstoque},
         {"CaixasLiberacao", &E::exibicaoCaixasLiberacao},
         {"FocoMaterial", &E::exibicaoFocoMaterial},
-        {"SaidasSituacoes", nullptr},
+        {"SaidasSituacoes", &E::exibicaoSaidasSituacoes},
         {"DifalRetencao", &E::exibicaoDifalRetencao},
         {"Desoneracao", &E::exibicaoDesoneracao},
         {"DiferencialAliquota", &E::exibicaoDiferencialAliquota},
@@ -506,11 +506,31 @@ void ItemEditor::exibicaoCaixasLiberacao()
         chkLiberadoICMSClick(box);
 }
 
+void ItemEditor::exibicaoSituacoesDoItem()
+{
+    // A stored item's tax edits follow its situations; nothing is recomputed.
+    if (!MainTable || MainTable->state() != db::DataSetState::Edit)
+        return;
+    aplicaSituacoes(ChamadorSituacao::FormShow);
+    dbCheckImprimeObsLivrosClick(dbCheckImprimeObsLivros);
+}
+
+void ItemEditor::exibicaoSaidasSituacoes()
+{
+    DBEdit20Exit(nullptr);
+    DBEdit38Exit(nullptr);
+    DBEdit51Exit(nullptr);
+}
+
 void ItemEditor::exibicaoRetencao()
 {
     TotalizaRetencaoPrevidencia();
     controle<ui::PageControl>("pcPrevidencia")
         ->setActivePage(controle<ui::TabSheet>("tbPrincipal"));
+}
+
+void ItemEditor::exibicaoContribuicao()
+{
     chkPossuiContribuicaoClick(chkPossuiContribuicao);
     const bool possui = chkPossuiContribuicao->isChecked();
     for (const char *nome : {"chkLiberaRetencaoPrincipal", "chkLiberaRetencaoAdicional"})
@@ -521,8 +541,10 @@ void ItemEditor::exibicaoDifalRetencao()
 {
     HabilitaAbaDifal();
     if (!m_generation.unified) {
-        // The classic end: the withholdings, then the rate difference.
+        // The classic end: the stated ICMS, the withholdings, then the rate difference.
+        AtualizaIcmsDestacado();
         exibicaoRetencao();
+        exibicaoContribuicao();
         exibicaoDiferencialAliquotaFim();
         return;
     }
@@ -530,6 +552,8 @@ void ItemEditor::exibicaoDifalRetencao()
     RegrasImpostoEntrada &regras =
         regrasImpostoEntrada ? *regrasImpostoEntrada : regrasImpostoEntradaNeutras();
     regras.HabilitaDesabilitaImpostoEntradaAutomatico(*this);
+    AtualizaIcmsDestacado();
+    exibicaoContribuicao();
 }
 
 void ItemEditor::exibicaoDiferencialAliquota()
@@ -545,6 +569,7 @@ void ItemEditor::exibicaoDiferencialAliquotaFim()
     valor->setEnabled(false);
     valor->setColor(ui::clInactiveBorder);
     AtualizaDiferencialAliquota();
+    MarcaCreditoDiferencial();
 }
 
 void ItemEditor::exibicaoAlmoxarifado()

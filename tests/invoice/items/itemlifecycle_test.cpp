@@ -656,6 +656,15 @@ TEST_F(ItemLifecycle, EachTaxPageFocusesItsEntryField)
           {"TabSheet10", "DBEdit20"}}},
         {5860, {{"TabIVA", "DBEditRubro"}}},
     };
+    // The opening applies the item's situation: the credited ST's rate is open only under
+    // substitution.
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, "
+        "codigo_tipo_tributacao, codigo_tipo_reducao, substituicao_tributaria) VALUES "
+        "('010', 'Tributada e com cobrança do ICMS por ST', 1, 0, 1) "
+        "ON CONFLICT (codigo_situacao_tributaria) DO UPDATE SET substituicao_tributaria = 1; "
+        "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '010' "
+        "WHERE sequencial_item_entrada = 950"));
     for (const auto &country : countries) {
         SCOPED_TRACE(country.pais);
         tests::adminExec(QStringLiteral("UPDATE norva.config_norva SET codigo_pais_empresa = %1")

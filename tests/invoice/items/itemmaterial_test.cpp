@@ -116,6 +116,20 @@ INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_ent
        codigo_almoxarifado, quantidade_conversao, quantidade_und, aplicacao_direta, utilizacao,
        aliquota_desoneracao, valor_desoneracao, libera_valor_desoneracao)
 VALUES (960, 1, 601, 73, 2, 2, 0, 'C', 0, 0, 0);
+-- a situation not taxed and the zeros the opening's situations write for it, so the row stays
+-- unchanged
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
+       codigo_tipo_reducao, substituicao_tributaria, diferimento)
+VALUES ('040', 'Isenta', 2, 0, 0, 0) ON CONFLICT (codigo_situacao_tributaria) DO UPDATE
+   SET descricao = 'Isenta', codigo_tipo_tributacao = 2, codigo_tipo_reducao = 0, substituicao_tributaria = 0,
+       diferimento = 0;
+UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '040', valor_unitario = 0, valor_icms_nfe = 0,
+       despesas_acessorias = 0, desconto_nota = 0, icms = 0, reducao_icms = 0,
+       base_calculo_icms = 0, icms_diferido = 0, base_calculo_icms_st = 0, aliquota_icms_st = 0,
+       aliquota_reducao_icms_st = 0, ipi = 0, aliquota_percentual_pis = 0, aliquota_percentual_cofins = 0,
+       valor_pis_nfe = 0, valor_cofins_nfe = 0, imprime_obs_livros = 0, imprime_obs_aliquota_icms = 0,
+       imprime_obs_aliquota_reducao = 0, imprime_obs_base_calculo_icms = 0, imprime_obs_valor_icms = 0
+ WHERE sequencial_item_entrada = 960;
 )SQL";
 
 // A partial return report of order 900 received by document 1 (listed by the header), an excluded
@@ -243,6 +257,7 @@ protected:
     static QString rendered(items::ItemEditor &f, db::Query &q)
     {
         QStringList columns;
+        // ICMS is 0 on a new row too: the opening applies its situations
         for (const char *c : {"CODIGO_MATERIAL",
                               "NOME_MATERIAL",
                               "UNIDADE_ENTRADA",

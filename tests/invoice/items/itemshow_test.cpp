@@ -52,8 +52,19 @@ INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descric
 VALUES (81, 1, 'Central') ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
 INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) VALUES (581, 81, 1)
     ON CONFLICT (codigo_material, codigo_almoxarifado) DO UPDATE SET ativo = 1;
-INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
-VALUES ('000', 'Tributada integralmente', 1) ON CONFLICT (codigo_situacao_tributaria) DO NOTHING;
+-- the opening applies the situations: each as this file has it, whatever another test left
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
+       codigo_tipo_reducao, substituicao_tributaria, diferimento)
+VALUES ('000', 'Tributada integralmente', 1, 0, 0, 0) ON CONFLICT (codigo_situacao_tributaria) DO UPDATE
+   SET descricao = EXCLUDED.descricao, codigo_tipo_tributacao = 1, codigo_tipo_reducao = 0,
+       substituicao_tributaria = 0, diferimento = 0;
+DELETE FROM norva_fis.situacao_tributaria_ipi WHERE codigo_situacao_ipi = '49';
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)
+VALUES ('49', 'Outras entradas', 'E', 3);
+DELETE FROM norva_fis.situacao_tributaria_pis_cofins WHERE codigo_situacao_pis_cofins = '50';
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, incide_custo_medio)
+VALUES ('50', 'Com crédito', 'E', 1, 1);
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
        codigo_almoxarifado, quantidade_conversao, quantidade_und, valor_unitario_item, valor_mercadoria,
        valor_total, valor_frete, valor_ipi, base_calculo_icms, icms, codigo_situacao_tributaria,

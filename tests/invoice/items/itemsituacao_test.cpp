@@ -44,6 +44,7 @@ using Classic = TF_Nota_Entrada_Detalhe_Item;
 // 50, outside the ICMS base), PIS/COFINS "50" at 1,65 and 7,6 %, ISS at 2 %. Supplier 11 holds
 // the court order; the company takes the stated ICMS out of the PIS base only.
 const char *const kFixture = R"SQL(
+UPDATE norva.config_norva SET codigo_pais_empresa = 55;
 TRUNCATE norva_mat.nota_entrada CASCADE;
 DELETE FROM norva_fis.empresa;
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, deduz_icms_pis, deduz_icms_cofins,
@@ -235,8 +236,10 @@ TEST_F(ItemSituacao, TheFreightsExitRecomputesWhatTheSituationsAllow)
                     "BASE_CALCULO_ISS",
          .expected = "BASE_CALCULO_ICMS=1030 VALOR_ICMS_NFE=123.6 BASE_CALCULO_IPI=1030 "
                      "BASE_CALCULO_PIS=980 BASE_CALCULO_ISS=1020"},
+        // the opening writes the row, so leaving the material takes the flag from the material
         {.name = "the IPI in the ICMS base",
-         .sql = "UPDATE norva_mat.item_entrada SET destaca_ipi_base_calculo_icms = 1",
+         .sql = "UPDATE norva_mat.material SET destaca_ipi_base_calculo_icms = 1 "
+                "WHERE codigo_material = 701",
          .columns = kIcms,
          .expected = "ICMS=12 REDUCAO_ICMS=0 BASE_CALCULO_ICMS=1030 VALOR_ICMS_NFE=123.6"},
         {.name = "not taxed: the gross base, rate, reduction and value 0",
@@ -289,10 +292,11 @@ TEST_F(ItemSituacao, TheFreightsExitRecomputesWhatTheSituationsAllow)
                 "UPDATE norva_mat.item_entrada SET base_calculo_icms = 500",
          .columns = kIcms,
          .expected = "ICMS=12 REDUCAO_ICMS=0 BASE_CALCULO_ICMS=500 VALOR_ICMS_NFE=60"},
+        // the opening computes the base of 0 before the freight, and the category keeps it
         {.name = "an import category: a base of 0 is computed",
          .sql = "UPDATE norva_mat.categoria_nota_entrada SET importacao = 1",
          .columns = kIcms,
-         .expected = "ICMS=12 REDUCAO_ICMS=0 BASE_CALCULO_ICMS=980 VALOR_ICMS_NFE=117.6"},
+         .expected = "ICMS=12 REDUCAO_ICMS=0 BASE_CALCULO_ICMS=970 VALOR_ICMS_NFE=116.4"},
         {.name = "a complement category keeps the ICMS and the PIS/COFINS bases typed; the "
                  "stated ICMS follows the value written, so the COFINS base is not the PIS one",
          .sql = "UPDATE norva_mat.categoria_nota_entrada SET nota_complemento = 1; "
@@ -449,7 +453,7 @@ TEST_F(ItemSituacao, TheGateStopsEverythingAndNoFlagRecomputesNothing)
         const char *sql;
         header::AtualizaSituacao atualiza;
         const char *expected; // nullptr: the row and the controls as they were
-        std::function<void(items::ItemEditor &)> before = {};
+        std::function<void(items::ItemEditor &, db::Query &)> before = {};
     };
     const Case cases[] = {
         {.name = "a closed document",
@@ -460,7 +464,7 @@ TEST_F(ItemSituacao, TheGateStopsEverythingAndNoFlagRecomputesNothing)
          .sql = nullptr,
          .atualiza = todas(),
          .expected = nullptr,
-         .before = [](items::ItemEditor &e) { e.executaVerificaSituacao = false; }},
+         .before = [](items::ItemEditor &e, db::Query &) { e.executaVerificaSituacao = false; }},
         {.name = "no flag: typed bases and values stay, what the situations rule out goes",
          .sql = nullptr,
          .atualiza = {},
@@ -471,7 +475,12 @@ TEST_F(ItemSituacao, TheGateStopsEverythingAndNoFlagRecomputesNothing)
                      "BASE_CALCULO_ISS=100 VALOR_ISS=2 IPI=0 ICMS_DIFERIDO=0 DBEdit16=off "
                      "DBEdit45=off DBEdit37=on DBEditBASEDIFERENCIAL=on "
                      "GBAproveitamentoCreditoICMSST=off DBLCBFormatoICMSST=on "
-                     "edtIcmsDiferido=menu"},
+                     "edtIcmsDiferido=menu",
+         // typed again: the opening's situation exit cleared the value of a situation not taxed
+         .before =
+             [](items::ItemEditor &, db::Query &q) {
+                 q.fieldByName(QStringLiteral("VALOR_ICMS_NFE")).setAsFloat(60);
+             }},
     };
     const QString colunas = QString::fromUtf8(kTodos) + QStringLiteral(" IPI ICMS_DIFERIDO");
     for (const Case &c : cases) {
@@ -482,7 +491,7 @@ TEST_F(ItemSituacao, TheGateStopsEverythingAndNoFlagRecomputesNothing)
             if (q.state() == db::DataSetState::Browse)
                 q.edit(); // the read-only show leaves the row as it was
             if (c.before)
-                c.before(e);
+                c.before(e, q);
             const QByteArray nomes = colunas.toUtf8();
             antes = render(e, q, nomes.constData(), controles);
             e.verifica_situacao(

@@ -401,8 +401,7 @@ TEST_F(ItemValores, AChangedValueWithdrawsItsReleaseBoxesAndAsksForTheTaxes)
         {"quantity changed", false, "DBEdit13", "10", nullptr,
          todas + " verifica_situacao(000, 49, 50, 0, 1111111110)" + aninhada + deNovo},
         {"quantity typed again as it was: nothing withdrawn, no base", false, "DBEdit13", "1",
-         nullptr,
-         QStringLiteral("verifica_situacao(000, 49, 50, 0, 1101001110)") + aninhada + deNovo},
+         nullptr, QStringLiteral("verifica_situacao(000, 49, 50, 0, 1101001110)") + deNovo},
         {"unit value changed, the ICMS value released: its box cleared, value recomputed", false,
          "DBEdit3", "7", "liberado_valor_icms_nfe = 1",
          todas +
@@ -414,12 +413,18 @@ TEST_F(ItemValores, AChangedValueWithdrawsItsReleaseBoxesAndAsksForTheTaxes)
         {"merchandise value changed", false, "DBEdit14", "8", nullptr,
          todas + " verifica_situacao(000, 49, 50, 0, 1111111110)" + aninhada},
         {"freight unchanged with the PIS value released: its value kept", false, "DBEdit46", "0",
-         "liberado_valor_pis_nfe = 1",
-         "verifica_situacao(000, 49, 50, 0, 1101000110) verifica_situacao(000, 49, 50, 0, "
-         "0000000100)"},
+         "liberado_valor_pis_nfe = 1", "verifica_situacao(000, 49, 50, 0, 1101000110)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // A taxed rate: the opening writes the ICMS value, so only a value that moves it nests.
+        tests::adminExec(QStringLiteral(
+            "INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, "
+            "codigo_tipo_tributacao, codigo_tipo_reducao, substituicao_tributaria, diferimento) "
+            "VALUES ('000', 'Tributada integralmente', 1, 0, 0, 0) ON CONFLICT "
+            "(codigo_situacao_tributaria) DO UPDATE SET codigo_tipo_tributacao = 1, "
+            "codigo_tipo_reducao = 0, substituicao_tributaria = 0, diferimento = 0; "
+            "UPDATE norva_mat.item_entrada SET icms = 12 WHERE sequencial_item_entrada = 1001"));
         if (c.released)
             tests::adminExec(QStringLiteral("UPDATE norva_mat.item_entrada SET %1 WHERE "
                                             "sequencial_item_entrada = 1001")

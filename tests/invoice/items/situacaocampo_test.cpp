@@ -100,6 +100,12 @@ INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_ent
        codigo_tipo_credito, icms_diferido, reducao_icms, gerar_ciap_bem, valor_icms_st, utilizacao,
        aliquota_desoneracao, valor_desoneracao, libera_valor_desoneracao)
 VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 12, 50, 6, 6, '49', '70', 1, 1, 0, 0, 0, 0, 'C', 0, 0, 0);
+-- what the opening's situations write, so that the stored row stays unchanged
+UPDATE norva_mat.item_entrada SET valor_unitario = 5, despesas_acessorias = 0, desconto_nota = 0,
+       base_calculo_icms_st = 0, aliquota_icms_st = 0, aliquota_reducao_icms_st = 0, ipi = 0,
+       valor_pis_nfe = 0, valor_cofins_nfe = 0, imprime_obs_livros = 0, imprime_obs_aliquota_icms = 0,
+       imprime_obs_aliquota_reducao = 0, imprime_obs_base_calculo_icms = 0, imprime_obs_valor_icms = 0
+ WHERE sequencial_item_entrada = 950;
 )SQL";
 
 QString bits(const header::AtualizaSituacao &a)
@@ -893,9 +899,12 @@ TEST_F(SituacaoCampo, TheCfopExitChecksTheCodeAndLoadsItsCreditBaseAndType)
         {"a code not registered", "", "1999",
          "É necessário informar um CFOP válido! Por favor verifique!",
          "1999|Compra|1 Aquisição de bens|1 Alíquota básica|no DIFAL"},
+        // stored with the base net of the tax that the opening computes there
         {"the country of the IVA page: neither credits nor state rules",
-         "UPDATE norva.config_norva SET codigo_pais_empresa = 5860", "2102", nullptr,
-         "2102|Compra de fora|1 Aquisição de bens|1 Alíquota básica|DIFAL"},
+         "UPDATE norva.config_norva SET codigo_pais_empresa = 5860; UPDATE norva_mat.item_entrada "
+         "SET base_calculo_icms = 44.64, valor_icms_nfe = 5.36, valor_icms_destacado_nfe = 5.36 "
+         "WHERE sequencial_item_entrada = 950",
+         "2102", nullptr, "2102|Compra de fora|1 Aquisição de bens|1 Alíquota básica|DIFAL"},
         {"the field emptied: the CFOP cleared, no message", "", "", nullptr,
          "|Compra|1 Aquisição de bens|1 Alíquota básica|no DIFAL"},
     };
@@ -1339,9 +1348,20 @@ TEST_F(SituacaoCampo, TheBooksBoxOpensAndClearsTheObservationOnlyWhileShowing)
                click(f.dbCheckImprimeObsLivros);
                seen << obs() + QStringLiteral(" ") + f.DBText20ObsCst->caption();
            }});
+    // the rate 0 before it is typed: the opening's click of the unchecked box cleared it
     EXPECT_EQ(
         seen.join(QLatin1String(" / ")),
-        QStringLiteral("on on [1  ] / on on [1 12 040] / on on [0 12 040] / off off [0 0 ] "));
+        QStringLiteral("on on [1 0 ] / on on [1 12 040] / on on [0 12 040] / off off [0 0 ] "));
+}
+
+/// The company's parameters: its automatic "DIF (+)" mark, or none (nullptr).
+void parametroDif(const char *marca)
+{
+    if (marca)
+        tests::adminExec(QStringLiteral("INSERT INTO norva_mat.parametro_materiais "
+                                        "(codigo_empresa, marcar_auto_nota_entrada_difal) "
+                                        "VALUES (1, %1)")
+                             .arg(QLatin1String(marca)));
 }
 
 // "DIF (+)" follows the company's automatic mark and the row's rate difference, and stores its
@@ -1365,11 +1385,7 @@ TEST_F(SituacaoCampo, DifIsMarkedByTheCompanysParameterAndTheRateDifference)
         tests::adminExec(QString::fromUtf8(kFixture));
         tests::adminExec(
             QStringLiteral("DELETE FROM norva_mat.parametro_materiais WHERE codigo_empresa = 1"));
-        if (c.parametro)
-            tests::adminExec(QStringLiteral("INSERT INTO norva_mat.parametro_materiais "
-                                            "(codigo_empresa, marcar_auto_nota_entrada_difal) "
-                                            "VALUES (1, %1)")
-                                 .arg(QLatin1String(c.parametro)));
+        parametroDif(c.parametro);
         QString seen;
         noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
                    // the opposite of what is expected, as an earlier item may leave it
@@ -1941,6 +1957,82 @@ TEST_P(ItemBloqueado, ALockedDocumentKeepsTheRetainedStFormatClosed)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemBloqueado,
+                         ::testing::Values(Generation::Unified, Generation::Classic),
+                         headertest::generationName);
+
+// The opening brings the item in line: a stored item's situations applied with no flag, the
+// situation exit (the ICMS value), the stated ICMS following the value of a taxed situation with
+// the PIS and COFINS values (a situation not taxed keeps the typed one), and "DIF (+)" by the
+// company's automatic mark and the rate difference, its column stored. The runs of
+// verifica_situacao are listed by their flags.
+class ItemExibicaoFim : public SituacaoCampo, public ::testing::WithParamInterface<Generation>
+{
+};
+
+TEST_P(ItemExibicaoFim, TheOpeningBringsTheStatedIcmsAndDifInLine)
+{
+    const char *const difal = "UPDATE norva_mat.item_entrada SET diferencial_aliquota = 2 WHERE "
+                              "sequencial_item_entrada = 950";
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        const char *parametro; // the company's automatic "DIF (+)"; nullptr: no parameters
+        bool difAntes;         // "DIF (+)" and its column before the opening
+        const char *expected;
+        bool stored = true;
+    } cases[] = {
+        {"a stored taxed item", "", nullptr, false,
+         "runs 0000000000 0100000000 0000001100 | stated 6 | dif unchecked 0"},
+        {"a stored item not taxed",
+         "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '040' "
+         "WHERE sequencial_item_entrada = 950",
+         nullptr, false, "runs 0000000000 0100000000 0000001100 | stated 4 | dif unchecked 0"},
+        {"a rate difference, marked by the company", difal, "1", false,
+         "runs 0000000000 0100000000 0000001100 | stated 6 | dif checked 1"},
+        {"marked by the company, no rate difference", "", "1", true,
+         "runs 0000000000 0100000000 0000001100 | stated 6 | dif unchecked 0"},
+        {"a rate difference, not marked by the company", difal, "0", true,
+         "runs 0000000000 0100000000 0000001100 | stated 6 | dif unchecked 0"},
+        {"a rate difference, a company without parameters", difal, nullptr, true,
+         "runs 0000000000 0100000000 0000001100 | stated 6 | dif unchecked 0"},
+        // the situation copied from the last item; no stored situations to apply first
+        {"a new item", "", nullptr, false,
+         "runs 0100000000 0000001100 | stated 0 | dif unchecked 0", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(
+            QStringLiteral("UPDATE norva_mat.item_entrada SET valor_icms_destacado_nfe = 4 "
+                           "WHERE sequencial_item_entrada = 950; "
+                           "DELETE FROM norva_mat.parametro_materiais WHERE codigo_empresa = 1"));
+        if (*c.sql)
+            tests::adminExec(QString::fromUtf8(c.sql));
+        parametroDif(c.parametro);
+        QString seen;
+        noItem(GetParam(), c.stored, {[&](items::ItemEditor &f, db::Query &q) {
+                   // the box as an earlier opening or the user left it, then the opening again
+                   f.cbxDifAliquota->setChecked(!c.difAntes);
+                   f.cbxDifAliquota->setChecked(c.difAntes);
+                   f.hide();
+                   execucoes(f).clear();
+                   showAndActivate(&f);
+                   seen =
+                       QStringLiteral("runs %1 | stated %2 | dif %3 %4")
+                           .arg(
+                               primeiras(f),
+                               q.fieldByName(QStringLiteral("VALOR_ICMS_DESTACADO_NFE")).asString(),
+                               f.cbxDifAliquota->isChecked() ? QStringLiteral("checked")
+                                                             : QStringLiteral("unchecked"),
+                               q.fieldByName(QStringLiteral("CREDITA_DIFERENCIAL_ALIQUOTA"))
+                                   .asString());
+               }});
+        EXPECT_EQ(seen.toStdString(), std::string(c.expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemExibicaoFim,
                          ::testing::Values(Generation::Unified, Generation::Classic),
                          headertest::generationName);
 

@@ -1007,11 +1007,16 @@ TEST_F(ItemChecks, TheCompletionChecksLotsQuantitiesAndIcmsSt)
          .stored = true,
          .saved = "sequencial_item_entrada = 950 AND valor_icms_st = 5 AND "
                   "base_calculo_icms_st = 0 AND formato_icms_st_retido = 1"},
+        // ICMS exempt: a taxed one's stated ICMS follows its value at the opening, and only a
+        // stated ICMS of 0 gives COFINS the PIS base
         {.name = "the PIS/COFINS situation typed is COFINS's too, with the page's rates",
-         .sql = "UPDATE norva_mat.item_entrada SET situacao_tributaria_cofins = '72', "
+         .sql = "INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, "
+                "codigo_tipo_tributacao, codigo_tipo_reducao, substituicao_tributaria) VALUES "
+                "('040', 'Isenta', 2, 0, 0) ON CONFLICT (codigo_situacao_tributaria) DO NOTHING; "
+                "UPDATE norva_mat.item_entrada SET situacao_tributaria_cofins = '72', "
                 "aliquota_pis = 0, aliquota_cofins = 0, base_calculo_pis = 50, "
-                "base_calculo_cofins = 0, valor_icms_destacado_nfe = 0 "
-                "WHERE sequencial_item_entrada = 950",
+                "base_calculo_cofins = 0, valor_icms_destacado_nfe = 0, "
+                "codigo_situacao_tributaria = '040' WHERE sequencial_item_entrada = 950",
          .change =
              [](Item &editor, db::Query &q) {
                  typeOver(editor.findChild<ui::DBEdit *>(QStringLiteral("DBEdit51")),

@@ -38,6 +38,10 @@ INSERT INTO norva_mat.material (codigo_material, nome) VALUES (501, 'Boi gordo')
     ON CONFLICT (codigo_material) DO NOTHING;
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central')
     ON CONFLICT (codigo_almoxarifado) DO NOTHING;
+-- the situations a new item copies, which its opening applies
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
+VALUES ('000', 'Tributada integralmente', 1), ('060', 'Cobrado por substituição', 3), ('090', 'Outras', 3)
+    ON CONFLICT (codigo_situacao_tributaria) DO NOTHING;
 )SQL"));
     }
     /// The header of the generation listed.
@@ -113,11 +117,12 @@ UPDATE norva.config_norva SET codigo_pais_empresa = NULL;
         const char *afterList;
         const char *expected;
     } cases[] = {
+        // the category's DIF credit is unmarked by the opening: the company marks none itself
         {"category with its credits, first item",
          "UPDATE norva_mat.categoria_nota_entrada SET credita_icms = 0, credita_ipi = 1, "
          "credita_diferencial_aliquota = 1 WHERE sequencial_categoria_entrada = 1",
          nullptr,
-         "CREDITA_ICMS=0 CREDITA_IPI=1 CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA=1 TIPO_DI= "
+         "CREDITA_ICMS=0 CREDITA_IPI=1 CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA=0 TIPO_DI= "
          "CODIGO_NATUREZA_OPERACAO= CODIGO_SITUACAO_TRIBUTARIA= SITUACAO_TRIBUTARIA_IPI= "
          "SITUACAO_TRIBUTARIA_PIS=%1"},
         {"import category",
