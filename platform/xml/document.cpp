@@ -34,6 +34,13 @@ inline const char *afterPrefix(const char *qualifiedName)
     return local;
 }
 
+inline bool sameName(const char *a, const char *b)
+{
+    while (*a != '\0' && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+
 bool hasLocalName(const char *qualifiedName, QAnyStringView name)
 {
     const char *local = afterPrefix(qualifiedName);
@@ -210,12 +217,14 @@ void firstChildren(pugi::xml_node parent, const char *const *localNames, std::si
         missing += localNames[i] != nullptr;
     }
     for (pugi::xml_node e = parent.first_child(); e && missing > 0; e = e.next_sibling()) {
-        if (e.type() != pugi::node_element)
-            continue;
+        // an element's children are elements or texts, and a text has no name: the type is
+        // asked only of a name that matched
         const char *name = afterPrefix(e.name());
+        if (name[0] == '\0')
+            continue;
         for (std::size_t i = 0; i < n; ++i)
-            if (localNames[i] && !found[i] && name[0] == localNames[i][0] &&
-                std::strcmp(name, localNames[i]) == 0) {
+            if (localNames[i] && !found[i] && sameName(name, localNames[i]) &&
+                e.type() == pugi::node_element) {
                 found[i] = e;
                 --missing;
             }
