@@ -51,8 +51,8 @@ bool equalValues(const QVariant &a, const QVariant &b)
         return true;
     switch (tipo) {
     case QMetaType::QString:
-        return *static_cast<const QString *>(a.constData()) ==
-               *static_cast<const QString *>(b.constData());
+        return mesmoTexto(*static_cast<const QString *>(a.constData()),
+                          *static_cast<const QString *>(b.constData()));
     case QMetaType::Double:
         return *static_cast<const double *>(a.constData()) ==
                *static_cast<const double *>(b.constData());
@@ -73,7 +73,7 @@ bool mesmosValores(const db::Binds &a, const db::Binds &b)
     if (a.size() != b.size())
         return false;
     for (auto x = a.cbegin(), y = b.cbegin(); x != a.cend(); ++x, ++y)
-        if (x.key() != y.key() || !equalValues(x.value(), y.value()))
+        if (!mesmoTexto(x.key(), y.key()) || !equalValues(x.value(), y.value()))
             return false;
     return true;
 }
@@ -169,8 +169,9 @@ LeiturasMotor::Lidas &LeiturasMotor::lidasDe(const db::Query &consulta)
 {
     // Per query, by its statement: a query whose text changed starts over.
     Lidas &lidas = m_cache[&consulta];
-    if (lidas.sql != consulta.sql().text()) {
-        lidas.sql = consulta.sql().text();
+    const QString &sql = consulta.sql().text();
+    if (!mesmoTexto(lidas.sql, sql)) {
+        lidas.sql = sql;
         lidas.linhas.clear();
         lidas.ultimos.reset();
         lidas.ultimaLinha.reset();
@@ -311,6 +312,11 @@ std::optional<LeiturasMotor::Lote> LeiturasMotor::lote(const QString &consultaSq
                     QStringLiteral(") WITH ORDINALITY K(") + colunas +
                     QStringLiteral("POSICAO) CROSS JOIN LATERAL (") + sql + QStringLiteral(") Q"),
                 std::move(valoresLote)};
+}
+
+bool mesmoTexto(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
 QString arrayDeTextos(const QStringList &textos)

@@ -23,6 +23,10 @@ namespace xmlimport {
 /// NULL.
 QString arrayDeTextos(const QStringList &textos);
 
+/// Whether two texts are the same; the same text shared (a statement or a name given again) is
+/// known without comparing its characters.
+bool mesmoTexto(const QString &a, const QString &b);
+
 class LeiturasMotor
 {
 public:

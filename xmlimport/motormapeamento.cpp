@@ -23,9 +23,11 @@
 
 #include <QSet>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace xmlimport {
 
@@ -150,6 +152,31 @@ struct Prod
     const QString &operator[](Elemento e) const { return texto[e]; }
 };
 
+/// What the engine reads of one NF-e item, read once: the read-ahead and the row both need it.
+struct ItemNFe
+{
+    QString nItem;
+    Prod prod;
+    GrupoICMS icms;
+    GrupoTributo ipi, cofins, pis;
+
+    explicit ItemNFe(const xml::Node &det) : ItemNFe(det, det.firstChildren(kGrupos)) {}
+
+private:
+    static constexpr const char *kGrupos[] = {"prod", "imposto"};
+    ItemNFe(const xml::Node &det, const std::array<xml::Node, 2> &grupos)
+        : nItem(det.attribute("nItem")), prod(grupos[0])
+    {
+        // the tax groups in one pass over the item's taxes
+        static const char *const nomes[] = {"ICMS", "IPI", "COFINS", "PIS"};
+        const auto imposto = grupos[1].firstChildren(nomes);
+        icms = LeGrupoICMS(imposto[0]);
+        ipi = LeGrupoIPI(imposto[1]);
+        cofins = LeGrupoCOFINS(imposto[2]);
+        pis = LeGrupoPIS(imposto[3]);
+    }
+};
+
 /// A whole number the step needs; the reader's error when it is empty or not one.
 int inteiroObrigatorio(const QString &texto, const char *elemento)
 {
@@ -212,14 +239,14 @@ private:
     }
     bool automatico() const { return p.regrasAutomaticas && r.ativo && r.regras; }
 
-    void anteciparMateriais(const QList<xml::Node> &itens);
-    void anteciparUltimosLancamentos(const QList<xml::Node> &itens);
+    void anteciparMateriais(const std::vector<ItemNFe> &itens);
+    void anteciparUltimosLancamentos(const std::vector<ItemNFe> &itens);
     /// The values `Q_UltimoLancamento` is read by for a learned material and the mapped CFOP.
     static db::Binds ultimoLancamento(const QVariantMap &material, const QVariant &natureza);
     void leICMS(const GrupoICMS &g);
     /// `CfopDe` and the ICMS group of the CT-e, with their learned mappings.
     std::pair<Linha, Linha> cfopEIcmsCTe(const xml::CTe &cte);
-    void linhaNFe(const xml::Node &det);
+    void linhaNFe(const ItemNFe &item);
     void linhaCTe(const xml::CTe &cte, const xml::Node *componente, int i);
     void cteComParametro(const xml::CTe &cte, const QVariantMap &parametro);
     void cteSemParametroUnificada(const xml::CTe &cte);
@@ -258,11 +285,17 @@ void Motor::executa(int categoria)
     // The grid follows once the rows are built (or the run stopped), not field by field.
     const db::ControlsDisabled controles(t);
     if (nfe) {
-        const QList<xml::Node> itens = xml::NFe400(documento).items();
+        std::vector<ItemNFe> itens;
+        {
+            const QList<xml::Node> dets = xml::NFe400(documento).items();
+            itens.reserve(size_t(dets.size()));
+            for (const xml::Node &det : dets)
+                itens.emplace_back(det);
+        }
         c.total = int(itens.size());
         anteciparMateriais(itens);
-        for (const xml::Node &det : itens) {
-            linhaNFe(det);
+        for (const ItemNFe &item : itens) {
+            linhaNFe(item);
             ++c.montados;
         }
     } else {
@@ -280,14 +313,14 @@ void Motor::executa(int categoria)
 /// The learned material of every distinct code of the items in one statement, kept as the rows'
 /// own reads, then what the material completion reads for those materials: a few round trips
 /// per document instead of several per item.
-void Motor::anteciparMateriais(const QList<xml::Node> &itens)
+void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens)
 {
     QList<db::Binds> valores;
     QStringList codigos;
     QList<QString> unidades;
     QSet<QString> vistos;
-    for (const xml::Node &det : itens) {
-        const Prod prod(det.child("prod"));
+    for (const ItemNFe &item : itens) {
+        const Prod &prod = item.prod;
         const QString &cProd = prod[Prod::cProd];
         // a text the database refuses fails on its own row's read, with that row's message
         if (cProd.contains(QChar(0)) || vistos.contains(cProd))
@@ -320,13 +353,13 @@ void Motor::anteciparMateriais(const QList<xml::Node> &itens)
 
 /// The last entry of every item without IPI group whose material was learned (its situation
 /// stands in for the missing group), in one statement, with the values the row will read it by.
-void Motor::anteciparUltimosLancamentos(const QList<xml::Node> &itens)
+void Motor::anteciparUltimosLancamentos(const std::vector<ItemNFe> &itens)
 {
     QList<db::Binds> ultimos;
-    for (const xml::Node &det : itens) {
-        if (!LeGrupoIPI(xml::NFe400::taxes(det).child("IPI")).codigo.isEmpty())
+    for (const ItemNFe &item : itens) {
+        if (!item.ipi.codigo.isEmpty())
             continue;
-        const Prod prod(xml::NFe400::product(det));
+        const Prod &prod = item.prod;
         if (prod[Prod::cProd].contains(QChar(0)))
             continue;
         const Linha material =
@@ -375,14 +408,14 @@ std::pair<Linha, Linha> Motor::cfopEIcmsCTe(const xml::CTe &cte)
     return {std::move(cfop), mapeamento(f.Q_STIcmsPara, QStringLiteral("CODIGO_ST_DE"), f.CstICMS)};
 }
 
-void Motor::linhaNFe(const xml::Node &det)
+void Motor::linhaNFe(const ItemNFe &item)
 {
     t.append();
-    const Prod prod(xml::NFe400::product(det));
+    const Prod &prod = item.prod;
     const QString &cProd = prod[Prod::cProd];
     poe("ProdutoDe", cProd);
     poe("ProdutoDescricao", prod[Prod::xProd].left(40));
-    poe("id_item", inteiroObrigatorio(det.attribute("nItem"), "nItem"));
+    poe("id_item", inteiroObrigatorio(item.nItem, "nItem"));
     poe("ProdutoQtde", xml::decimal(prod[Prod::qCom], QLatin1String("qCom")));
     poe("UnidadeMedida", prod[Prod::uCom]);
     poe("ProdutoUnitario", xml::decimal(prod[Prod::vUnCom], QLatin1String("vUnCom")));
@@ -422,8 +455,7 @@ void Motor::linhaNFe(const xml::Node &det)
 
     const Linha cfop = mapeamento(f.Q_NatOperacao, QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"),
                                   campo("CfopDe").asString());
-    const xml::Node imposto = xml::NFe400::taxes(det);
-    leICMS(LeGrupoICMS(imposto.child("ICMS")));
+    leICMS(item.icms);
     const Linha icms = mapeamento(f.Q_STIcmsPara, QStringLiteral("CODIGO_ST_DE"), f.CstICMS);
     const bool automatico = this->automatico();
     if (!automatico) {
@@ -437,7 +469,7 @@ void Motor::linhaNFe(const xml::Node &det)
         poeTexto("VALOR_ICMS_ST_RETIDO", f.ValorICMSST, "vICMSST");
     }
 
-    const GrupoTributo ipi = LeGrupoIPI(imposto.child("IPI"));
+    const GrupoTributo &ipi = item.ipi;
     f.AliquotaIPI = ipi.aliquota;
     f.BaseIPI = ipi.base;
     f.ValorIPI = ipi.valor;
@@ -460,12 +492,12 @@ void Motor::linhaNFe(const xml::Node &det)
         regraIPI();
     }
 
-    const GrupoTributo cofins = LeGrupoCOFINS(imposto.child("COFINS"));
+    const GrupoTributo &cofins = item.cofins;
     f.AliquotaCOFINS = cofins.aliquota;
     f.BaseCOFINS = cofins.base;
     f.ValorCOFINS = cofins.valor;
     f.CstCOFINS = cofins.codigo;
-    const GrupoTributo pis = LeGrupoPIS(imposto.child("PIS"));
+    const GrupoTributo &pis = item.pis;
     f.AliquotaPIS = pis.aliquota;
     f.BasePIS = pis.base;
     f.ValorPIS = pis.valor;

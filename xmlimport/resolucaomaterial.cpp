@@ -134,7 +134,7 @@ ConsultasMaterial::ConsultasMaterial(QObject *parent, LeiturasMotor &leituras)
 
 void ConsultasMaterial::prepara(db::Query *consulta, const QString &sql)
 {
-    if (consulta->sql().text() != sql) {
+    if (!mesmoTexto(consulta->sql().text(), sql)) {
         consulta->close();
         consulta->sql().setText(sql);
     }

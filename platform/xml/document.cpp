@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -23,10 +24,39 @@ namespace {
 constexpr unsigned parseOptions =
     pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata;
 
+/// What follows the last ':' of a name: a loop over a short name, not a library call.
+inline const char *afterPrefix(const char *qualifiedName)
+{
+    const char *local = qualifiedName;
+    for (const char *c = qualifiedName; *c; ++c)
+        if (*c == ':')
+            local = c + 1;
+    return local;
+}
+
+inline bool sameName(const char *a, const char *b)
+{
+    while (*a != '\0' && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+
 bool hasLocalName(const char *qualifiedName, QAnyStringView name)
 {
-    const char *colon = std::strrchr(qualifiedName, ':');
-    return QAnyStringView::equal(QUtf8StringView(colon ? colon + 1 : qualifiedName), name);
+    const char *local = afterPrefix(qualifiedName);
+    return name.visit([local](auto view) {
+        // a name the code writes (UTF-8, as the tree) is compared by its bytes
+        if constexpr (std::is_same_v<decltype(view), QUtf8StringView>) {
+            const char *wanted = reinterpret_cast<const char *>(view.data());
+            const qsizetype size = view.size();
+            for (qsizetype i = 0; i < size; ++i)
+                if (local[i] == '\0' || local[i] != wanted[i])
+                    return false;
+            return local[size] == '\0';
+        } else {
+            return QAnyStringView::equal(QUtf8StringView(local), view);
+        }
+    });
 }
 
 bool isNamespaceDeclaration(const char *name)
@@ -175,8 +205,7 @@ QByteArray localName(const char *qualifiedName)
 
 const char *localNameIn(const char *qualifiedName)
 {
-    const char *colon = std::strrchr(qualifiedName, ':');
-    return colon ? colon + 1 : qualifiedName;
+    return afterPrefix(qualifiedName);
 }
 
 void firstChildren(pugi::xml_node parent, const char *const *localNames, std::size_t n,
@@ -188,12 +217,14 @@ void firstChildren(pugi::xml_node parent, const char *const *localNames, std::si
         missing += localNames[i] != nullptr;
     }
     for (pugi::xml_node e = parent.first_child(); e && missing > 0; e = e.next_sibling()) {
-        if (e.type() != pugi::node_element)
+        // an element's children are elements or texts, and a text has no name: the type is
+        // asked only of a name that matched
+        const char *name = afterPrefix(e.name());
+        if (name[0] == '\0')
             continue;
-        const char *name = localNameIn(e.name());
         for (std::size_t i = 0; i < n; ++i)
-            if (localNames[i] && !found[i] && name[0] == localNames[i][0] &&
-                std::strcmp(name, localNames[i]) == 0) {
+            if (localNames[i] && !found[i] && sameName(name, localNames[i]) &&
+                e.type() == pugi::node_element) {
                 found[i] = e;
                 --missing;
             }
@@ -246,9 +277,10 @@ Node Node::child(QAnyStringView localName) const
 Node Node::nextSibling() const
 {
     const pugi::xml_node self(m_node);
+    const char *name = afterPrefix(self.name());
     for (pugi::xml_node sibling = self.next_sibling(); sibling; sibling = sibling.next_sibling()) {
         if (sibling.type() == pugi::node_element &&
-            hasLocalName(sibling.name(), QUtf8StringView(xml::localName(self.name()))))
+            std::strcmp(afterPrefix(sibling.name()), name) == 0)
             return make(sibling.internal_object());
     }
     return {};
@@ -275,8 +307,11 @@ QList<Node> Node::elements() const
 
 void Node::firstChildren(const char *const *localNames, std::size_t n, Node *found) const
 {
-    std::vector<pugi::xml_node> nodes(n);
-    xml::firstChildren(pugi::xml_node(m_node), localNames, n, nodes.data());
+    // the few names of a group on the stack
+    pugi::xml_node few[16];
+    std::vector<pugi::xml_node> many(n > std::size(few) ? n : 0);
+    pugi::xml_node *nodes = many.empty() ? few : many.data();
+    xml::firstChildren(pugi::xml_node(m_node), localNames, n, nodes);
     for (std::size_t i = 0; i < n; ++i)
         found[i] = make(nodes[i].internal_object());
 }
@@ -293,7 +328,7 @@ Node Node::atUtf8Path(const char *step, const char *end) const
             for (pugi::xml_node c = node.first_child(); c && !found; c = c.next_sibling()) {
                 if (c.type() != pugi::node_element)
                     continue;
-                const char *local = localNameIn(c.name());
+                const char *local = afterPrefix(c.name());
                 if (std::strncmp(local, step, length) == 0 && local[length] == '\0')
                     found = c;
             }
