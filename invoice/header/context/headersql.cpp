@@ -503,7 +503,8 @@ const char *const Q_ItemNota =
 // Tax lines and other taxes
 // ---------------------------------------------------------------------------------------------
 
-// A document without a freight flag lists as a non-freight one.
+// A document without a freight flag lists as a non-freight one. Lines of one tax keep the order
+// they were made in, so that a refresh does not reorder them.
 const char *const Q_Grid_Tributacao =
     R"sql(select /*PRG #1754*/ decode(v.codigo_tipo_imposto, 1, decode(c.codigo_pais_empresa,5860,'IVA','ICMS'),2,'IPI',3,'PIS',4,'COFINS',11,'ISS') TIPO_IMPOSTO, v.*
   from NORVA_MAT.V_TRIBUTACAO_ENTRADA v
@@ -512,7 +513,7 @@ const char *const Q_Grid_Tributacao =
    and ((NVL(CAST(:frete AS NUMERIC), 0) = 0 and v.codigo_tipo_imposto in (1, 2, 3, 4, 11))
      or (NVL(CAST(:frete AS NUMERIC), 0) = 1 and v.codigo_tipo_imposto in (1, 2, 3, 4)))
    and v.codigo_tipo_tributacao in (1, 2, 3, 4, 5)
- order by tipo_imposto)sql";
+ order by tipo_imposto, v.sequencial_tributacao_entrada)sql";
 
 const UpdateTexts UpdateSQL1 = {
     R"sql(insert /*PRG #1754*/ into NORVA_MAT.TRIBUTACAO_ENTRADA
