@@ -4,6 +4,7 @@
 #include <platform/ui/panel.h>
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 
 namespace items {
 
@@ -21,6 +22,19 @@ void addRow(QWidget *parent, const QString &caption, QWidget *control)
     if (!layout)
         layout = new QFormLayout(parent);
     layout->addRow(new ui::Label(parent, {}, caption), control);
+}
+
+QWidget *inRow(QWidget *parent, std::initializer_list<QWidget *> controls)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *c : controls) {
+        c->setParent(row);
+        layout->addWidget(c);
+    }
+    layout->addStretch(1);
+    return row;
 }
 
 } // namespace items

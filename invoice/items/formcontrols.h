@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QWidget;
 
 namespace db {
@@ -18,6 +20,10 @@ QWidget *addClientPanel(QWidget *parent);
 
 /// Adds control to parent's form layout with caption in front of it.
 void addRow(QWidget *parent, const QString &caption, QWidget *control);
+
+/// The controls side by side in one row of parent (an edit, its lookup button, what it shows),
+/// at their own widths, the rest of the row left empty.
+QWidget *inRow(QWidget *parent, std::initializer_list<QWidget *> controls);
 
 /// A data-aware control of type Control named name, bound to field of source (none: unbound),
 /// in a captioned row of parent.

@@ -42,20 +42,6 @@ QString texto(const QVariant &v)
     return v.toString();
 }
 
-/// An edit with what follows it in one row.
-QWidget *emLinha(QWidget *parent, std::initializer_list<QWidget *> controles)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *c : controles) {
-        c->setParent(row);
-        layout->addWidget(c);
-    }
-    layout->addStretch(1);
-    return row;
-}
-
 void informa(const QString &text)
 {
     ui::dialogs().message(ui::MessageKind::Information, text, ui::Buttons::Ok);
@@ -104,40 +90,42 @@ subforms::DocumentosForm::DocumentosForm(header::HeaderContext &context, QWidget
     ts_nota_entrada = header::layout::sheet(pc_Notas, "ts_nota_entrada", "Nota Entrada");
     QWidget *ne = items::addClientPanel(ts_nota_entrada);
     txt_empresa_ne = nome("txt_empresa_ne");
-    items::addRow(ne, QStringLiteral("Empresa"), emLinha(ne, {txt_empresa_ne}));
+    items::addRow(ne, QStringLiteral("Empresa"), items::inRow(ne, {txt_empresa_ne}));
     edt_fornecedor_cliente_ne = novaEdit("edt_fornecedor_cliente_ne");
     b_fornecedor_cliente_ne = novoBotao("b_fornecedor_cliente_ne");
     txt_fornecedor_cliente_ne = nome("txt_fornecedor_cliente_ne");
     items::addRow(ne, QStringLiteral("Fornecedor/Cliente"),
-                  emLinha(ne, {edt_fornecedor_cliente_ne, b_fornecedor_cliente_ne,
-                               txt_fornecedor_cliente_ne}));
+                  items::inRow(ne, {edt_fornecedor_cliente_ne, b_fornecedor_cliente_ne,
+                                    txt_fornecedor_cliente_ne}));
     edt_numero_nota_ne = novaEdit("edt_numero_nota_ne");
     b_numero_nota_ne = novoBotao("b_numero_nota_ne");
     items::addRow(ne, QStringLiteral("Nº Nota"),
-                  emLinha(ne, {edt_numero_nota_ne, b_numero_nota_ne}));
+                  items::inRow(ne, {edt_numero_nota_ne, b_numero_nota_ne}));
     edt_especie_ne = novaEdit("edt_especie_ne");
     edt_especie_ne->setCharCase(ui::Edit::CharCase::Upper);
-    items::addRow(ne, QStringLiteral("Espécie"), emLinha(ne, {edt_especie_ne}));
+    items::addRow(ne, QStringLiteral("Espécie"), items::inRow(ne, {edt_especie_ne}));
     edt_serie_ne = novaEdit("edt_serie_ne");
-    items::addRow(ne, QStringLiteral("Série"), emLinha(ne, {edt_serie_ne}));
+    items::addRow(ne, QStringLiteral("Série"), items::inRow(ne, {edt_serie_ne}));
 
     ts_nota_saida = header::layout::sheet(pc_Notas, "ts_nota_saida", "Nota Saída");
     QWidget *ns = items::addClientPanel(ts_nota_saida);
     txt_empresa_ns = nome("txt_empresa_ns");
-    items::addRow(ns, QStringLiteral("Empresa"), emLinha(ns, {txt_empresa_ns}));
+    items::addRow(ns, QStringLiteral("Empresa"), items::inRow(ns, {txt_empresa_ns}));
     edt_romaneio_ns = novaEdit("edt_romaneio_ns");
     b_romaneio_ns = novoBotao("b_romaneio_ns");
-    items::addRow(ns, QStringLiteral("Romaneio"), emLinha(ns, {edt_romaneio_ns, b_romaneio_ns}));
+    items::addRow(ns, QStringLiteral("Romaneio"),
+                  items::inRow(ns, {edt_romaneio_ns, b_romaneio_ns}));
     edt_numero_nota_ns = novaEdit("edt_numero_nota_ns");
     b_numero_nota_ns = novoBotao("b_numero_nota_ns");
     txt_numero_documento_ns = nome("txt_numero_documento_ns");
-    items::addRow(ns, QStringLiteral("Nº Nota"),
-                  emLinha(ns, {edt_numero_nota_ns, b_numero_nota_ns, txt_numero_documento_ns}));
+    items::addRow(
+        ns, QStringLiteral("Nº Nota"),
+        items::inRow(ns, {edt_numero_nota_ns, b_numero_nota_ns, txt_numero_documento_ns}));
     edt_especie_ns = novaEdit("edt_especie_ns");
     edt_especie_ns->setCharCase(ui::Edit::CharCase::Upper);
-    items::addRow(ns, QStringLiteral("Espécie"), emLinha(ns, {edt_especie_ns}));
+    items::addRow(ns, QStringLiteral("Espécie"), items::inRow(ns, {edt_especie_ns}));
     edt_serie_ns = novaEdit("edt_serie_ns");
-    items::addRow(ns, QStringLiteral("Série"), emLinha(ns, {edt_serie_ns}));
+    items::addRow(ns, QStringLiteral("Série"), items::inRow(ns, {edt_serie_ns}));
     // party, number, species, series
     QWidget::setTabOrder(edt_fornecedor_cliente_ne, edt_numero_nota_ne);
     QWidget::setTabOrder(edt_numero_nota_ne, edt_especie_ne);

@@ -50,20 +50,6 @@ const char *const EscolheNota =
    AND nota_entrada = :nota_entrada
  ORDER BY data_emissao DESC)sql";
 
-/// An edit with its lookup button (and what follows them) in one row.
-QWidget *linha(QWidget *parent, std::initializer_list<QWidget *> controles)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *c : controles) {
-        c->setParent(row);
-        layout->addWidget(c);
-    }
-    layout->addStretch(1);
-    return row;
-}
-
 } // namespace
 
 subforms::FreteEditor::FreteEditor(header::HeaderContext &context, QWidget *owner,
@@ -82,12 +68,12 @@ subforms::FreteEditor::FreteEditor(header::HeaderContext &context, QWidget *owne
     DBText1->setDataField(QStringLiteral("RAZAO_SOCIAL"));
     DBText1->setMinimumWidth(260);
     items::addRow(body, QStringLiteral("Fornecedor"),
-                  linha(body, {DBEdit1, b_fornecedor, DBText1}));
+                  items::inRow(body, {DBEdit1, b_fornecedor, DBText1}));
     DBEdit2 = new ui::DBEdit(body, QStringLiteral("DBEdit2"));
     DBEdit2->setDataSource(DS_Frete_Nota);
     DBEdit2->setDataField(QStringLiteral("NOTA_ENTRADA"));
     b_Nota = new ui::SpeedButton(body, QStringLiteral("b_Nota"), QStringLiteral("..."));
-    items::addRow(body, QStringLiteral("Nota Entrada"), linha(body, {DBEdit2, b_Nota}));
+    items::addRow(body, QStringLiteral("Nota Entrada"), items::inRow(body, {DBEdit2, b_Nota}));
     resize(480, 150);
 
     b_fornecedor->onClick = [this] { b_fornecedorClick(); };

@@ -94,22 +94,12 @@ ui::Panel *painel(QWidget *body, const QString &name)
     return panel;
 }
 
-/// A captioned row of panel whose caption names edit, followed by the widgets after it.
-void linhaDe(ui::Panel *panel, const QString &caption, ui::DBEdit *edit,
-             std::initializer_list<QWidget *> depois)
+/// A captioned row of panel: its controls side by side, the caption naming the first (the edit).
+void linhaDe(ui::Panel *panel, const QString &caption, std::initializer_list<QWidget *> controles)
 {
-    auto *row = new QWidget(panel);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    edit->setParent(row);
-    layout->addWidget(edit);
-    for (QWidget *w : depois) {
-        w->setParent(row);
-        layout->addWidget(w);
-    }
-    layout->addStretch(1);
+    QWidget *row = items::inRow(panel, controles);
     auto *label = new ui::Label(panel, {}, caption);
-    label->setBuddy(edit);
+    label->setBuddy(*controles.begin());
     // the captions of the three panels in one column
     label->setMinimumWidth(110);
     static_cast<QFormLayout *>(panel->layout())->addRow(label, row);
@@ -158,23 +148,23 @@ subforms::OutraTributacaoEditor::OutraTributacaoEditor(header::HeaderContext &co
     DBEdit4 = editDe(DS_Outra_Tributacao, "DBEdit4", "CODIGO_TIPO_IMPOSTO", 70);
     b_imposto = new ui::SpeedButton(nullptr, QStringLiteral("b_imposto"), QStringLiteral("..."));
     DBText3 = textoDe(DS_Outra_Tributacao, "DBText3", "NOME_IMPOSTO");
-    linhaDe(Panel1, QStringLiteral("Imposto"), DBEdit4, {b_imposto, DBText3});
+    linhaDe(Panel1, QStringLiteral("Imposto"), {DBEdit4, b_imposto, DBText3});
 
     PanelCodigoRetencao = painel(body, QStringLiteral("PanelCodigoRetencao"));
     DBEdit5 = editDe(DS_Outra_Tributacao, "DBEdit5", "CODIGO_RETENCAO", 70);
     b_CodigoRetencao =
         new ui::SpeedButton(nullptr, QStringLiteral("b_CodigoRetencao"), QStringLiteral("..."));
     DBText1 = textoDe(DS_Outra_Tributacao, "DBText1", "DESCRICAO_CODIGO_RETENCAO");
-    linhaDe(PanelCodigoRetencao, QStringLiteral("Código Retenção"), DBEdit5,
-            {b_CodigoRetencao, DBText1});
+    linhaDe(PanelCodigoRetencao, QStringLiteral("Código Retenção"),
+            {DBEdit5, b_CodigoRetencao, DBText1});
     PanelCodigoRetencao->setVisible(false);
 
     Panel3 = painel(body, QStringLiteral("Panel3"));
     DBEdit1 = editDe(DS_Outra_Tributacao, "DBEdit1", "BASE_CALCULO", 120);
-    linhaDe(Panel3, QStringLiteral("Base Cálculo"), DBEdit1, {});
+    linhaDe(Panel3, QStringLiteral("Base Cálculo"), {DBEdit1});
     DBEdit2 = editDe(DS_Outra_Tributacao, "DBEdit2", "ALIQUOTA", 120);
-    linhaDe(Panel3, QStringLiteral("Alíquota"), DBEdit2,
-            {new ui::Label(nullptr, {}, QStringLiteral("%"))});
+    linhaDe(Panel3, QStringLiteral("Alíquota"),
+            {DBEdit2, new ui::Label(nullptr, {}, QStringLiteral("%"))});
     DBEdit3 = editDe(DS_Outra_Tributacao, "DBEdit3", "IMPOSTO_CREDITADO", 120);
     chkLiberadoImposto = new ui::DBCheckBox(nullptr, QStringLiteral("chkLiberadoImposto"));
     chkLiberadoImposto->setDataSource(DS_Outra_Tributacao);
@@ -183,7 +173,7 @@ subforms::OutraTributacaoEditor::OutraTributacaoEditor(header::HeaderContext &co
     chkLiberadoImposto->setValueUnchecked(QStringLiteral("0"));
     chkLiberadoImposto->setHint(QStringLiteral("Alterar o valor do imposto"));
     chkLiberadoImposto->setTabStop(false);
-    linhaDe(Panel3, QStringLiteral("Valor"), DBEdit3, {chkLiberadoImposto});
+    linhaDe(Panel3, QStringLiteral("Valor"), {DBEdit3, chkLiberadoImposto});
     static_cast<QVBoxLayout *>(body->layout())->addStretch(1);
     resize(500, 200);
 

@@ -1,6 +1,7 @@
 #include "tributacaoeditor.h"
 
 #include <invoice/header/context/controls/headerexit.h>
+#include <invoice/items/formcontrols.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -23,15 +24,9 @@ enum Tributacao { Tributado, Isentas, Outras, Diferenca, Substituicao };
 /// A value edit at its own width, a rate's with its percent sign after it.
 QWidget *valor(QWidget *parent, ui::DBEdit *edit, bool percentual = false)
 {
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    edit->setParent(row);
-    layout->addWidget(edit);
-    if (percentual)
-        layout->addWidget(new ui::Label(row, {}, QStringLiteral("%")));
-    layout->addStretch(1);
-    return row;
+    if (!percentual)
+        return items::inRow(parent, {edit});
+    return items::inRow(parent, {edit, new ui::Label(parent, {}, QStringLiteral("%"))});
 }
 
 } // namespace
