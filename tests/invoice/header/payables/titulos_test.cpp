@@ -128,6 +128,43 @@ protected:
             .toString();
     }
     void abreTitulos() { clickTab(rooms().TabSheetCusto); }
+    /// "Adiciona" on document key: its new title's editor shows the due date days after the
+    /// entry (-1: none) with the header's flag insere; left without saving, no title is stored.
+    void dueDateInEditor(double key, const char *insere, int dias)
+    {
+        const QDate entrada =
+            value(QStringLiteral("SELECT data_entrada FROM norva_mat.nota_entrada WHERE "
+                                 "sequencial_nota_entrada = %1")
+                      .arg(key))
+                .toDateTime()
+                .date();
+        alter(key, {[&] {
+                  abreTitulos();
+                  duringModal(
+                      [&] { click(rooms().b_add_vencimento); }, {[&] {
+                          EXPECT_EQ(rooms().InsereDataVencimentoTitulo,
+                                    QString::fromLatin1(insere));
+                          const QVariant vencimento =
+                              F_Titulo_Pagar->Q_TituloPagar
+                                  ->fieldByName(QStringLiteral("DATA_VENCIMENTO"))
+                                  .value();
+                          if (dias < 0)
+                              EXPECT_TRUE(vencimento.isNull());
+                          else
+                              EXPECT_EQ(vencimento.toDateTime().date(), entrada.addDays(dias));
+                          dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                                  QStringLiteral("Dados alterados. Deseja "
+                                                                 "gravar o registro?"));
+                          click(F_Titulo_Pagar_Detalhe->B_Sair);
+                      }});
+                  dialogs().verifyAllShown();
+              }});
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                       "sequencial_nota_entrada = %1")
+                            .arg(key))
+                      .toInt(),
+                  0);
+    }
     QString m_usuario;
     /// What a delete leaves: the titles of document 1 or linked to it by a due date ("key:origin"),
     /// its due-date links, and the withheld-tax updates called.
@@ -434,36 +471,93 @@ TEST_F(Exclusao, ModifyingATitleTheUserMayNotSee)
     EXPECT_EQ(deixa(), QStringLiteral("8801:M 8802:M 8803:A 8804:M | vn8803\n"));
 }
 
-// "Modifica" opens the current title in its editor; a value typed there and saved is the
-// title's, and the box shows it.
-TEST_F(Exclusao, ModifyingATitleThroughItsEditor)
+// "Modifica" opens the current title in its editor, on either header; a value typed there and
+// saved is the title's, the box shows it, and what the editor does not show (the ledger account,
+// the bank's number, the cost object) is stored as it was.
+TEST_P(TitulosDe, ModifyingATitleThroughItsEditor)
 {
-    fixture(QString::fromUtf8(kTitulosDaNota));
-    listCompany(1);
+    fixture(QString::fromUtf8(kTitulosDaNota) +
+            QStringLiteral("UPDATE norva_fin.titulo_pagar SET codigo_empenho = 9010, "
+                           "numero_titulo_banco = '341-9011', codigo_objeto_custo = 9012 WHERE "
+                           "sequencial_titulo_pagar = 8802;"));
+    listCompany(1, GetParam());
     bool aberto = true;
-    alter(
-        1, {[&] {
-            abreTitulos();
-            ASSERT_TRUE(e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
-            duringModal([&] { click(e->b_modifica_vencimento); }, {[&] {
-                            ASSERT_TRUE(F_Titulo_Pagar_Detalhe);
-                            retype(F_Titulo_Pagar_Detalhe->DBEdit7, QStringLiteral("350"));
-                            click(F_Titulo_Pagar_Detalhe->B_Grava);
-                            aberto = F_Titulo_Pagar_Detalhe->isVisible();
-                            if (aberto)
-                                F_Titulo_Pagar_Detalhe->close();
-                        }});
-            dialogs().verifyAllShown();
-            EXPECT_FALSE(aberto);
-            ASSERT_TRUE(e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
-            EXPECT_EQ(e->Q_Titulo_Pagar->fieldByName(QStringLiteral("VALOR_TITULO")).asFloat(),
-                      350.0);
-        }});
-    EXPECT_EQ(value(QStringLiteral("SELECT valor FROM norva_fin.titulo_pagar WHERE "
-                                   "sequencial_titulo_pagar = 8802"))
-                  .toDouble(),
-              350.0);
+    alter(1, {[&] {
+              abreTitulos();
+              ASSERT_TRUE(
+                  rooms().Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
+              duringModal([&] { click(rooms().b_modifica_vencimento); }, {[&] {
+                              ASSERT_TRUE(F_Titulo_Pagar_Detalhe);
+                              retype(F_Titulo_Pagar_Detalhe->DBEdit7, QStringLiteral("350"));
+                              click(F_Titulo_Pagar_Detalhe->B_Grava);
+                              aberto = F_Titulo_Pagar_Detalhe->isVisible();
+                              if (aberto)
+                                  F_Titulo_Pagar_Detalhe->close();
+                          }});
+              dialogs().verifyAllShown();
+              EXPECT_FALSE(aberto);
+              ASSERT_TRUE(
+                  rooms().Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
+              EXPECT_EQ(
+                  rooms().Q_Titulo_Pagar->fieldByName(QStringLiteral("VALOR_TITULO")).asFloat(),
+                  350.0);
+          }});
+    EXPECT_EQ(value(QStringLiteral("SELECT concat_ws('/', valor, codigo_empenho, "
+                                   "numero_titulo_banco, codigo_objeto_custo) FROM "
+                                   "norva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 8802"))
+                  .toString(),
+              QStringLiteral("350.00/9010/341-9011/9012"));
     EXPECT_EQ(deixa(), QStringLiteral("8801:M 8802:M 8803:A 8804:M | vn8803\n"));
+}
+
+// The list's own update object, on either header (no action of the header posts there, so the
+// rows are posted here): an inserted row stores the ledger account of the delivered order's
+// request, the bank's number and the cost object with the rest, and a change of each is stored.
+TEST_P(TitulosDe, TheListsUpdateObjectStoresTheTitlesColumns)
+{
+    fixture(QStringLiteral(
+        "DELETE FROM norva_mat.ordem_compra WHERE ano_ordem_compra = 2026 AND "
+        "numero_ordem_compra = 9001;"
+        "INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, "
+        "codigo_fornecedor, codigo_empenho, valor_total) VALUES (2026, 9001, 10, 9002, 600);"
+        "INSERT INTO norva_mat.ordem_compra_entregue VALUES (1, 1, 2026, 9001);"));
+    listCompany(1, GetParam());
+    auto guardado = [this](const QVariant &chave) {
+        return value(QStringLiteral("SELECT concat_ws('/', numero_titulo, valor, origem, "
+                                    "valor_pago, sequencial_nota_entrada, codigo_empenho, "
+                                    "numero_titulo_banco, codigo_objeto_custo) FROM "
+                                    "norva_fin.titulo_pagar WHERE sequencial_titulo_pagar = %1")
+                         .arg(chave.toString()))
+            .toString();
+    };
+    QStringList seen;
+    alter(1, {[&] {
+              abreTitulos();
+              db::Query &q = *rooms().Q_Titulo_Pagar;
+              q.insert();
+              const QVariant chave =
+                  q.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value();
+              q.fieldByName(QStringLiteral("DATA_VENCIMENTO"))
+                  .setValue(q.fieldByName(QStringLiteral("DATA_EMISSAO")).value());
+              q.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setAsFloat(9003);
+              q.post();
+              q.applyUpdates();
+              q.commitUpdates();
+              seen << guardado(chave);
+              ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), chave));
+              q.edit();
+              q.fieldByName(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(9004);
+              q.fieldByName(QStringLiteral("NUMERO_TITULO_BANCO"))
+                  .setAsString(QStringLiteral("341-9005"));
+              q.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setAsFloat(9006);
+              q.post();
+              q.applyUpdates();
+              q.commitUpdates();
+              seen << guardado(chave);
+          }});
+    EXPECT_EQ(seen.join(QLatin1Char('\n')),
+              QStringLiteral("120/1000.00/M/0.00/1/9002/120/9003\n"
+                             "120/1000.00/M/0.00/1/9004/341-9005/9006"));
 }
 
 // The box's buttons follow the current title: a withheld-tax title is not removed here, and a
@@ -638,36 +732,7 @@ TEST_P(TitulosDe, DueDateOfANewTitleFromTheOrders)
                     "sequencial_nota_entrada = 1;") +
                 QString::fromUtf8(c.sql));
         listCompany(1, g);
-        const QDate entrada =
-            value(QStringLiteral("SELECT data_entrada FROM norva_mat.nota_entrada WHERE "
-                                 "sequencial_nota_entrada = 1"))
-                .toDateTime()
-                .date();
-        alter(1, {[&] {
-                  abreTitulos();
-                  duringModal(
-                      [&] { click(rooms().b_add_vencimento); }, {[&] {
-                          EXPECT_EQ(rooms().InsereDataVencimentoTitulo,
-                                    QString::fromLatin1(c.insere));
-                          const QVariant vencimento =
-                              F_Titulo_Pagar->Q_TituloPagar
-                                  ->fieldByName(QStringLiteral("DATA_VENCIMENTO"))
-                                  .value();
-                          if (c.dias < 0)
-                              EXPECT_TRUE(vencimento.isNull());
-                          else
-                              EXPECT_EQ(vencimento.toDateTime().date(), entrada.addDays(c.dias));
-                          dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
-                                                  QStringLiteral("Dados alterados. Deseja "
-                                                                 "gravar o registro?"));
-                          click(F_Titulo_Pagar_Detalhe->B_Sair);
-                      }});
-                  dialogs().verifyAllShown();
-              }});
-        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
-                                       "sequencial_nota_entrada = 1"))
-                      .toInt(),
-                  0);
+        dueDateInEditor(1, c.insere, c.dias);
     }
 }
 
