@@ -843,6 +843,142 @@ TEST_P(TitulosDe, AutomaticTitleLeftUnsavedLeavesNothing)
     }
 }
 
+// --- a customer's document ----------------------------------------------------------------------
+
+// What a customer's return needs besides the document: the species of its category the user's,
+// no freight rule, the company's minimum days of 10.
+const char *const kDoCliente = R"SQL(
+DELETE FROM norva_fin.titulo_pagar WHERE sequencial_nota_entrada = 9000
+    OR sequencial_titulo_pagar BETWEEN 9000 AND 9039;
+DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 9000;
+DELETE FROM norva_ven.boletim_ocorrencia_dev WHERE id_boletim_ocorrencia_dev = 9001;
+DELETE FROM norva_mat.nota_saida WHERE sequencial_nota_saida = 9003;
+DELETE FROM norva_ven.pedido WHERE sequencial_pedido = 9002;
+DELETE FROM norva_ven.parcela_condicao WHERE codigo_condicao_pagamento = 9004;
+DELETE FROM norva_ven.condicao_pagamento WHERE codigo_condicao_pagamento = 9004;
+INSERT INTO norva_fin.parametros (codigo_empresa, dias_minimo_vencimento) VALUES (1, 10)
+    ON CONFLICT (codigo_empresa) DO UPDATE SET dias_minimo_vencimento = 10;
+)SQL";
+
+// The advances of a customer's document: the classic header looks them up by the customer's tax
+// id (the customer's own advance 9001 is offered), the unified one by the supplier's only, which
+// the document has none of, so it offers nothing. Withheld taxes of the whole total leave no
+// title to add after the picker.
+TEST_P(TitulosDe, TheAdvancesOfACustomersDocument)
+{
+    const browse::Generation g = GetParam();
+    fixture(QString::fromUtf8(kDoCliente));
+    customerDocument(true);
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, "
+        "sequencial_nota_entrada, codigo_tipo_imposto, imposto_creditado) VALUES (9000, 9000, "
+        "77, 1000);"
+        "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+        "codigo_fornecedor, sequencial_especie_titulo, numero_titulo, origem, data_vencimento, "
+        "valor, data_baixa) VALUES (9001, 1, 9000, 10, 'AD-9001', 'A', current_date + 5, 250, "
+        "current_date);"));
+    listCompany(1, g);
+    std::optional<QString> oferecidos;
+    alter(9000, {[&] {
+              abreTitulos();
+              duringModal([&] { click(rooms().b_add_vencimento); }, {[&] {
+                              auto *picker = F_Nota_Entrada_Detalhe_Titulo_Adiantamento;
+                              ASSERT_NE(picker, nullptr);
+                              QStringList numeros;
+                              db::Query &q = *picker->Q_Titulo_Adiantamento;
+                              for (q.first(); !q.eof(); q.next())
+                                  numeros
+                                      << q.fieldByName(QStringLiteral("NUMERO_TITULO")).asString();
+                              oferecidos = numeros.join(QLatin1Char(' '));
+                              click(picker->B_Sair);
+                          }});
+              dialogs().verifyAllShown();
+          }});
+    if (g == browse::Generation::Classic) {
+        ASSERT_TRUE(oferecidos.has_value());
+        EXPECT_EQ(*oferecidos, QStringLiteral("AD-9001"));
+    } else {
+        EXPECT_FALSE(oferecidos.has_value());
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                   "sequencial_nota_entrada = 9000"))
+                  .toInt(),
+              0);
+}
+
+// The creditor of a customer's titles, on either header: a customer that is not a supplier is
+// refused before any title; one that is gets the title of the remainder with the customer's code
+// as its supplier.
+TEST_P(TitulosDe, TheCreditorOfACustomersTitle)
+{
+    const browse::Generation g = GetParam();
+    for (const bool fornecedor : {false, true}) {
+        SCOPED_TRACE(fornecedor ? "a supplier too" : "not a supplier");
+        fixture(QString::fromUtf8(kDoCliente));
+        customerDocument(fornecedor);
+        listCompany(1, g);
+        alter(9000, {[&] {
+                  abreTitulos();
+                  if (fornecedor) {
+                      EXPECT_TRUE(gravaNovoTitulo(rooms()));
+                  } else {
+                      dialogs().expectMessage(
+                          MessageKind::Warning, ModalResult::Ok,
+                          QStringLiteral("Atenção! Este cliente não é um fornecedor!"));
+                      click(rooms().b_add_vencimento);
+                  }
+                  dialogs().verifyAllShown();
+              }});
+        EXPECT_EQ(value(QStringLiteral("SELECT string_agg(codigo_fornecedor || '/' || valor, ' ') "
+                                       "FROM norva_fin.titulo_pagar WHERE "
+                                       "sequencial_nota_entrada = 9000"))
+                      .toString(),
+                  QLatin1String(fornecedor ? "9000/1000.00" : ""));
+    }
+}
+
+// The new title's due date from the return reports of a customer's document, on either header:
+// the first instalment of the reported order's payment condition after the emission when later
+// than the company's minimum days, else the minimum days' date, and either way the editor keeps
+// it ("S"); a condition without instalments gives none and the editor clears the date.
+TEST_P(TitulosDe, DueDateOfANewTitleFromTheReturnReports)
+{
+    const struct
+    {
+        const char *name;
+        const char *parcelas; // instalments of condition 9004: (number, days)
+        const char *insere;
+        int dias; // the due date's days after the entry; -1: cleared
+    } cases[] = {
+        {"a condition later than the minimum days", "(2, 45), (1, 30)", "S", 30},
+        {"a condition earlier than the minimum days", "(1, 5)", "S", 10},
+        {"a condition without instalments", nullptr, "", -1},
+    };
+    const browse::Generation g = GetParam();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QString::fromUtf8(kDoCliente));
+        customerDocument(true);
+        tests::adminExec(
+            QStringLiteral(
+                "INSERT INTO norva_ven.condicao_pagamento VALUES (9004, 'Condição 9004');"
+                "INSERT INTO norva_ven.pedido (sequencial_pedido, codigo_empresa, "
+                "codigo_condicao_pagamento) VALUES (9002, 1, 9004);"
+                "INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, "
+                "nota_saida, sequencial_pedido) VALUES (9003, 1, 9003, 9002);"
+                "INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, data, "
+                "sequencial_pedido, codigo_cliente, codigo_empresa, gera_recepcao_fisica, "
+                "operacao, sequencial_nota_entrada, nota_entrada) VALUES (9001, current_date - "
+                "3, 9002, 9000, 1, 1, 'I', 9000, 1);") +
+            (c.parcelas ? QStringLiteral("INSERT INTO norva_ven.parcela_condicao SELECT 9004, * "
+                                         "FROM (VALUES %1) v;")
+                              .arg(QString::fromLatin1(c.parcelas))
+                        : QString()));
+        listCompany(1, g);
+        dueDateInEditor(9000, c.insere, c.dias);
+    }
+}
+
 // --- the classic header ---------------------------------------------------------------------
 
 // "Modifica" on the classic header opens the title locked on a closed document, and on an open
