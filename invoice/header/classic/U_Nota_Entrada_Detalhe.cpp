@@ -128,6 +128,12 @@ void TF_Nota_Entrada_Detalhe::wire()
     B_Grava->onClick = [this] { header::CloseRoom::B_GravaClick(); };
     B_Novo->onClick = [this] { header::CloseRoom::B_NovoClick(); };
     wireTitulos();
+    // The conference tab's grids and the reception link, as the unified header's (the freight
+    // room wires SpeedButton7).
+    wireGradesConferencia();
+    header::aoSair(DBEdit16, [this] { DBEdit16Exit(); });
+    SpeedButton5->onClick = [this] { SpeedButton7Click(); };
+    btnProtocolo->onClick = [this] { btnProtocoloClick(); };
 }
 
 void TF_Nota_Entrada_Detalhe::enviaWebhookReclassificacao(bool deleting)

@@ -226,8 +226,13 @@ void TF_Nota_Entrada_Detalhe::buildDadosTab()
     b_moeda = button(d, "b_moeda", "...", 90, 53);
     DBText10 = bound<ui::DBText>(d, "DBText10", ds, "DESCRICAO_INDICE", 116, 57, 130);
     PnRecepcao = place<ui::Panel>(d, "PnRecepcao", 250, 40, 150, 38);
-    labelAt(PnRecepcao, "Label15", "Recepção", 0, 0);
+    labelAt(PnRecepcao, "Label15", "Recepção Produto", 0, 0);
     DBEdit16 = bound<ui::DBEdit>(PnRecepcao, "DBEdit16", ds, "ID_RECEPCAO_PRODUTO", 0, 14, 80);
+    // the reception lookup, also behind the form's own SpeedButton5 (not shown)
+    SpeedButton7 = button(PnRecepcao, "SpeedButton7", "...", 82, 13);
+    SpeedButton5 =
+        place<ui::SpeedButton>(this, "SpeedButton5", 0, 0, 23, 22, QStringLiteral("..."));
+    SpeedButton5->setVisible(false);
     auto *totais = aligned<ui::Panel>(Panel24, "pnValores", ui::Align::Top, 126);
     const struct
     {
@@ -579,8 +584,17 @@ void TF_Nota_Entrada_Detalhe::buildConferenciaTab()
                       20, 300, 50)
         ->setReadOnly(true);
     grpRecepcaoFisica =
-        aligned<ui::GroupBox>(TabSheetConferencia, "grpRecepcaoFisica", ui::Align::Bottom, 110,
+        aligned<ui::GroupBox>(TabSheetConferencia, "grpRecepcaoFisica", ui::Align::Bottom, 200,
                               QStringLiteral("Detalhes da Recepção Física"));
+    // how to resolve the reception row in focus, under its list
+    gpResolucaoDivergencia =
+        aligned<ui::GroupBox>(grpRecepcaoFisica, "gpResolucaoDivergencia", ui::Align::Bottom, 64,
+                              QStringLiteral("Resolução da Divergência"));
+    mmResolucaoDivergecia =
+        bound<ui::DBMemo>(gpResolucaoDivergencia, "mmResolucaoDivergecia",
+                          ds_DivergenciaRecepcaoFisica, "COMO_RESOLVER", 0, 0, 0, 0);
+    mmResolucaoDivergecia->setAlign(ui::Align::Client);
+    mmResolucaoDivergecia->setReadOnly(true);
     view_Conferencia = grid(TabSheetConferencia, "view_Conferencia", DS_Compra);
     for (const auto &[campo, titulo, largura] :
          {std::tuple{"TIPO", "Tipo", 40}, std::tuple{"OCORRENCIA", "Ocorrência", 400},

@@ -35,7 +35,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::exibeHistoricoOrdemCompra,
                                           Routine::verificaRegraFinanceira,
                                           Routine::edtParcelaExit,
-                                          Routine::existemItensCompostos,
                                           Routine::TabSheetConferenciaShow,
                                           Routine::aplicaRegrasTitulosPagar,
                                           Routine::SpeedButton8Click,
@@ -43,9 +42,7 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::PreencherDados,
                                           Routine::boletimPedidoCartao,
                                           Routine::marcaItens,
-                                          Routine::Q_ModalidadeFreteBeforeOpen,
-                                          Routine::SpeedButton7Click,
-                                          Routine::reabreDivergenciaRecepcaoFisica});
+                                          Routine::Q_ModalidadeFreteBeforeOpen});
     return policy;
 }
 

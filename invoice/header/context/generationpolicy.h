@@ -55,7 +55,6 @@ enum class Routine {
     // Contract and commission links.
     edtParcelaExit,
     // Close, divergences and payables.
-    existemItensCompostos,
     TabSheetConferenciaShow,
     aplicaRegrasTitulosPagar,
     controlaBotoesTitulosPagar,
@@ -67,9 +66,6 @@ enum class Routine {
     marcaItens,
     // Equipment history, freight notes, import invoices and attachments.
     Q_ModalidadeFreteBeforeOpen,
-    SpeedButton7Click,
-    // The close: the physical reception's lists read again after the save.
-    reabreDivergenciaRecepcaoFisica,
 };
 
 class GenerationPolicy
@@ -299,6 +295,17 @@ public:
     bool taxUpdateAfterEveryRemoval() const { return m_classic; }
     /// The line break of the withheld taxes' parameter warning.
     QString retainedTaxLineBreak() const;
+
+    // The reception link and the payment protocol.
+    /// The reception's lookup and exit match the customer's entity when the supplier code is 0
+    /// or less (otherwise always the supplier's).
+    bool receptionFallsBackToCustomer() const { return m_classic; }
+    /// The protocol's blocks to an A4 page (the separating line hidden on the last).
+    int protocolBlocksPerPage() const { return m_classic ? 3 : 2; }
+    /// The protocol names supplier and category as code " - " name and its second address line
+    /// "CEP " postcode " - " district " - " city " - " state; otherwise code and name apart, the
+    /// district on the first line and "postcode - city/state".
+    bool protocolPartyAsText() const { return m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

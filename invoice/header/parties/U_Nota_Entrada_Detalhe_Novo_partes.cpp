@@ -518,13 +518,26 @@ QVariant header::entidadeDoFornecedor(db::Database &db, const QVariant &codigo)
         .value(QStringLiteral("id_entidade"));
 }
 
+QVariant header::entidadeDaRecepcao(db::Database &db, const GenerationPolicy &policy,
+                                    const QVariant &fornecedor, const QVariant &cliente)
+{
+    if (!policy.receptionFallsBackToCustomer() || fornecedor.toDouble() > 0)
+        return entidadeDoFornecedor(db, fornecedor);
+    return db
+        .optionalRow(QString::fromUtf8(partessql::IdEntidadeCliente),
+                     {{QStringLiteral("codigo"), cliente}})
+        .value_or(QVariantMap())
+        .value(QStringLiteral("id_entidade"));
+}
+
 void header::PartiesRoom::DBEdit16Exit()
 {
     db::Field &recepcao = campo("ID_RECEPCAO_PRODUTO");
     if (vazio(recepcao))
         return;
     db::Database &db = documento()->database();
-    const QVariant entidade = entidadeDoFornecedor(db, campo("CODIGO_FORNECEDOR").value());
+    const QVariant entidade = entidadeDaRecepcao(db, policy(), campo("CODIGO_FORNECEDOR").value(),
+                                                 campo("CODIGO_CLIENTE").value());
     const bool trocada = recepcao.value() != recepcao.oldValue();
     const bool checaUso = inserting() || (editing() && trocada);
     const std::optional<QVariantMap> r =

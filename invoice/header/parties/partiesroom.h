@@ -64,5 +64,9 @@ private:
 /// The entity (ID_ENTIDADE) of supplier codigo, Null when none; the reception's checks and its
 /// lookup match receptions by it.
 QVariant entidadeDoFornecedor(db::Database &db, const QVariant &codigo);
+/// The entity a reception of the document belongs to: its supplier's or, where the policy says
+/// so, its customer's when the supplier code is 0 or less.
+QVariant entidadeDaRecepcao(db::Database &db, const GenerationPolicy &policy,
+                            const QVariant &fornecedor, const QVariant &cliente);
 
 } // namespace header

@@ -191,6 +191,13 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         {"taxUpdateAfterEveryRemoval",
          [](auto &p) { return yesNo(p.taxUpdateAfterEveryRemoval()); }, "no", "yes"},
         {"retainedTaxLineBreak", [](auto &p) { return p.retainedTaxLineBreak(); }, "\n", "\r"},
+        // the reception link and the payment protocol
+        {"receptionFallsBackToCustomer",
+         [](auto &p) { return yesNo(p.receptionFallsBackToCustomer()); }, "no", "yes"},
+        {"protocolBlocksPerPage",
+         [](auto &p) { return QString::number(p.protocolBlocksPerPage()); }, "2", "3"},
+        {"protocolPartyAsText", [](auto &p) { return yesNo(p.protocolPartyAsText()); }, "no",
+         "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -227,8 +234,6 @@ const struct NeutralRoutine
     {Routine::verificaRegraFinanceira, "verificaRegraFinanceira",
      [](auto &h) { h.verificaRegraFinanceira(); }},
     {Routine::edtParcelaExit, "edtParcelaExit", [](auto &h) { h.edtParcelaExit(); }},
-    {Routine::existemItensCompostos, "existemItensCompostos",
-     [](auto &h) { EXPECT_FALSE(h.existemItensCompostos()); }},
     {Routine::TabSheetConferenciaShow, "TabSheetConferenciaShow",
      [](auto &h) { h.TabSheetConferenciaShow(); }},
     {Routine::aplicaRegrasTitulosPagar, "aplicaRegrasTitulosPagar",
@@ -248,10 +253,6 @@ const struct NeutralRoutine
          db::Query q;
          dynamic_cast<header::FreightRoom &>(h).Q_ModalidadeFreteBeforeOpen(q);
      }},
-    {Routine::SpeedButton7Click, "SpeedButton7Click",
-     [](auto &h) { dynamic_cast<header::FreightRoom &>(h).SpeedButton7Click(); }},
-    {Routine::reabreDivergenciaRecepcaoFisica, "reabreDivergenciaRecepcaoFisica",
-     [](auto &h) { dynamic_cast<header::CloseRoom &>(h).reabreDivergenciaRecepcaoFisica(); }},
 };
 
 TEST(GenerationPolicy, RoutinesTheClassicHeaderLeavesNeutral)
