@@ -22,15 +22,10 @@ const GenerationPolicy &GenerationPolicy::classic()
 {
     // Every routine of the rooms the classic header has no layout or rule for yet.
     static const GenerationPolicy policy(browse::Generation::Classic, false,
-                                         {Routine::sugereTransportadora,
-                                          Routine::DBEdit17Exit,
-                                          Routine::configuraAbaTransporte,
-                                          Routine::refazNotaDosItens,
+                                         {Routine::refazNotaDosItens,
                                           Routine::atualizaDadosCustoMedioUnitario,
-                                          Routine::configuraAbaEnergia,
                                           Routine::colunasRecepcaoMaterial,
                                           Routine::applyCommissionPanels,
-                                          Routine::exibePlacaVeiculo,
                                           Routine::habilitaTelaAnalise,
                                           Routine::exibeHistoricoOrdemCompra,
                                           Routine::verificaRegraFinanceira,
@@ -43,7 +38,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::PreencherDados,
                                           Routine::boletimPedidoCartao,
                                           Routine::marcaItens,
-                                          Routine::Q_ModalidadeFreteBeforeOpen,
                                           Routine::SpeedButton7Click,
                                           Routine::reabreDivergenciaRecepcaoFisica});
     return policy;

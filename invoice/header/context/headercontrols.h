@@ -456,6 +456,8 @@ struct HeaderControls
     // The classic header's tax-authority check panel beside the key (the buttons, the result
     // icons and the label in it).
     ui::Panel *PnConsultaChaveAcesso = nullptr;
+    // The classic header's model lookup beside the model edit.
+    ui::SpeedButton *B_ModeloDocumento = nullptr;
 };
 
 } // namespace header
