@@ -85,10 +85,13 @@ TF_Nota_Entrada_Detalhe::~TF_Nota_Entrada_Detalhe()
 
 void TF_Nota_Entrada_Detalhe::wire()
 {
-    DBEdtModeloDocumento->onExit = [this] { DBEdtModeloDocumentoExit(); };
     // The company, party, requester and category edits are the rooms', as the unified header's.
     wireIdentificacao();
     wireCategoriaEdit();
+    // The model (with its lookup), series, carrier, modality and freight cities, as the unified
+    // header's.
+    wireDocumentoTransporte();
+    wireTransportadora();
     b_add_item->onClick = [this] { b_add_itemClick(); };
     b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
     DBGrid3->onDblClick = [this] { b_modifica_itemClick(); };

@@ -221,10 +221,11 @@ void TF_Nota_Entrada_Detalhe::buildDadosTab()
     labelAt(d, "Label11", "Modelo", 4, 40);
     DBEdtModeloDocumento =
         bound<ui::DBEdit>(d, "DBEdtModeloDocumento", ds, "CODIGO_MODELO_DOCUMENTO", 4, 54, 40);
-    labelAt(d, "Label31", "Moeda", 48, 40);
-    DBEdit31 = bound<ui::DBEdit>(d, "DBEdit31", ds, "CODIGO_INDICE", 48, 54, 40);
-    b_moeda = button(d, "b_moeda", "...", 90, 53);
-    DBText10 = bound<ui::DBText>(d, "DBText10", ds, "DESCRICAO_INDICE", 116, 57, 130);
+    B_ModeloDocumento = button(d, "B_ModeloDocumento", "...", 46, 53);
+    labelAt(d, "Label31", "Moeda", 74, 40);
+    DBEdit31 = bound<ui::DBEdit>(d, "DBEdit31", ds, "CODIGO_INDICE", 74, 54, 40);
+    b_moeda = button(d, "b_moeda", "...", 116, 53);
+    DBText10 = bound<ui::DBText>(d, "DBText10", ds, "DESCRICAO_INDICE", 142, 57, 104);
     PnRecepcao = place<ui::Panel>(d, "PnRecepcao", 250, 40, 150, 38);
     labelAt(PnRecepcao, "Label15", "Recepção Produto", 0, 0);
     DBEdit16 = bound<ui::DBEdit>(PnRecepcao, "DBEdit16", ds, "ID_RECEPCAO_PRODUTO", 0, 14, 80);

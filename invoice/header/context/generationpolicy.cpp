@@ -22,15 +22,10 @@ const GenerationPolicy &GenerationPolicy::classic()
 {
     // Every routine of the rooms the classic header has no layout or rule for yet.
     static const GenerationPolicy policy(browse::Generation::Classic, false,
-                                         {Routine::sugereTransportadora,
-                                          Routine::DBEdit17Exit,
-                                          Routine::configuraAbaTransporte,
-                                          Routine::refazNotaDosItens,
+                                         {Routine::refazNotaDosItens,
                                           Routine::atualizaDadosCustoMedioUnitario,
-                                          Routine::configuraAbaEnergia,
                                           Routine::colunasRecepcaoMaterial,
                                           Routine::applyCommissionPanels,
-                                          Routine::exibePlacaVeiculo,
                                           Routine::habilitaTelaAnalise,
                                           Routine::exibeHistoricoOrdemCompra,
                                           Routine::verificaRegraFinanceira,
@@ -41,8 +36,7 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::SpeedButton9Click,
                                           Routine::PreencherDados,
                                           Routine::boletimPedidoCartao,
-                                          Routine::marcaItens,
-                                          Routine::Q_ModalidadeFreteBeforeOpen});
+                                          Routine::marcaItens});
     return policy;
 }
 

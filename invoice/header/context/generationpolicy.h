@@ -25,11 +25,6 @@ struct HeaderControls;
 /// `policy().neutral(Routine::X)` first and, where it is, returns at once (with the answer its
 /// line in docs/header.md gives).
 enum class Routine {
-    // Parties.
-    sugereTransportadora,
-    DBEdit17Exit,
-    // Category and document fields.
-    configuraAbaTransporte,
     // Totals.
     AtualizaValorNota,
     PesoNota,
@@ -40,12 +35,10 @@ enum class Routine {
     refazNotaDosItens,
     atualizaDadosCustoMedioUnitario,
     // The showing, the states by situation and the tab change.
-    configuraAbaEnergia,
     exibePageControlInferior,
     colunasRecepcaoMaterial,
     applyCommissionPanels,
     applyRequesterPanel,
-    exibePlacaVeiculo,
     PageControl1Change,
     ativaDesativaTela,
     habilitaDesabilitaCampos,
@@ -64,8 +57,6 @@ enum class Routine {
     PreencherDados,
     boletimPedidoCartao,
     marcaItens,
-    // Equipment history, freight notes, import invoices and attachments.
-    Q_ModalidadeFreteBeforeOpen,
 };
 
 class GenerationPolicy
@@ -122,9 +113,15 @@ public:
     /// merchandise value (left in the cache for the editor's apply); otherwise every post applies
     /// the row and regenerates the automatic tax lines.
     bool itemPostSkipsTicksAndIncomplete() const { return !m_classic; }
-    /// The model's exit goes on past the model's description: energy and transport tabs, the
-    /// species and series, the carrier (the access-key panel and its query follow in both).
-    bool modelExitSetsTabsAndSeries() const { return !m_classic; }
+    /// The transport tab's set-up locks only the modality panel of each default the category
+    /// fills (menu colour) and frees both panels otherwise (window colour); otherwise it locks
+    /// the whole tab first and frees it again by the situation.
+    bool transportLocksEachDefault() const { return m_classic; }
+    /// A series that is no number is refused ("Série inválida!") before the model's format is
+    /// applied; otherwise the server's conversion error reaches the error dialog.
+    bool seriesRefusedBeforeTheServer() const { return !m_classic; }
+    /// The model edit has a lookup button (`B_ModeloDocumento`), which its F3 clicks.
+    bool modelHasLookup() const { return m_classic; }
     /// The tab a refused model turns the header to before its edit takes the focus (empty: the
     /// edit is outside the tabs).
     QString modelRefusalTab() const;

@@ -461,6 +461,8 @@ struct HeaderControls
     ui::GroupBox *gpResolucaoDivergencia = nullptr;
     ui::DBMemo *mmResolucaoDivergecia = nullptr;
     ui::SpeedButton *SpeedButton5 = nullptr;
+    // The classic header's model lookup beside the model edit.
+    ui::SpeedButton *B_ModeloDocumento = nullptr;
 };
 
 } // namespace header

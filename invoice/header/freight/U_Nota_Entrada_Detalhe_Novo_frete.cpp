@@ -138,8 +138,6 @@ void header::FreightRoom::Q_CartaFreteAfterOpen(db::Query &q)
 
 void header::FreightRoom::Q_ModalidadeFreteBeforeOpen(db::Query &q)
 {
-    if (policy().neutral(Routine::Q_ModalidadeFreteBeforeOpen))
-        return;
     // The parameters of the document's company, read again when another company's are open.
     if (!Q_Parametros->isActive() ||
         Q_Parametros->paramByName(QStringLiteral("codigo_empresa")).value() !=

@@ -55,6 +55,8 @@ public:
     /// Both headers' company, party and requester edits and their lookup buttons (F3 clicks the
     /// button while it is enabled).
     void wireIdentificacao();
+    /// Both headers' carrier and transport-modality edits and their lookups.
+    void wireTransportadora();
 
 private:
     /// The inactive party's message (text), the focus back in the code edit, then db::Abort.
