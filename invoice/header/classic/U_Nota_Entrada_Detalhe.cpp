@@ -128,6 +128,9 @@ void TF_Nota_Entrada_Detalhe::wire()
     B_Grava->onClick = [this] { header::CloseRoom::B_GravaClick(); };
     B_Novo->onClick = [this] { header::CloseRoom::B_NovoClick(); };
     wireTitulos();
+    // The document's commitment and cost object, its cost lines and the apportionment table.
+    wireCusto();
+    wireTabelaRateio();
 }
 
 void TF_Nota_Entrada_Detalhe::enviaWebhookReclassificacao(bool deleting)

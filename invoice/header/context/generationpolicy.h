@@ -300,6 +300,14 @@ public:
     /// The line break of the withheld taxes' parameter warning.
     QString retainedTaxLineBreak() const;
 
+    // The cost distribution.
+    /// The distribution group is sized by its lines when they are read (otherwise it keeps its
+    /// designed height).
+    bool costGroupSizedByLines() const { return !m_classic; }
+    /// A title click on the distribution grid orders its lines by that column, a second click
+    /// the other way (otherwise the grid's titles sort nothing).
+    bool costGridSortsByTitle() const { return m_classic; }
+
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,
                      std::unordered_set<Routine> neutral)

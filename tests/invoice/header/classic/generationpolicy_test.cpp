@@ -191,6 +191,11 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         {"taxUpdateAfterEveryRemoval",
          [](auto &p) { return yesNo(p.taxUpdateAfterEveryRemoval()); }, "no", "yes"},
         {"retainedTaxLineBreak", [](auto &p) { return p.retainedTaxLineBreak(); }, "\n", "\r"},
+        // the cost distribution
+        {"costGroupSizedByLines", [](auto &p) { return yesNo(p.costGroupSizedByLines()); }, "yes",
+         "no"},
+        {"costGridSortsByTitle", [](auto &p) { return yesNo(p.costGridSortsByTitle()); }, "no",
+         "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
