@@ -137,6 +137,9 @@ void TF_Nota_Entrada_Detalhe::wire()
     header::aoSair(DBEdit16, [this] { DBEdit16Exit(); });
     SpeedButton5->onClick = [this] { SpeedButton7Click(); };
     btnProtocolo->onClick = [this] { btnProtocoloClick(); };
+    // The document's commitment and cost object, its cost lines and the apportionment table.
+    wireCusto();
+    wireTabelaRateio();
 }
 
 void TF_Nota_Entrada_Detalhe::enviaWebhookReclassificacao(bool deleting)

@@ -303,6 +303,13 @@ public:
     /// "CEP " postcode " - " district " - " city " - " state; otherwise code and name apart, the
     /// district on the first line and "postcode - city/state".
     bool protocolPartyAsText() const { return m_classic; }
+    // The cost distribution.
+    /// The distribution group is sized by its lines when they are read (otherwise it keeps its
+    /// designed height).
+    bool costGroupSizedByLines() const { return !m_classic; }
+    /// A title click on the distribution grid orders its lines by that column, a second click
+    /// the other way (otherwise the grid's titles sort nothing).
+    bool costGridSortsByTitle() const { return m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

@@ -201,6 +201,11 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          [](auto &p) { return QString::number(p.protocolBlocksPerPage()); }, "2", "3"},
         {"protocolPartyAsText", [](auto &p) { return yesNo(p.protocolPartyAsText()); }, "no",
          "yes"},
+        // the cost distribution
+        {"costGroupSizedByLines", [](auto &p) { return yesNo(p.costGroupSizedByLines()); }, "yes",
+         "no"},
+        {"costGridSortsByTitle", [](auto &p) { return yesNo(p.costGridSortsByTitle()); }, "no",
+         "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
