@@ -352,6 +352,29 @@ TEST_F(ClassicTransport, SeriesOfAFormattedModel)
               QStringLiteral("007"));
 }
 
+// A series with a letter under a formatted model is the server's conversion error, shown by the
+// error dialog (the installation's text "Número inválido."); nothing is written and the row stays
+// in edit.
+TEST_F(ClassicTransport, SeriesWithALetterGoesToTheErrorDialog)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_fis.modelo_documento_efd SET formato_serie = '000' WHERE codigo = '55'"));
+    const QVariant antes = value(QStringLiteral(
+        "SELECT serie FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1"));
+    alterClassic(QString(), {[&] {
+                     dialogs().expectMessage(
+                         ui::MessageKind::Error, ui::ModalResult::Ok,
+                         QStringLiteral("invalid input syntax for type numeric: \"7A\""));
+                     type(classic->DBEdit3, QStringLiteral("7A"));
+                     dialogs().verifyAllShown();
+                     EXPECT_EQ(m_data->notaEntrada().state(), db::DataSetState::Edit);
+                     m_data->notaEntrada().cancel();
+                 }});
+    EXPECT_EQ(value(QStringLiteral("SELECT serie FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_nota_entrada = 1")),
+              antes);
+}
+
 // The model's lookup: F3 in the model edit opens it even while its button is disabled, and the
 // chosen model passes the exit like a typed one.
 TEST_F(ClassicTransport, ModelLookupWithF3)
