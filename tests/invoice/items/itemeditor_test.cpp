@@ -81,7 +81,9 @@ TEST_F(ItemEditor, NoteDiscountFollowsTheDiscountsOfTheOtherStoredItems)
         {"the sum written after an item post", 1, 0, 0, "S", false, 7.5},
         {"the sum of the others plus the given value", 1, 101, 1.25, "S", false, 3.75},
         {"a deleted item's discount taken off", 1, 0, -5, "S", false, 2.5},
-        {"the given value alone when no other item has one", 2, 201, 4, "S", true, 4},
+        {"the given value alone when no other item has one", 2, 201, 4, "S", false, 4},
+        {"the only discounted item deleted: its discount taken off", 2, 0, -9, "S", true, 0},
+        {"the only discounted item back to 0", 2, 201, 0, "S", true, 0},
         {"nothing to add up: the given value alone", 3, 0, 0, "S", true, 0},
         {"a new document has no stored items", 0, 0, 0, "N", true, 0},
     };
