@@ -31,6 +31,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireCfop();
     wireIcms();
     wirePaginas();
+    wireDesconto();
     resize(1000, 600);
     onShow = [this] { FormShow(); };
 }

@@ -116,7 +116,13 @@ TEST_F(ItemEditor, NoteDiscountFollowsTheDiscountsOfTheOtherStoredItems)
 
 TEST_F(ItemEditor, EditsTheHeadersItemRowAndSavesIt)
 {
+    // a price the discount fits in
+    tests::adminExec(
+        QStringLiteral("UPDATE norva_mat.item_entrada SET quantidade_conversao = 1, "
+                       "valor_unitario_item = 10 WHERE sequencial_item_entrada = 102"));
     m_header->openDocument(1);
+    // in edit, as the header keeps it: the item's discount writes the document's
+    m_header->Q_Nota_Entrada->edit();
     db::Query &items = *m_header->Q_Item_Entrada;
     ASSERT_TRUE(items.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 102.0));
     TF_Nota_Entrada_Detalhe_Item_Novo *e = m_editor.get();
@@ -133,6 +139,10 @@ TEST_F(ItemEditor, EditsTheHeadersItemRowAndSavesIt)
                          .toDouble(),
                      3.75);
     EXPECT_FALSE(items.updatesPending());
+    // the other items' 5 and the typed 3.75, in the row the header's save stores
+    EXPECT_DOUBLE_EQ(m_header->Q_Nota_Entrada->fieldByName(QStringLiteral("DESCONTOS")).asFloat(),
+                     8.75);
+    m_header->Q_Nota_Entrada->cancel();
 }
 
 } // namespace
