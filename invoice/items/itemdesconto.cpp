@@ -102,6 +102,7 @@ void ItemEditor::DBEdit17Exit(QObject *Sender)
     if (mudou) {
         configurarCampoDesconto(item("SEQUENCIAL_ITEM_ENTRADA").asFloat(), valorDescontoNew,
                                 QStringLiteral("S"));
+        m_descontoEscritoNaNota = true;
         Valor_Total_Item(Sender);
         Valor_Total();
         Valor_Unitario(Sender);
@@ -225,6 +226,21 @@ void ItemEditor::cbTipoAplicacaoClick(QObject *)
         Q_Objeto_Custo_Empenho->open();
     }
     AjustaForm();
+}
+
+void ItemEditor::Grava()
+{
+    TF_DetailGrid2::Grava();
+    m_descontoEscritoNaNota = false;
+}
+
+void ItemEditor::devolveDescontoDaNota()
+{
+    if (!m_descontoEscritoNaNota)
+        return;
+    m_descontoEscritoNaNota = false;
+    // No row is left out: the discarded one counts with what it has stored.
+    configurarCampoDesconto(0, 0, QStringLiteral("S"));
 }
 
 } // namespace items

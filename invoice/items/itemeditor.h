@@ -155,6 +155,9 @@ public:
     double valor_ipi_Old = 0, valor_ipi_New = 0;                   // VALOR_IPI
     double desconto_Old = 0, desconto_New = 0;                     // PERCENTUAL_DESCONTO_ITEM
     double valorDescontoOld = 0, valorDescontoNew = 0;             // VALOR_DESCONTO_ITEM
+    // The discount value's exit wrote the document's discount since the row was last saved, so a
+    // discarded row gives the stored items' discount back to the document.
+    bool m_descontoEscritoNaNota = false;
     double base_Old = 0, base_New = 0;                             // BASE_CALCULO_ICMS
     double aliq_Old = 0, aliq_New = 0;                             // ICMS
     double aliq_red_Old = 0, aliq_red_New = 0;                     // REDUCAO_ICMS
@@ -188,6 +191,10 @@ public:
     void B_NovoClick();
     /// Leaves; a read-only editor discards the row first.
     void B_SairClick();
+    /// Saves the row as the frame does; the document's discount then holds the saved row's.
+    void Grava() override;
+    /// After a discarded row: the document's discount again from the stored items.
+    void devolveDescontoDaNota();
     /// A new row is stored first; the batch page proposes batches once.
     void PageControl1Change(QObject *Sender);
     /// The entry field of the tax page now active takes the focus.

@@ -217,6 +217,7 @@ void ItemEditor::FormClose(QObject *, ui::CloseAction &Action)
                 item(QStringLiteral("CODIGO_MATERIAL")).clear();
             }
             Cancela();
+            devolveDescontoDaNota();
             break;
         }
         }

@@ -706,6 +706,21 @@ TEST_F(ItemEvents, TheDocumentsDiscountFollowsTheOneDiscountedItem)
                                      click(editor()->B_Grava);
                                  }};
     };
+    // typed, then the editor left without saving the row
+    const auto discardDiscount = [this](int key, const char *valor) {
+        return std::vector<Step>{[this, key] {
+                                     rowOf(key);
+                                     click(e->b_modifica_item);
+                                 },
+                                 [this, valor] {
+                                     retype(item()->DBEdit17, QString::fromUtf8(valor));
+                                     pressKey(item()->DBEdit17, Qt::Key_Tab);
+                                     dialogs().expectMessage(
+                                         ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                         QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                                     click(editor()->B_Sair);
+                                 }};
+    };
     const struct
     {
         const char *name;
@@ -715,6 +730,13 @@ TEST_F(ItemEvents, TheDocumentsDiscountFollowsTheOneDiscountedItem)
         double descontos;
         bool asksToSave;
     } cases[] = {
+        // a discarded row leaves the document no discount of its own
+        {"a discount discarded beside another item's",
+         "UPDATE norva_mat.item_entrada SET valor_desconto_item = 3 WHERE "
+         "sequencial_item_entrada = 962; UPDATE norva_mat.nota_entrada SET descontos = 3 WHERE "
+         "sequencial_nota_entrada = 1;",
+         discardDiscount(961, "4"), true, 3, false},
+        {"the first discount discarded", "", discardDiscount(961, "4"), false, 0, false},
         {"a discount typed beside another item's",
          "UPDATE norva_mat.item_entrada SET "
          "valor_desconto_item = 3 WHERE "
