@@ -59,8 +59,8 @@ listaCfop(const ContextoPesquisa &c, const QString &ufFornecedor,
     // texts converted once: the CFOP check asks for the list at every row
     if (unificada && ufFornecedor == QLatin1String("RO"))
         return {textoSql<deparasql::NaturezasEntradaTodas>(), {}, 2};
-    const std::optional<QVariantMap> empresa = le(textoSql<deparasql::UfEmpresa>(),
-                                                  {{QStringLiteral("codigo_empresa"), c.empresa}});
+    const std::optional<QVariantMap> empresa =
+        le(textoSql<deparasql::UfEmpresa>(), {{QStringLiteral("codigo_empresa"), c.empresa}});
     const QString ufEmpresa = empresa ? empresa->value(QStringLiteral("uf")).toString() : QString();
     const bool dentro = !ufFornecedor.isEmpty() && ufFornecedor == ufEmpresa;
     return {

@@ -145,7 +145,7 @@ struct Prod
 
     explicit Prod(const xml::Node &prod)
     {
-        static const char *const nomes[N] = {"cProd", "xProd",  "uCom",  "xPed",  "CFOP",  "qCom",
+        static const char *const nomes[N] = {"cProd",  "xProd", "uCom",   "xPed",  "CFOP",  "qCom",
                                              "vUnCom", "vProd", "vFrete", "vDesc", "vOutro"};
         pugi::xml_node achados[N];
         xml::firstChildren(xml::pugiNode(prod), nomes, N, achados);

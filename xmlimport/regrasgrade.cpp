@@ -201,7 +201,8 @@ std::optional<QVariantMap> DeParaForm::leSituacao(const QString &sql, const QStr
     for (UltimaSituacao &u : m_ultimasSituacoes)
         if (u.sql.constData() == sql.constData())
             ultima = &u;
-    if (execucao != 0 && ultima && ultima->execucao == execucao && mesmoTexto(ultima->codigo, codigo))
+    if (execucao != 0 && ultima && ultima->execucao == execucao &&
+        mesmoTexto(ultima->codigo, codigo))
         return ultima->linha;
     std::optional<QVariantMap> linha = leRegra(sql, {{QStringLiteral("codigo"), codigo}});
     if (execucao != 0) {
@@ -275,8 +276,8 @@ void DeParaForm::verificaSentidoCFOP(const QString &cfopPara)
 void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
 {
     // the supplier is read on every change, also while the document loads
-    const std::optional<QVariantMap> fornecedor = leRegra(textoSql<deparasql::FornecedorCgc>(),
-                                                          {{QStringLiteral("cgc"), CNPJEmitente}});
+    const std::optional<QVariantMap> fornecedor =
+        leRegra(textoSql<deparasql::FornecedorCgc>(), {{QStringLiteral("cgc"), CNPJEmitente}});
     if (!Confere)
         return;
     if (defineRegraCFOP)
@@ -364,8 +365,8 @@ void DeParaForm::travaAliquotas(const QString &sqlTributacao, const QVariant &co
 
 void DeParaForm::RxMemoryDataIcmsParaChange()
 {
-    travaAliquotas(textoSql<deparasql::TributacaoIcms>(), campoRegra(RxMemoryData, "IcmsPara").value(),
-                   {"AliquotaIcms"});
+    travaAliquotas(textoSql<deparasql::TributacaoIcms>(),
+                   campoRegra(RxMemoryData, "IcmsPara").value(), {"AliquotaIcms"});
     aplicaEdicaoAliquotas();
 }
 
@@ -383,7 +384,8 @@ void DeParaForm::RxMemoryDataIpiParaChange()
 
 void DeParaForm::RxMemoryDataCofinsParaChange()
 {
-    travaAliquotas(textoSql<deparasql::TributacaoPisCofins>(), campoRegra(RxMemoryData, "CofinsPara").value(),
+    travaAliquotas(textoSql<deparasql::TributacaoPisCofins>(),
+                   campoRegra(RxMemoryData, "CofinsPara").value(),
                    {"AliquotaPis", "AliquotaCofins"});
     // the learned mapping gave default rates: the user may change them
     if (permiteAlterarAliqPISCOFINS) {
