@@ -462,6 +462,8 @@ public:
     /// While a row's completion writes it: the factor's writes leave the post to the
     /// completion's one post at its end (the row is posted once, with every value written).
     bool m_completandoLinha = false;
+    /// The factor the row's completion has written, if it has.
+    std::optional<double> m_fatorDaLinha;
     /// The current row completed from its `ProdutoPara` (nothing when empty). A material that is
     /// not active: the row loses it; unified, raised; classic, the box "Material".
     void rxmDataProdutoChange();

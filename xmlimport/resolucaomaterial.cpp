@@ -364,6 +364,7 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
     emEdicao(d);
     {
         const QScopedValueRollback umaPostagem(m_completandoLinha, true);
+        m_fatorDaLinha.reset();
         // the memo's orders read once for the row (the direct flag and the warehouse ask)
         const bool leOrdens = !m_ordensDaVolta;
         if (leOrdens)
@@ -457,8 +458,14 @@ void DeParaForm::AtualizaFatorConversao(const QString &CodigoMaterial, const QSt
     if (!fator)
         return;
     db::Query *d = RxMemoryData;
+    // While a row is completed its second factor is mostly the first (the purchase unit is the
+    // document's): the factor this completion wrote is not written again, its quantities stand.
+    if (m_completandoLinha && m_fatorDaLinha == *fator)
+        return;
     emEdicao(d);
     campo(d, "FatorConversao").setValue(*fator);
+    if (m_completandoLinha)
+        m_fatorDaLinha = *fator;
     // A row being inserted stays unposted; a row being completed is posted by its completion.
     if (d->state() == db::DataSetState::Edit && !m_completandoLinha)
         d->post();
