@@ -367,6 +367,8 @@ private:
     /// Empties a memory table (closed and opened again).
     static void esvazia(db::Query *tabela);
     ContextoPesquisa contextoPesquisa() const;
+    /// What the CFOP list reads of the lookups' context (the CFOP check asks at every row).
+    ContextoPesquisa contextoCfop() const;
 
     Geracao m_geracao;
     /// Grid columns with a lookup: its number and whether F3 opens it.
@@ -424,16 +426,29 @@ private:
     void ligaEventosRegras();
     /// The first row of sql with valores, through the run's cache.
     std::optional<QVariantMap> leRegra(const QString &sql, const db::Binds &valores);
+    /// The situation codigo of sql (a text converted once, bound as :codigo), through the run's
+    /// cache; within a run the same check asking for the code it asked last is answered at once.
+    std::optional<QVariantMap> leSituacao(const QString &sql, const QString &codigo);
     /// The rate columns of a situation's change: an NF-e locks them; a CT-e by the situation's
     /// taxation (not "1": the rates 0 and locked).
-    void travaAliquotas(const char *sqlTributacao, const QVariant &codigo,
+    void travaAliquotas(const QString &sqlTributacao, const QVariant &codigo,
                         std::initializer_list<const char *> aliquotas);
     void travaAliquota(const QString &campo, bool travada);
     /// Refuses a code of a field check: unified raised, classic the box titulo.
     [[noreturn]] void recusaCodigo(const QString &texto, const QString &titulo,
                                    ui::MessageKind tipo = ui::MessageKind::Information) const;
     const PoliticaGrade &politicaGrade() const;
-    std::map<QString, db::Query *> m_consultasRegra;
+    std::vector<std::pair<QString, db::Query *>> m_consultasRegra;
+    struct UltimaSituacao
+    {
+        QString sql;
+        quint64 execucao = 0;
+        QString codigo;
+        std::optional<QVariantMap> linha;
+    };
+    std::vector<UltimaSituacao> m_ultimasSituacoes;
+    /// The CFOP check's list and the check's text made of it.
+    QString m_listaCfop, m_cfopNaLista;
     QHash<QString, bool> m_aliquotasTravadas;
     QHash<QString, bool> m_somenteLeituraProprio;
     // ==== end of the grid's rules ====
@@ -444,6 +459,11 @@ public:
     int ordemCompraDireta = 0;
     /// The memo's orders while a walk completes every row (each row's completion asks).
     std::optional<QStringList> m_ordensDaVolta;
+    /// While a row's completion writes it: the factor's writes leave the post to the
+    /// completion's one post at its end (the row is posted once, with every value written).
+    bool m_completandoLinha = false;
+    /// The factor the row's completion has written, if it has.
+    std::optional<double> m_fatorDaLinha;
     /// The current row completed from its `ProdutoPara` (nothing when empty). A material that is
     /// not active: the row loses it; unified, raised; classic, the box "Material".
     void rxmDataProdutoChange();

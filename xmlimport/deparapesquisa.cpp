@@ -2,6 +2,7 @@
 // buttons that write a choice into their cell.
 #include "deparaform.h"
 #include "deparasql.h"
+#include "leiturasmotor.h"
 #include "regrasgrade.h"
 
 #include <framework/lookups/C_PesquisaGlobal5.h>
@@ -55,15 +56,17 @@ listaCfop(const ContextoPesquisa &c, const QString &ufFornecedor,
     const bool nfe = unificada || c.tipoDocumento != QLatin1String("CTe");
     if (nfe ? c.existeRegraNFE : c.existeRegraCTE)
         return {nfe ? c.sqlRegraCFOPNFE : c.sqlRegraCFOPCTE, c.valoresRegraCFOP, 2};
+    // texts converted once: the CFOP check asks for the list at every row
     if (unificada && ufFornecedor == QLatin1String("RO"))
-        return texto(deparasql::NaturezasEntradaTodas);
-    const std::optional<QVariantMap> empresa = le(QString::fromUtf8(deparasql::UfEmpresa),
-                                                  {{QStringLiteral("codigo_empresa"), c.empresa}});
+        return {textoSql<deparasql::NaturezasEntradaTodas>(), {}, 2};
+    const std::optional<QVariantMap> empresa =
+        le(textoSql<deparasql::UfEmpresa>(), {{QStringLiteral("codigo_empresa"), c.empresa}});
     const QString ufEmpresa = empresa ? empresa->value(QStringLiteral("uf")).toString() : QString();
     const bool dentro = !ufFornecedor.isEmpty() && ufFornecedor == ufEmpresa;
-    return texto(
-        deparasql::NaturezasEntrada,
-        {{QStringLiteral("tipo_natureza"), dentro ? QStringLiteral("DE") : QStringLiteral("FE")}});
+    return {
+        textoSql<deparasql::NaturezasEntrada>(),
+        {{QStringLiteral("tipo_natureza"), dentro ? QStringLiteral("DE") : QStringLiteral("FE")}},
+        2};
 }
 
 std::optional<Pesquisa> pesquisaDaColuna(int numero, const ContextoPesquisa &c,
@@ -120,12 +123,24 @@ QString DeParaForm::PesquisaColuna(int numero)
     return PesquisaCodigo(p->sql, p->valores, p->campoPadrao);
 }
 
-ContextoPesquisa DeParaForm::contextoPesquisa() const
+ContextoPesquisa DeParaForm::contextoCfop() const
 {
     ContextoPesquisa c;
     c.geracao = m_geracao;
     c.tipoDocumento = tipoDocumento();
     c.empresa = codEmpresa;
+    c.existeRegraNFE = ExisteRegraNFE;
+    c.existeRegraCTE = ExisteRegraCTE;
+    c.sqlRegraCFOPNFE = SQLRegraCFOPNFE;
+    c.sqlRegraCFOPCTE = SQLRegraCFOPCTE;
+    if (!DigitoRegraCFOP.isEmpty())
+        c.valoresRegraCFOP = {{QStringLiteral("digito_cfop"), DigitoRegraCFOP}};
+    return c;
+}
+
+ContextoPesquisa DeParaForm::contextoPesquisa() const
+{
+    ContextoPesquisa c = contextoCfop();
     c.fornecedor = codigo_fornecedor;
     c.cnpjEmitente = CNPJEmitente;
     auto valor = [](db::Query *q, const char *campo) {
@@ -137,12 +152,6 @@ ContextoPesquisa DeParaForm::contextoPesquisa() const
     c.material = valor(RxMemoryData, "ProdutoPara");
     c.contaContabil = valor(RxMDistribuicaoCusto, "CodigoContaContabil");
     c.ordens = ordensListadas();
-    c.existeRegraNFE = ExisteRegraNFE;
-    c.existeRegraCTE = ExisteRegraCTE;
-    c.sqlRegraCFOPNFE = SQLRegraCFOPNFE;
-    c.sqlRegraCFOPCTE = SQLRegraCFOPCTE;
-    if (!DigitoRegraCFOP.isEmpty())
-        c.valoresRegraCFOP = {{QStringLiteral("digito_cfop"), DigitoRegraCFOP}};
     return c;
 }
 

@@ -364,6 +364,7 @@ LeiturasMotor::Execucao::Execucao(LeiturasMotor &leituras) : m_leituras(leituras
     if (m_leituras.m_profundidade++ == 0) {
         m_leituras.m_cache.clear();
         m_leituras.m_leituras = 0;
+        ++m_leituras.m_execucao;
     }
 }
 

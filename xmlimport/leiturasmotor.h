@@ -27,6 +27,14 @@ QString arrayDeTextos(const QStringList &textos);
 /// known without comparing its characters.
 bool mesmoTexto(const QString &a, const QString &b);
 
+/// A statement's text, converted once: the engine's rows read it per row, and the run's cache
+/// knows it again by its shared data.
+template <const char *const &Sql> const QString &textoSql()
+{
+    static const QString texto = QString::fromUtf8(Sql);
+    return texto;
+}
+
 class LeiturasMotor
 {
 public:
@@ -65,6 +73,9 @@ public:
     static std::optional<Lote> lote(const QString &sql, const QList<db::Binds> &valores);
 
     bool emExecucao() const { return m_profundidade > 0; }
+    /// The number of the run under way (each run its own), 0 outside a run: what a caller keeps
+    /// of a run's reads is good while it is the same.
+    quint64 execucao() const { return m_profundidade > 0 ? m_execucao : 0; }
     /// The statements sent to the database since the outermost run began.
     int leituras() const { return m_leituras; }
 
@@ -85,6 +96,7 @@ public:
 private:
     int m_profundidade = 0;
     int m_leituras = 0;
+    quint64 m_execucao = 0;
     /// The values a read was opened with, compared by name, type and value (no text is built
     /// from them: the binds are shared, not copied).
     struct Valores

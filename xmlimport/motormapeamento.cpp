@@ -133,23 +133,32 @@ QString semMenosUm(QString codigo)
     return codigo.remove(QStringLiteral("-1"));
 }
 
-/// The elements of an item's `prod` the engine reads, in one pass over its children.
+/// The elements of an item's `prod` the engine reads, in one pass over its children: the texts
+/// the rows hold as texts, the numbers as the document writes them (read where they stand; the
+/// parsed document outlives the run).
 struct Prod
 {
-    enum Elemento { cProd, xProd, qCom, uCom, vUnCom, vProd, vFrete, vDesc, vOutro, xPed, CFOP, N };
-    QString texto[N];
+    enum Elemento { cProd, xProd, uCom, xPed, CFOP, qCom, vUnCom, vProd, vFrete, vDesc, vOutro, N };
+    static constexpr int kTextos = qCom;
+    QString texto[kTextos];
+    QUtf8StringView numero[N - kTextos];
 
     explicit Prod(const xml::Node &prod)
     {
-        static const char *const nomes[N] = {"cProd",  "xProd", "qCom",   "uCom", "vUnCom", "vProd",
-                                             "vFrete", "vDesc", "vOutro", "xPed", "CFOP"};
+        static const char *const nomes[N] = {"cProd",  "xProd", "uCom",   "xPed",  "CFOP",  "qCom",
+                                             "vUnCom", "vProd", "vFrete", "vDesc", "vOutro"};
         pugi::xml_node achados[N];
         xml::firstChildren(xml::pugiNode(prod), nomes, N, achados);
-        for (int i = 0; i < N; ++i)
+        for (int i = 0; i < kTextos; ++i)
             if (achados[i])
                 texto[i] = QString::fromUtf8(achados[i].text().get());
+        for (int i = kTextos; i < N; ++i)
+            if (achados[i])
+                numero[i - kTextos] = QUtf8StringView(achados[i].text().get());
     }
     const QString &operator[](Elemento e) const { return texto[e]; }
+    /// A number's text as written (empty when the element is absent or empty).
+    QUtf8StringView escrito(Elemento e) const { return numero[e - kTextos]; }
 };
 
 /// What the engine reads of one NF-e item, read once: the read-ahead and the row both need it.
@@ -202,7 +211,7 @@ private:
     void poe(const char *nome, const QVariant &valor) { campo(nome).setValue(valor); }
     double numero(const char *nome) { return campo(nome).asFloat(); }
     /// Each when its text is not empty: the text read as a decimal.
-    void poeTexto(const char *nome, const QString &texto, const char *elemento)
+    void poeTexto(const char *nome, QAnyStringView texto, const char *elemento)
     {
         if (!texto.isEmpty())
             poe(nome, xml::decimal(texto, QLatin1String(elemento)));
@@ -416,13 +425,13 @@ void Motor::linhaNFe(const ItemNFe &item)
     poe("ProdutoDe", cProd);
     poe("ProdutoDescricao", prod[Prod::xProd].left(40));
     poe("id_item", inteiroObrigatorio(item.nItem, "nItem"));
-    poe("ProdutoQtde", xml::decimal(prod[Prod::qCom], QLatin1String("qCom")));
+    poe("ProdutoQtde", xml::decimal(prod.escrito(Prod::qCom), QLatin1String("qCom")));
     poe("UnidadeMedida", prod[Prod::uCom]);
-    poe("ProdutoUnitario", xml::decimal(prod[Prod::vUnCom], QLatin1String("vUnCom")));
-    poe("ProdutoValor", xml::decimal(prod[Prod::vProd], QLatin1String("vProd")));
-    poeTexto("ValorFrete", prod[Prod::vFrete], "vFrete");
-    poeTexto("DescontoItem", prod[Prod::vDesc], "vDesc");
-    poeTexto("DespesasAcessorias", prod[Prod::vOutro], "vOutro");
+    poe("ProdutoUnitario", xml::decimal(prod.escrito(Prod::vUnCom), QLatin1String("vUnCom")));
+    poe("ProdutoValor", xml::decimal(prod.escrito(Prod::vProd), QLatin1String("vProd")));
+    poeTexto("ValorFrete", prod.escrito(Prod::vFrete), "vFrete");
+    poeTexto("DescontoItem", prod.escrito(Prod::vDesc), "vDesc");
+    poeTexto("DespesasAcessorias", prod.escrito(Prod::vOutro), "vOutro");
     double liquido = numero("ProdutoValor");
     if (numero("DescontoItem") > 0)
         liquido -= numero("DescontoItem");

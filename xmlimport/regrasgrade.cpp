@@ -3,6 +3,7 @@
 // remittance note, the reduction cell and the dataset's events.
 #include "regrasgrade.h"
 #include "deparasql.h"
+#include "leiturasmotor.h"
 #include "resolucaomaterial.h"
 
 #include <invoice/browse/importcontext.h>
@@ -170,12 +171,46 @@ const PoliticaGrade &DeParaForm::politicaGrade() const
 
 std::optional<QVariantMap> DeParaForm::leRegra(const QString &sql, const db::Binds &valores)
 {
-    db::Query *&q = m_consultasRegra[sql];
+    // the rules ask with a few texts converted once: found by their shared data first
+    db::Query *q = nullptr;
+    for (const auto &[texto, consulta] : m_consultasRegra)
+        if (texto.constData() == sql.constData() && texto.size() == sql.size()) {
+            q = consulta;
+            break;
+        }
     if (!q) {
-        q = new db::Query(this);
-        q->sql().setText(sql);
+        const auto it = std::find_if(m_consultasRegra.begin(), m_consultasRegra.end(),
+                                     [&sql](const auto &par) { return par.first == sql; });
+        if (it != m_consultasRegra.end()) {
+            q = it->second;
+        } else {
+            q = new db::Query(this);
+            q->sql().setText(sql);
+            m_consultasRegra.emplace_back(sql, q);
+        }
     }
     return leiturasMotor.primeiraLinha(*q, valores);
+}
+
+std::optional<QVariantMap> DeParaForm::leSituacao(const QString &sql, const QString &codigo)
+{
+    // within a run the reads do not change: a code read just before by the same check (the next
+    // row's, or the change event after the validation) is answered as it was
+    const quint64 execucao = leiturasMotor.execucao();
+    UltimaSituacao *ultima = nullptr;
+    for (UltimaSituacao &u : m_ultimasSituacoes)
+        if (u.sql.constData() == sql.constData())
+            ultima = &u;
+    if (execucao != 0 && ultima && ultima->execucao == execucao &&
+        mesmoTexto(ultima->codigo, codigo))
+        return ultima->linha;
+    std::optional<QVariantMap> linha = leRegra(sql, {{QStringLiteral("codigo"), codigo}});
+    if (execucao != 0) {
+        if (!ultima)
+            ultima = &m_ultimasSituacoes.emplace_back();
+        *ultima = {sql, execucao, codigo, linha};
+    }
+    return linha;
 }
 
 void DeParaForm::recusaCodigo(const QString &texto, const QString &titulo,
@@ -211,7 +246,7 @@ void DeParaForm::montaRegraCFOP()
     *existe = sentido.has_value();
     if (!sentido)
         return;
-    *sql = QString::fromUtf8(deparasql::RegraCFOP);
+    *sql = textoSql<deparasql::RegraCFOP>();
     DigitoRegraCFOP = sentido->digito;
 }
 
@@ -241,8 +276,8 @@ void DeParaForm::verificaSentidoCFOP(const QString &cfopPara)
 void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
 {
     // the supplier is read on every change, also while the document loads
-    const std::optional<QVariantMap> fornecedor = leRegra(
-        QString::fromUtf8(deparasql::FornecedorCgc), {{QStringLiteral("cgc"), CNPJEmitente}});
+    const std::optional<QVariantMap> fornecedor =
+        leRegra(textoSql<deparasql::FornecedorCgc>(), {{QStringLiteral("cgc"), CNPJEmitente}});
     if (!Confere)
         return;
     if (defineRegraCFOP)
@@ -252,11 +287,16 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
         return;
     const QString uf = fornecedor ? fornecedor->value(QStringLiteral("uf")).toString() : QString();
     Pesquisa lista =
-        listaCfop(contextoPesquisa(), uf, [this](const QString &sql, const db::Binds &valores) {
+        listaCfop(contextoCfop(), uf, [this](const QString &sql, const db::Binds &valores) {
             return leRegra(sql, valores);
         });
     lista.valores.insert(QStringLiteral("cfop_para"), numeroCfop(codigo));
-    if (leRegra(deparasql::cfopNaLista(lista.sql), lista.valores))
+    // the check's text made once per list (rows ask with the same list in turn)
+    if (!mesmoTexto(m_listaCfop, lista.sql)) {
+        m_listaCfop = lista.sql;
+        m_cfopNaLista = deparasql::cfopNaLista(lista.sql);
+    }
+    if (leRegra(m_cfopNaLista, lista.valores))
         return;
     verificaSentidoCFOP(codigo);
     recusaCodigo(QStringLiteral("CFOP Inválido, ou não cadastrado!"), QString(),
@@ -269,8 +309,7 @@ void DeParaForm::RxMemoryDataIcmsParaValidate(const QVariant &codigo)
 {
     if (!Confere || codigo.toString().isEmpty())
         return;
-    if (!leRegra(QString::fromUtf8(deparasql::TributacaoIcms),
-                 {{QStringLiteral("codigo"), codigo.toString()}}))
+    if (!leSituacao(textoSql<deparasql::TributacaoIcms>(), codigo.toString()))
         recusaCodigo(QStringLiteral("ICMS inválido."), QStringLiteral("ICMS"));
 }
 
@@ -278,8 +317,7 @@ void DeParaForm::RxMemoryDataIpiParaValidate(const QVariant &codigo)
 {
     if (!Confere || codigo.toString().isEmpty())
         return;
-    if (!leRegra(QString::fromUtf8(deparasql::TributacaoIpi),
-                 {{QStringLiteral("codigo"), codigo.toString()}}))
+    if (!leSituacao(textoSql<deparasql::TributacaoIpi>(), codigo.toString()))
         recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
 }
 
@@ -288,8 +326,7 @@ void DeParaForm::RxMemoryDataCofinsParaValidate(const QVariant &codigo)
     if (!Confere || codigo.toString().isEmpty())
         return;
     const std::optional<QVariantMap> situacao =
-        leRegra(QString::fromUtf8(deparasql::AliquotasPisCofins),
-                {{QStringLiteral("codigo"), codigo.toString()}});
+        leSituacao(textoSql<deparasql::AliquotasPisCofins>(), codigo.toString());
     if (!situacao)
         recusaCodigo(QStringLiteral("PIS/Cofins inválido."), QString());
     db::Query *d = RxMemoryData;
@@ -312,13 +349,12 @@ void DeParaForm::travaAliquota(const QString &nome, bool travada)
     m_aliquotasTravadas[nome] = travada;
 }
 
-void DeParaForm::travaAliquotas(const char *sqlTributacao, const QVariant &codigo,
+void DeParaForm::travaAliquotas(const QString &sqlTributacao, const QVariant &codigo,
                                 std::initializer_list<const char *> aliquotas)
 {
     bool livre = false;
     if (tipoDocumento() == QLatin1String("CTe")) {
-        livre = tributada(leRegra(QString::fromUtf8(sqlTributacao),
-                                  {{QStringLiteral("codigo"), codigo.toString()}}));
+        livre = tributada(leSituacao(sqlTributacao, codigo.toString()));
         if (!livre)
             for (const char *a : aliquotas)
                 campoRegra(RxMemoryData, a).setValue(0.0);
@@ -329,8 +365,8 @@ void DeParaForm::travaAliquotas(const char *sqlTributacao, const QVariant &codig
 
 void DeParaForm::RxMemoryDataIcmsParaChange()
 {
-    travaAliquotas(deparasql::TributacaoIcms, campoRegra(RxMemoryData, "IcmsPara").value(),
-                   {"AliquotaIcms"});
+    travaAliquotas(textoSql<deparasql::TributacaoIcms>(),
+                   campoRegra(RxMemoryData, "IcmsPara").value(), {"AliquotaIcms"});
     aplicaEdicaoAliquotas();
 }
 
@@ -339,16 +375,17 @@ void DeParaForm::RxMemoryDataIpiParaChange()
     if (!Confere)
         return;
     const QString codigo = campoRegra(RxMemoryData, "IpiPara").asString();
-    if (!codigo.isEmpty() &&
-        !leRegra(QString::fromUtf8(deparasql::TributacaoIpi), {{QStringLiteral("codigo"), codigo}}))
+    // the code its validation has just read is known within a run, not read again
+    if (!codigo.isEmpty() && !leSituacao(textoSql<deparasql::TributacaoIpi>(), codigo))
         recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
-    travaAliquotas(deparasql::TributacaoIpi, codigo, {"AliquotaIPI"});
+    travaAliquotas(textoSql<deparasql::TributacaoIpi>(), codigo, {"AliquotaIPI"});
     aplicaEdicaoAliquotas();
 }
 
 void DeParaForm::RxMemoryDataCofinsParaChange()
 {
-    travaAliquotas(deparasql::TributacaoPisCofins, campoRegra(RxMemoryData, "CofinsPara").value(),
+    travaAliquotas(textoSql<deparasql::TributacaoPisCofins>(),
+                   campoRegra(RxMemoryData, "CofinsPara").value(),
                    {"AliquotaPis", "AliquotaCofins"});
     // the learned mapping gave default rates: the user may change them
     if (permiteAlterarAliqPISCOFINS) {
@@ -387,7 +424,7 @@ void DeParaForm::RxMemoryDataNotaRemessaValidate(const QVariant &nota)
     bool ok = false;
     const qlonglong numeroNota = numero.toLongLong(&ok);
     const std::optional<QVariantMap> remessa =
-        material && ok ? leRegra(QString::fromUtf8(deparasql::NotaRemessaNumero),
+        material && ok ? leRegra(textoSql<deparasql::NotaRemessaNumero>(),
                                  {{QStringLiteral("codigo_fornecedor"), codigo_fornecedor},
                                   {QStringLiteral("codigo_material"), *material},
                                   {QStringLiteral("nota_saida"), numeroNota}})

@@ -15,6 +15,7 @@
 #include <platform/uidata/grideditproperties.h>
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <vector>
 
@@ -25,14 +26,6 @@ namespace {
 const QString kMaterial = QStringLiteral("codigo_material");
 const QString kUnidade = QStringLiteral("unidade");
 const QString kNaoExiste = QStringLiteral("Material não existe ou está bloqueado!");
-
-/// A statement's text, converted once: an engine run reads it per row, and the run's cache
-/// compares it with the query's by its data first.
-template <const char *const &Sql> const QString &textoSql()
-{
-    static const QString texto = QString::fromUtf8(Sql);
-    return texto;
-}
 
 db::Field &campo(db::Query *q, const char *nome)
 {
@@ -366,30 +359,42 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         sink().avisa(kNaoExiste, ui::MessageKind::Information, QStringLiteral("Material"));
         return false;
     }
-    // Name, units and the purchase unit's factor.
+    // One edit, every value written in the order of the steps, one post: the factor's writes
+    // and their quantities post nothing in between (no handler reads the row posted halfway).
     emEdicao(d);
-    campo(d, "DescricaoProdutoPara").setValue(material->value(QStringLiteral("nome")));
-    campo(d, "UnidadeEstoque")
-        .setValue(material->value(QStringLiteral("unidade_medida_principal")));
-    campo(d, "UnidadeMaterial").setValue(material->value(QStringLiteral("codigo_unidade_medida")));
-    if (!campo(d, "ProdutoPara").asString().isEmpty() &&
-        !campo(d, "UnidadeMaterial").asString().isEmpty())
-        AtualizaFatorConversao(campo(d, "ProdutoPara").asString(),
-                               campo(d, "UnidadeMaterial").asString());
-    // Warehouse and direct application, by the listed orders.
-    verificaOrdemCompraDireta();
-    const std::optional<QVariantMap> destino =
-        consultas.destino(*numero, empresaImportacao(), ordensListadas(), ordemCompraDireta == 1);
-    // Warehouse and direct application into the row.
-    emEdicao(d);
-    campo(d, "CodigoAlmoxarifado")
-        .setValue(destino ? destino->value(QStringLiteral("codigo_almoxarifado")).toDouble() : 0.0);
-    campo(d, "AplicacaoDireta")
-        .setValue(destino ? destino->value(QStringLiteral("aplicacao_direta")).toInt() : 0);
+    {
+        const QScopedValueRollback umaPostagem(m_completandoLinha, true);
+        m_fatorDaLinha.reset();
+        // the memo's orders read once for the row (the direct flag and the warehouse ask)
+        const bool leOrdens = !m_ordensDaVolta;
+        if (leOrdens)
+            m_ordensDaVolta = ordensListadas();
+        const auto fim = qScopeGuard([this, leOrdens] {
+            if (leOrdens)
+                m_ordensDaVolta.reset();
+        });
+        // Name, units and the purchase unit's factor.
+        campo(d, "DescricaoProdutoPara").setValue(material->value(QStringLiteral("nome")));
+        campo(d, "UnidadeEstoque")
+            .setValue(material->value(QStringLiteral("unidade_medida_principal")));
+        campo(d, "UnidadeMaterial")
+            .setValue(material->value(QStringLiteral("codigo_unidade_medida")));
+        const QString produto = campo(d, "ProdutoPara").asString();
+        if (!produto.isEmpty() && !campo(d, "UnidadeMaterial").asString().isEmpty())
+            AtualizaFatorConversao(produto, campo(d, "UnidadeMaterial").asString());
+        // Warehouse and direct application, by the listed orders.
+        verificaOrdemCompraDireta();
+        const std::optional<QVariantMap> destino = consultas.destino(
+            *numero, empresaImportacao(), ordensListadas(), ordemCompraDireta == 1);
+        campo(d, "CodigoAlmoxarifado")
+            .setValue(destino ? destino->value(QStringLiteral("codigo_almoxarifado")).toDouble()
+                              : 0.0);
+        campo(d, "AplicacaoDireta")
+            .setValue(destino ? destino->value(QStringLiteral("aplicacao_direta")).toInt() : 0);
+        // The document unit's factor wins when the material has one.
+        AtualizaFatorConversao(produto, campo(d, "UnidadeMedida").asString());
+    }
     d->post();
-    // The document unit's factor wins when the material has one.
-    AtualizaFatorConversao(campo(d, "ProdutoPara").asString(),
-                           campo(d, "UnidadeMedida").asString());
     return true;
 }
 
@@ -453,10 +458,16 @@ void DeParaForm::AtualizaFatorConversao(const QString &CodigoMaterial, const QSt
     if (!fator)
         return;
     db::Query *d = RxMemoryData;
+    // While a row is completed its second factor is mostly the first (the purchase unit is the
+    // document's): the factor this completion wrote is not written again, its quantities stand.
+    if (m_completandoLinha && m_fatorDaLinha == *fator)
+        return;
     emEdicao(d);
     campo(d, "FatorConversao").setValue(*fator);
-    // A row being inserted stays unposted.
-    if (d->state() == db::DataSetState::Edit)
+    if (m_completandoLinha)
+        m_fatorDaLinha = *fator;
+    // A row being inserted stays unposted; a row being completed is posted by its completion.
+    if (d->state() == db::DataSetState::Edit && !m_completandoLinha)
         d->post();
 }
 
@@ -475,7 +486,10 @@ void DeParaForm::RxMemoryDataFatorConversaoChange()
     const double quantidade = campo(d, "ProdutoQtde").asFloat();
     campo(d, "QuantidadeCompra").setValue(campo(d, "ProdutoQtde").value());
     campo(d, "QuantidadeConvertida").setValue(quantidadeConvertida(fator.asFloat(), quantidade));
-    // The classic form posts a row in edit only; the unified one an inserted row too.
+    // The classic form posts a row in edit only; the unified one an inserted row too; a row
+    // being completed is posted by its completion.
+    if (m_completandoLinha)
+        return;
     if (m_geracao == Geracao::Unified)
         postaSeEditando(d);
     else if (d->state() == db::DataSetState::Edit)

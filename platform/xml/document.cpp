@@ -486,18 +486,18 @@ namespace {
 
 /// A decimal written as digits with at most one "." between them and an optional leading "-",
 /// nothing else (the form every decimal of an NF-e or CT-e has); read without the locale.
-std::optional<double> simpleDecimal(QStringView written)
+template <typename C> std::optional<double> simpleDecimal(const C *written, qsizetype size)
 {
-    if (written.isEmpty() || written.size() > 40)
+    if (size <= 0 || size > 40)
         return std::nullopt;
     char buffer[41];
     qsizetype n = 0;
     bool digits = false, point = false;
-    for (qsizetype i = 0; i < written.size(); ++i) {
-        const char16_t c = written[i].unicode();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = char16_t(std::make_unsigned_t<C>(written[i]));
         if (c >= u'0' && c <= u'9')
             digits = true;
-        else if (c == u'.' && !point && digits && i + 1 < written.size())
+        else if (c == u'.' && !point && digits && i + 1 < size)
             point = true;
         else if (!(c == u'-' && i == 0))
             return std::nullopt;
@@ -512,6 +512,27 @@ std::optional<double> simpleDecimal(QStringView written)
     return value;
 }
 
+std::optional<double> simpleDecimal(QStringView written)
+{
+    return simpleDecimal(written.utf16(), written.size());
+}
+
+/// The same over 8-bit text (the parsed document's UTF-8), ASCII blanks around it skipped: any
+/// other blank is no plain form.
+std::optional<double> simpleDecimal(const char *written, qsizetype size)
+{
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    while (size > 0 && blank(*written)) {
+        ++written;
+        --size;
+    }
+    while (size > 0 && blank(written[size - 1]))
+        --size;
+    return simpleDecimal<char>(written, size);
+}
+
 } // namespace
 
 double decimal(QAnyStringView text, QAnyStringView element)
@@ -521,7 +542,7 @@ double decimal(QAnyStringView text, QAnyStringView element)
         if constexpr (std::is_same_v<decltype(view), QStringView>)
             return simpleDecimal(view.trimmed());
         else
-            return std::nullopt;
+            return simpleDecimal(reinterpret_cast<const char *>(view.data()), view.size());
     });
     if (inPlace)
         return *inPlace;

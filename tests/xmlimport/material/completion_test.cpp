@@ -77,6 +77,18 @@ TEST_F(Completion, ATypedMaterialCompletesItsRow)
          2,
          7,
          0},
+        {"a document unit it converts from that is no registered unit: the stock unit first, then "
+         "the document unit's factor, the quantities by the factor that won",
+         {"I", "fd", 3},
+         "601",
+         "Parafuso",
+         "UN",
+         "UN",
+         20,
+         3,
+         60,
+         7,
+         0},
         {"its warehouse of another company: the company's lowest with stock, one without company "
          "counting as the company's",
          {"E", "KG", 4},

@@ -337,6 +337,40 @@ TEST_F(GridRules, SituationCodesAndDefaultRates)
         }
 }
 
+// Inside one engine run the checks answer a code read before without reading it again: each code
+// still gets its own answer, whatever the check asked just before (the unified form raises).
+TEST_F(GridRules, WithinARunEachCodeGetsItsOwnAnswer)
+{
+    struct Case
+    {
+        const char *field, *value, *refusal;
+        double pis, cofins;
+    } cases[] = {
+        {"IcmsPara", "000", "", -1, -1},
+        {"IcmsPara", "999", "ICMS inválido.", -1, -1},
+        {"IcmsPara", "000", "", -1, -1},
+        {"IcmsPara", "999", "ICMS inválido.", -1, -1},
+        {"IpiPara", "49", "", -1, -1},
+        {"IpiPara", "50", "IPI inválido.", -1, -1},
+        {"IpiPara", "49", "", -1, -1},
+        {"CofinsPara", "50", "", 1.65, 7.6},
+        {"CofinsPara", "98", "", 0, 0},
+        {"CofinsPara", "50", "", 1.65, 7.6},
+        {"CofinsPara", "99", "PIS/Cofins inválido.", 1.65, 7.6},
+        {"CofinsPara", "98", "", 0, 0},
+    };
+    loaded(xmlimport::Geracao::Unified, "5102");
+    const xmlimport::LeiturasMotor::Execucao run(form->leiturasMotor);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        EXPECT_EQ(write(c.field, QString::fromLatin1(c.value)), QString::fromUtf8(c.refusal));
+        if (c.pis >= 0) {
+            EXPECT_DOUBLE_EQ(number("AliquotaPis"), c.pis);
+            EXPECT_DOUBLE_EQ(number("AliquotaCofins"), c.cofins);
+        }
+    }
+}
+
 // Rate columns after a situation change: an NF-e locks them, a CT-e by the taxation, the learned
 // default rates free PIS and COFINS.
 TEST_F(GridRules, RateColumnsPerKindAndPermission)

@@ -27,13 +27,13 @@
 namespace materialtest {
 
 // Company 1 (warehouses 7 and 8; 5 has no company), company 2 (warehouse 9).
-// 601 Parafuso: UN, converts from CX (12), kept in 7. 602 Cabo de aço: KG, its warehouse 9 is
-// company 2's, stocked in 9, 8 and 5. 603 Arame: KG, warehouse 9, stocked only in 9. 604 Cimento:
-// blocked. 605 Óleo: UN, converts from PC (0.3333), LT (0.4) and GR (0.0125). 606 Serviço de
-// solda: direct. Every material converts from its own unit (factor 1). DZ is a registered unit
-// nobody converts from.
-// Orders of supplier 910: 2024/77 (process 2024/5) holds 601 with a request of direct application
-// into warehouse 8; 2024/78 holds 605 applied directly and 602.
+// 601 Parafuso: UN, converts from CX (12) and from FD (20, no registered unit), kept in 7. 602
+// Cabo de aço: KG, its warehouse 9 is company 2's, stocked in 9, 8 and 5. 603 Arame: KG,
+// warehouse 9, stocked only in 9. 604 Cimento: blocked. 605 Óleo: UN, converts from PC (0.3333), LT
+// (0.4) and GR (0.0125). 606 Serviço de solda: direct. Every material converts from its own unit
+// (factor 1). DZ is a registered unit nobody converts from. Orders of supplier 910: 2024/77
+// (process 2024/5) holds 601 with a request of direct application into warehouse 8; 2024/78 holds
+// 605 applied directly and 602.
 inline const char *const kFixture = R"SQL(
 DELETE FROM norva_fis.empresa WHERE codigo_empresa IN (1, 2);
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, cgc, uf) VALUES
@@ -59,7 +59,8 @@ INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado) VALUES
 DELETE FROM norva_mat.conversao_unidade WHERE codigo_material BETWEEN 601 AND 606;
 INSERT INTO norva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao, unidade_default) VALUES
   (601, 'UN', 1, 1), (601, 'CX', 12, 0), (602, 'KG', 1, 1), (603, 'KG', 1, 1), (604, 'UN', 1, 1),
-  (605, 'UN', 1, 1), (605, 'PC', 0.3333, 0), (605, 'LT', 0.4, 0), (605, 'GR', 0.0125, 0), (606, 'UN', 1, 1);
+  (605, 'UN', 1, 1), (605, 'PC', 0.3333, 0), (605, 'LT', 0.4, 0), (605, 'GR', 0.0125, 0), (606, 'UN', 1, 1),
+  (601, 'FD', 20, 0);
 DELETE FROM norva_mat.ordem_compra WHERE ano_ordem_compra = 2024 AND numero_ordem_compra IN (77, 78);
 INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, numero_ordem, codigo_fornecedor,
        ano_processo, numero_processo) VALUES
