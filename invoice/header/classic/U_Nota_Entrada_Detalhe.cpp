@@ -128,6 +128,8 @@ void TF_Nota_Entrada_Detalhe::wire()
     B_Grava->onClick = [this] { header::CloseRoom::B_GravaClick(); };
     B_Novo->onClick = [this] { header::CloseRoom::B_NovoClick(); };
     wireTitulos();
+    // The return occurrence reports' list, pop-up and buttons are the returns room's.
+    wireBoletim();
 }
 
 void TF_Nota_Entrada_Detalhe::enviaWebhookReclassificacao(bool deleting)

@@ -75,7 +75,7 @@ VALUES (8011, 801, 1, 'KG', 10.005, 99, 1.5), (8012, 801, 1, NULL, 10, 99, 1.5),
        (8041, 804, 1, 'KG', 1, 1, 1), (8051, 805, 1, 'KG', 1, 1, 1), (8061, 806, 1, 'KG', 1, 1, 1);
 )SQL";
 
-class Boletins : public HeaderScreen
+class Boletins : public HeaderScreen, public ::testing::WithParamInterface<browse::Generation>
 {
 protected:
     void SetUp() override
@@ -101,10 +101,13 @@ protected:
             values << q->fieldByName(QString::fromUtf8(column)).asString();
         return values.join(QLatin1Char(' '));
     }
+    /// The header of the generation listed.
+    header::HeaderRooms &h() { return rooms(); }
+    QWidget *form() { return classic ? static_cast<QWidget *>(classic) : e; }
     /// "+" clicked and report chosen in the lookup (0: the lookup cancelled).
     std::vector<Step> link(int report)
     {
-        return {[this] { click(e->SpeedButton8); },
+        return {[this] { click(h().SpeedButton8); },
                 [report] {
                     ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
                     if (report == 0) {
@@ -139,14 +142,14 @@ protected:
     /// Products total and total as the header's row holds them.
     QString totals()
     {
-        return QString::number(e->campo("TOTAL_PRODUTOS").asFloat(), 'f', 2) + QLatin1Char('/') +
-               QString::number(e->campo("VALOR_TOTAL").asFloat(), 'f', 2);
+        return QString::number(h().campo("TOTAL_PRODUTOS").asFloat(), 'f', 2) + QLatin1Char('/') +
+               QString::number(h().campo("VALOR_TOTAL").asFloat(), 'f', 2);
     }
     /// The reports the grid lists, "report:invoice" joined by " ".
     QString listed()
     {
         QStringList out;
-        db::Query *q = e->Q_BO;
+        db::Query *q = h().Q_BO;
         for (q->first(); !q->eof(); q->next())
             out << q->fieldByName(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV")).asString() +
                        QLatin1Char(':') + q->fieldByName(QStringLiteral("NF")).asString();
@@ -159,14 +162,14 @@ protected:
 // it; the first link fills the customer, today's server date and the products total (kilos by
 // weight, the rest by quantity, each product line to cents) and saves the header; a second adds
 // its total, its unlink subtracts it; the total always follows the products total.
-TEST_F(Boletins, LinkingAndUnlinkingFollowTheReportsTotals)
+TEST_P(Boletins, LinkingAndUnlinkingFollowTheReportsTotals)
 {
-    listCompany(1);
+    listCompany(1, GetParam());
     std::vector<Step> steps = link(801);
     steps.front() = [this] {
-        EXPECT_TRUE(e->GroupBox6->isVisibleTo(e));
-        ASSERT_TRUE(e->SpeedButton8->isEnabled());
-        click(e->SpeedButton8);
+        EXPECT_TRUE(h().GroupBox6->isVisibleTo(form()));
+        ASSERT_TRUE(h().SpeedButton8->isEnabled());
+        click(h().SpeedButton8);
     };
     steps.insert(steps.begin() + 1, [this] {
         EXPECT_EQ(offered("Número"), QStringLiteral("801 802 803"));
@@ -192,10 +195,10 @@ TEST_F(Boletins, LinkingAndUnlinkingFollowTheReportsTotals)
         EXPECT_EQ(totals(), QStringLiteral("149.26/149.26"));
         // the totals taken again after each link save the document
         EXPECT_EQ(stored1(), QStringLiteral("21/hoje/149.26/149.26"));
-        ASSERT_TRUE(e->Q_BO->locate(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV"), 802.0));
+        ASSERT_TRUE(h().Q_BO->locate(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV"), 802.0));
         dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
                                 QStringLiteral("Deseja excluir o registro selecionado?"));
-        click(e->SpeedButton9);
+        click(h().SpeedButton9);
         dialogs().verifyAllShown();
         EXPECT_EQ(links(), QStringLiteral("801:1/1 802:-/0 803:-/0"));
         EXPECT_EQ(listed(), QStringLiteral("801:5501"));
@@ -203,7 +206,7 @@ TEST_F(Boletins, LinkingAndUnlinkingFollowTheReportsTotals)
         // No keeps the link
         dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
                                 QStringLiteral("Deseja excluir o registro selecionado?"));
-        click(e->SpeedButton9);
+        click(h().SpeedButton9);
         EXPECT_EQ(links(), QStringLiteral("801:1/1 802:-/0 803:-/0"));
         m_data->notaEntrada().cancel();
     });
@@ -212,9 +215,9 @@ TEST_F(Boletins, LinkingAndUnlinkingFollowTheReportsTotals)
 
 // A report without items is refused before anything is written; a cancelled lookup writes
 // nothing either.
-TEST_F(Boletins, AReportWithoutItemsIsRefused)
+TEST_P(Boletins, AReportWithoutItemsIsRefused)
 {
-    listCompany(1);
+    listCompany(1, GetParam());
     std::vector<Step> steps = link(803);
     steps.insert(steps.begin() + 1, [] {});
     steps[1] = [this, choose = steps[2]] {
@@ -237,7 +240,7 @@ TEST_F(Boletins, AReportWithoutItemsIsRefused)
 }
 
 // NOTA_ENTRADA follows the link only for a category that does not print return notes.
-TEST_F(Boletins, TheReportsMarkFollowsTheCategory)
+TEST_P(Boletins, TheReportsMarkFollowsTheCategory)
 {
     const struct
     {
@@ -251,7 +254,7 @@ TEST_F(Boletins, TheReportsMarkFollowsTheCategory)
                                         "imprime_nota_devolucao = %1 WHERE "
                                         "sequencial_categoria_entrada = 1")
                              .arg(c.imprime));
-        listCompany(1);
+        listCompany(1, GetParam());
         std::vector<Step> steps = link(801);
         steps.push_back([&] {
             EXPECT_TRUE(links().startsWith(QLatin1String(c.linked))) << links().toStdString();
@@ -263,7 +266,7 @@ TEST_F(Boletins, TheReportsMarkFollowsTheCategory)
                                  .arg(c.imprime));
             dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
                                     QStringLiteral("Deseja excluir o registro selecionado?"));
-            click(e->SpeedButton9);
+            click(h().SpeedButton9);
             EXPECT_TRUE(links().startsWith(QLatin1String(c.unlinked))) << links().toStdString();
             m_data->notaEntrada().cancel();
         });
@@ -273,29 +276,29 @@ TEST_F(Boletins, TheReportsMarkFollowsTheCategory)
 
 // A report of a card-paid order fixes the rule to refund and locks it; with reports linked and
 // the rule group shown, the close is refused until a rule is chosen.
-TEST_F(Boletins, ACardOrderFixesTheRefundAndTheCloseWaitsForARule)
+TEST_P(Boletins, ACardOrderFixesTheRefundAndTheCloseWaitsForARule)
 {
     tests::adminExec(QStringLiteral(
         "UPDATE norva.config_norva SET inicio_nova_dev_financeira = DATE '2000-01-01'"));
-    listCompany(1);
+    listCompany(1, GetParam());
     std::vector<Step> steps = link(801);
     steps.push_back([this] {
-        EXPECT_TRUE(e->GRB_RegraFinanceira->isVisibleTo(e->GroupBox6));
-        EXPECT_TRUE(e->cxDB_RegraFinanceira->isEnabled());
-        EXPECT_TRUE(e->campo("REGRA_FINANCEIRA_DEVOLUCAO").isNull());
+        EXPECT_TRUE(h().GRB_RegraFinanceira->isVisibleTo(h().GroupBox6));
+        EXPECT_TRUE(h().cxDB_RegraFinanceira->isEnabled());
+        EXPECT_TRUE(h().campo("REGRA_FINANCEIRA_DEVOLUCAO").isNull());
         dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
                                 QStringLiteral("Atenção! Para continuar escolha a Regra "
                                                "Financeira na aba Dados!"));
-        click(e->b_conferir_nota);
+        click(h().b_conferir_nota);
         dialogs().verifyAllShown();
         EXPECT_EQ(stored(), QStringLiteral("A"));
     });
     for (Step &s : link(802))
         steps.push_back(s);
     steps.push_back([this] {
-        EXPECT_EQ(e->campo("REGRA_FINANCEIRA_DEVOLUCAO").asString(), QStringLiteral("R"));
-        EXPECT_EQ(e->cxDB_RegraFinanceira->itemIndex(), 0);
-        EXPECT_FALSE(e->cxDB_RegraFinanceira->isEnabled());
+        EXPECT_EQ(h().campo("REGRA_FINANCEIRA_DEVOLUCAO").asString(), QStringLiteral("R"));
+        EXPECT_EQ(h().cxDB_RegraFinanceira->itemIndex(), 0);
+        EXPECT_FALSE(h().cxDB_RegraFinanceira->isEnabled());
         m_data->notaEntrada().cancel();
     });
     alter(1, steps);
@@ -303,9 +306,9 @@ TEST_F(Boletins, ACardOrderFixesTheRefundAndTheCloseWaitsForARule)
 
 // A link that fails leaves the report free and the document's totals as they were, the error
 // named with its prefix.
-TEST_F(Boletins, AFailingLinkIsPutBack)
+TEST_P(Boletins, AFailingLinkIsPutBack)
 {
-    listCompany(1);
+    listCompany(1, GetParam());
     std::vector<Step> steps = link(801);
     steps.insert(steps.begin(), [] {
         failWrites(QStringLiteral("norva_ven.boletim_ocorrencia_dev"),
@@ -328,6 +331,11 @@ TEST_F(Boletins, AFailingLinkIsPutBack)
     });
     alter(1, steps);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothHeaders, Boletins,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest
