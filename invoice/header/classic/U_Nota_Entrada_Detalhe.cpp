@@ -140,6 +140,8 @@ void TF_Nota_Entrada_Detalhe::wire()
     // The document's commitment and cost object, its cost lines and the apportionment table.
     wireCusto();
     wireTabelaRateio();
+    // The return occurrence reports' list, pop-up and buttons are the returns room's.
+    wireBoletim();
 }
 
 void TF_Nota_Entrada_Detalhe::enviaWebhookReclassificacao(bool deleting)

@@ -28,14 +28,9 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::applyCommissionPanels,
                                           Routine::habilitaTelaAnalise,
                                           Routine::exibeHistoricoOrdemCompra,
-                                          Routine::verificaRegraFinanceira,
                                           Routine::edtParcelaExit,
                                           Routine::TabSheetConferenciaShow,
                                           Routine::aplicaRegrasTitulosPagar,
-                                          Routine::SpeedButton8Click,
-                                          Routine::SpeedButton9Click,
-                                          Routine::PreencherDados,
-                                          Routine::boletimPedidoCartao,
                                           Routine::marcaItens});
     return policy;
 }
@@ -197,6 +192,21 @@ QStringList GenerationPolicy::taxLinePopupNames() const
 QString GenerationPolicy::retainedTaxLineBreak() const
 {
     return m_classic ? QStringLiteral("\r") : QStringLiteral("\n");
+}
+
+QStringList GenerationPolicy::returnReportListNames() const
+{
+    if (m_classic)
+        return {QStringLiteral("DBGrid10"), QStringLiteral("PopupMenu10"),
+                QStringLiteral("MenuItem9"), QStringLiteral("MenuItem10"),
+                QStringLiteral("MenuItem11")};
+    return {QStringLiteral("view_BoletimOcorrencia"), QStringLiteral("PopupBoletim"),
+            QStringLiteral("MenuItem9"), QString(), QStringLiteral("MenuItem11Boletim")};
+}
+
+ui::DBEdit *GenerationPolicy::returnReportLeavesEdit(const HeaderControls &c) const
+{
+    return m_classic ? c.DBEdit7 : c.DBEdit6;
 }
 
 } // namespace header

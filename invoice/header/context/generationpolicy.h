@@ -14,8 +14,9 @@
 
 class QWidget;
 namespace ui {
+class DBEdit;
 class GridColumn;
-}
+} // namespace ui
 
 namespace header {
 
@@ -310,6 +311,26 @@ public:
     /// A title click on the distribution grid orders its lines by that column, a second click
     /// the other way (otherwise the grid's titles sort nothing).
     bool costGridSortsByTitle() const { return m_classic; }
+    // The return occurrence reports.
+    /// The object names of the reports' list, its pop-up and the pop-up's "Adiciona", "Modifica"
+    /// (hidden; none where empty) and "Exclui".
+    QStringList returnReportListNames() const;
+    /// The reports' list as the classic layout has it: a data grid whose rows can be selected,
+    /// under the buttons with the rule group (two columns) under it, the pop-up's Insert and
+    /// Ctrl+Del; otherwise a table view beside the rule group.
+    bool returnReportListOfClassicLayout() const { return m_classic; }
+    /// The value edit a chosen report takes the focus from (to the service value `DBEdit29`).
+    ui::DBEdit *returnReportLeavesEdit(const HeaderControls &c) const;
+    /// A document imported from a file keeps its products total and value when reports are
+    /// linked or unlinked.
+    bool returnReportKeepsImportedTotals() const { return m_classic; }
+    /// A report's products total is rounded per product, unit price and item unit (otherwise per
+    /// product and unit price).
+    bool returnReportRoundsPerUnit() const { return m_classic; }
+    /// "Adiciona" reads the items again after the document's totals.
+    bool returnReportLinkReopensItems() const { return !m_classic; }
+    /// "Exclui" unlinks only when fewer than two rows of the list are selected.
+    bool returnReportUnlinksOneRow() const { return m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

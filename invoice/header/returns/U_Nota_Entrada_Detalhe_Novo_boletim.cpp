@@ -19,6 +19,7 @@
 #include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/uidata/dbradiogroup.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
@@ -27,11 +28,7 @@
 
 void header::ReturnReportsRoom::wireBoletim()
 {
-    view_BoletimOcorrencia =
-        new ui::GridTableView(GroupBox6, QStringLiteral("view_BoletimOcorrencia"));
-    view_BoletimOcorrencia->setBounds(6, 40, 180, 84);
-    view_BoletimOcorrencia->setReadOnly(true);
-    view_BoletimOcorrencia->setDataSource(DS_BO);
+    const QStringList nomes = policy().returnReportListNames();
     const struct
     {
         const char *name;
@@ -45,25 +42,58 @@ void header::ReturnReportsRoom::wireBoletim()
         {"view_BoletimOcorrenciaNF", "NF", "N.F.", 60},
         {"view_BoletimOcorrenciaTIPO", "TIPO_DEVOLUCAO", "Tipo Devolução", 90},
     };
-    for (const auto &c : colunas)
-        view_BoletimOcorrencia->createColumn(QString::fromLatin1(c.name),
-                                             QString::fromLatin1(c.field),
-                                             QString::fromUtf8(c.caption), c.width);
+    const bool classica = policy().returnReportListOfClassicLayout();
+    QWidget *lista = nullptr;
+    if (classica) {
+        DBGrid10 = new ui::DBGrid(GroupBox6, nomes.at(0));
+        DBGrid10->setReadOnly(true);
+        DBGrid10->setMultiSelect(true);
+        DBGrid10->setDataSource(DS_BO);
+        for (const auto &c : colunas)
+            DBGrid10->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption),
+                                c.width);
+        // the list under the buttons, the rule group under the list
+        DBGrid10->setBounds(6, 42, 372, 70);
+        GRB_RegraFinanceira->setBounds(6, 116, 250, 58);
+        cxDB_RegraFinanceira->setBounds(4, 14, 242, 40);
+        cxDB_RegraFinanceira->setItems(
+            {QStringLiteral("Reembolso"), QStringLiteral("Compensação")});
+        cxDB_RegraFinanceira->setValues({QStringLiteral("R"), QStringLiteral("C")});
+        cxDB_RegraFinanceira->setColumns(2);
+        lista = DBGrid10;
+    } else {
+        view_BoletimOcorrencia = new ui::GridTableView(GroupBox6, nomes.at(0));
+        view_BoletimOcorrencia->setBounds(6, 40, 180, 84);
+        view_BoletimOcorrencia->setReadOnly(true);
+        view_BoletimOcorrencia->setDataSource(DS_BO);
+        for (const auto &c : colunas)
+            view_BoletimOcorrencia->createColumn(QString::fromLatin1(c.name),
+                                                 QString::fromLatin1(c.field),
+                                                 QString::fromUtf8(c.caption), c.width);
+        lista = view_BoletimOcorrencia;
+    }
     SpeedButton8->setHint(QStringLiteral("Adiciona registro "));
     SpeedButton9->setHint(QStringLiteral("Exclui registro "));
     SpeedButton8->onClick = [this] { SpeedButton8Click(); };
     SpeedButton9->onClick = [this] { SpeedButton9Click(); };
-    PopupBoletim = new ui::PopupMenu(view_BoletimOcorrencia, QStringLiteral("PopupBoletim"));
-    MenuItem9 = PopupBoletim->addItem(QStringLiteral("MenuItem9"), QStringLiteral("Adiciona"));
+    PopupBoletim = new ui::PopupMenu(lista, nomes.at(1));
+    MenuItem9 = PopupBoletim->addItem(nomes.at(2), QStringLiteral("Adiciona"),
+                                      classica ? QKeySequence(Qt::Key_Insert) : QKeySequence());
+    if (classica) {
+        // "Modifica" has no handler: hidden, so it cannot be chosen
+        MenuItem10Boletim = PopupBoletim->addItem(nomes.at(3), QStringLiteral("Modifica"));
+        MenuItem10Boletim->setVisible(false);
+    }
     MenuItem11Boletim =
-        PopupBoletim->addItem(QStringLiteral("MenuItem11Boletim"), QStringLiteral("Exclui"));
+        PopupBoletim->addItem(nomes.at(4), QStringLiteral("Exclui"),
+                              classica ? QKeySequence(Qt::CTRL | Qt::Key_Delete) : QKeySequence());
     // The menu links only where the button may: not on a closed document.
     MenuItem9->onClick = [this] {
         if (SpeedButton8->isEnabled())
             SpeedButton8Click();
     };
     MenuItem11Boletim->onClick = [this] { SpeedButton9Click(); };
-    ui::setPopupMenu(view_BoletimOcorrencia, PopupBoletim);
+    ui::setPopupMenu(lista, PopupBoletim);
 }
 
 void header::ReturnReportsRoom::SetsolicitarBoletimOcorrencia(double valor)
@@ -111,12 +141,14 @@ void header::ReturnReportsRoom::SpeedButton8Click()
         AtualizaValorNota();
         Valor_Total();
         PesoNota();
-        reabreItens();
+        if (policy().returnReportLinkReopensItems())
+            reabreItens();
         aplicaRegraCartao();
     };
     try {
         if (!bo.isNull()) {
-            if (DBEdit6->hasFocus() && ui::control(DBEdit29)->canFocus())
+            if (policy().returnReportLeavesEdit(*this)->hasFocus() &&
+                ui::control(DBEdit29)->canFocus())
                 headerForm()->setActiveControl(DBEdit29);
             if (nota->database()
                     .value(QString::fromUtf8(returnssql::ItensBoletim),
@@ -171,15 +203,22 @@ void header::ReturnReportsRoom::SpeedButton9Click()
     if (!SpeedButton9->isEnabled() || !Q_BO->isActive() || Q_BO->isEmpty())
         return;
     const QVariant bo = Q_BO->fieldByName(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV")).value();
+    // Several selected rows are left as they are; the list is read again all the same.
+    const bool umaLinha = !policy().returnReportUnlinksOneRow() || DBGrid10->selectedRowCount() < 2;
     try {
-        if (ui::confirm(QStringLiteral("Deseja excluir o registro selecionado?"))) {
+        if (umaLinha && ui::confirm(QStringLiteral("Deseja excluir o registro selecionado?"))) {
             gravaVinculo(bo, false);
             PreencherDados(false, bo);
         }
         reopenByKey(Q_BO);
         aplicaRegraCartao();
     } catch (const std::exception &e) {
-        gravaVinculo(bo, true);
+        // A link the failed unlink left in place needs no restoring: the failure shown is the
+        // unlink's.
+        try {
+            gravaVinculo(bo, true);
+        } catch (const db::Error &) {
+        }
         ui::showError(QStringLiteral("Problemas ao excluir o B.O.! ") + ui::exceptionMessage(e));
     }
 }
@@ -188,10 +227,13 @@ void header::ReturnReportsRoom::PreencherDados(bool Adiciona, const QVariant &BO
 {
     if (policy().neutral(Routine::PreencherDados))
         return;
+    if (policy().returnReportKeepsImportedTotals() && campo("IMPORTADA").asInteger() != 0)
+        return;
     db::Database &database = documento()->database();
-    const std::optional<QVariantMap> boletim =
-        database.optionalRow(QString::fromUtf8(returnssql::TotalBoletim),
-                             {{QStringLiteral("id_boletim_ocorrencia_dev"), BO}});
+    const std::optional<QVariantMap> boletim = database.optionalRow(
+        QString::fromUtf8(returnssql::TotalBoletim),
+        {{QStringLiteral("id_boletim_ocorrencia_dev"), BO},
+         {QStringLiteral("por_unidade"), policy().returnReportRoundsPerUnit() ? 1 : 0}});
     const double total = boletim ? boletim->value(QStringLiteral("total")).toDouble() : 0.0;
     emEdicao();
     db::Field &produtos = campo("TOTAL_PRODUTOS");
@@ -231,4 +273,16 @@ void header::ReturnReportsRoom::verificaRegraFinanceira()
         ui::refuse(ui::MessageKind::Warning,
                    QStringLiteral("Atenção! Para continuar escolha a Regra Financeira na aba "
                                   "Dados!"));
+}
+
+void header::ReturnReportsRoom::PesquisaBO(const QVariant &BO)
+{
+    const std::optional<QVariantMap> nota =
+        documento()->database().optionalRow(QString::fromUtf8(returnssql::NotaDoBoletim),
+                                            {{QStringLiteral("id_boletim_ocorrencia_dev"), BO}});
+    if (nota)
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Este B.O. já está cadastrado para a Nota Fiscal de Nº ") +
+                       nota->value(QStringLiteral("nota_entrada")).toString() +
+                       QStringLiteral(". Verifique esta Nota Fiscal ou selecione um novo B.O. !"));
 }

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 namespace ui {
+class DBGrid;
 class MenuItem;
 class PopupMenu;
 } // namespace ui
@@ -18,7 +19,8 @@ namespace header {
 class ReturnReportsRoom : public virtual HeaderBase
 {
 public:
-    /// Builds the reports' grid and its pop-up inside GroupBox6 and wires the two buttons.
+    /// Builds the reports' list and its pop-up inside GroupBox6 (the classic `DBGrid10` with
+    /// `PopupMenu10`, the unified `view_BoletimOcorrencia`) and wires the two buttons.
     void wireBoletim();
 
     /// Links a report chosen in the lookup; the first one also saves the header.
@@ -32,16 +34,28 @@ public:
     bool boletimPedidoCartao(const QVariant &sequencial_nota_entrada) override;
     /// A document with linked reports and a shown rule group closes only with a rule chosen.
     void verificaRegraFinanceira() override;
+    /// The classic name of boletimPedidoCartao.
+    bool possuiBoletimPedidoCartao(const QVariant &sequencial_nota_entrada)
+    {
+        return boletimPedidoCartao(sequencial_nota_entrada);
+    }
+    /// Refuses report BO when it is linked to a document that is neither cancelled nor refused,
+    /// naming that document's number.
+    void PesquisaBO(const QVariant &BO);
 
     /// The category's request for reports (1 asks for them).
     double solicitarBoletimOcorrencia() const { return FsolicitarBoletimOcorrencia; }
     void SetsolicitarBoletimOcorrencia(double valor) override;
 
     ui::GridTableView *view_BoletimOcorrencia = nullptr;
+    /// The classic list of the reports (rows selected with Ctrl and Shift).
+    ui::DBGrid *DBGrid10 = nullptr;
     ui::PopupMenu *PopupBoletim = nullptr;
     ui::MenuItem *MenuItem9 = nullptr;
     /// "Exclui" of the reports' pop-up (the tax lines' pop-up holds the name MenuItem11).
     ui::MenuItem *MenuItem11Boletim = nullptr;
+    /// The classic pop-up's hidden "Modifica".
+    ui::MenuItem *MenuItem10Boletim = nullptr;
 
 private:
     /// The link (or, vinculado false, the unlink) of report BO to the document, written at once.

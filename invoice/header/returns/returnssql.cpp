@@ -31,7 +31,9 @@ const char *const TotalBoletim =
             ON I.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV
          WHERE B.ID_BOLETIM_OCORRENCIA_DEV = :id_boletim_ocorrencia_dev
          GROUP BY B.SEQUENCIAL_NOTA_SAIDA, B.SEQUENCIAL_PEDIDO, B.CODIGO_CLIENTE,
-                  I.SEQUENCIAL_PRODUTO, I.VALOR_UNITARIO) X
+                  I.SEQUENCIAL_PRODUTO, I.VALOR_UNITARIO,
+                  CASE WHEN CAST(:por_unidade AS INTEGER) = 1
+                       THEN NVL(I.CODIGO_UNIDADE_MEDIDA, 'KG') END) X
  GROUP BY X.SEQUENCIAL_NOTA_SAIDA, X.SEQUENCIAL_PEDIDO, X.CODIGO_CLIENTE
  LIMIT 1)sql";
 
@@ -54,6 +56,14 @@ const char *const BoletimPedidoCartao = R"sql(SELECT CASE WHEN EXISTS (
           WHERE B.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
             AND E.TIPO = 'CT') THEN 1 ELSE 0 END EXISTE)sql";
 
+const char *const NotaDoBoletim = R"sql(SELECT /*PRG #1754*/ N.NOTA_ENTRADA
+  FROM NORVA_VEN.BOLETIM_OCORRENCIA_DEV B
+  JOIN NORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = B.SEQUENCIAL_NOTA_ENTRADA
+ WHERE B.ID_BOLETIM_OCORRENCIA_DEV = :id_boletim_ocorrencia_dev
+   AND NVL(N.SITUACAO, ' ') NOT IN ('C', 'R')
+   AND B.OPERACAO <> 'R'
+ LIMIT 1)sql";
+
 const char *const DataServidor = R"sql(SELECT /*PRG #1754*/ CURRENT_DATE HOJE)sql";
 
 const std::vector<Text> &allTexts()
@@ -62,7 +72,7 @@ const std::vector<Text> &allTexts()
         {"PesquisaBoletim", PesquisaBoletim},     {"ItensBoletim", ItensBoletim},
         {"TotalBoletim", TotalBoletim},           {"VinculaBoletim", VinculaBoletim},
         {"DesvinculaBoletim", DesvinculaBoletim}, {"BoletimPedidoCartao", BoletimPedidoCartao},
-        {"DataServidor", DataServidor},
+        {"DataServidor", DataServidor},           {"NotaDoBoletim", NotaDoBoletim},
     };
     return texts;
 }

@@ -6,8 +6,8 @@
 #include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
 #include <invoice/header/close/closeroom.h>
 #include <invoice/header/context/generationpolicy.h>
+#include <invoice/header/context/headercontrols.h>
 #include <invoice/header/items/itemsroom.h>
-#include <invoice/header/returns/returnreportsroom.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -206,6 +206,31 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          "no"},
         {"costGridSortsByTitle", [](auto &p) { return yesNo(p.costGridSortsByTitle()); }, "no",
          "yes"},
+        // the return occurrence reports
+        {"returnReportListNames",
+         [](auto &p) { return p.returnReportListNames().join(QLatin1Char(' ')); },
+         "view_BoletimOcorrencia PopupBoletim MenuItem9  MenuItem11Boletim",
+         "DBGrid10 PopupMenu10 MenuItem9 MenuItem10 MenuItem11"},
+        {"returnReportListOfClassicLayout",
+         [](auto &p) { return yesNo(p.returnReportListOfClassicLayout()); }, "no", "yes"},
+        {"returnReportLeavesEdit",
+         [](auto &p) {
+             header::HeaderControls c;
+             ui::DBEdit frete(nullptr, QStringLiteral("DBEdit6"));
+             ui::DBEdit produtos(nullptr, QStringLiteral("DBEdit7"));
+             c.DBEdit6 = &frete;
+             c.DBEdit7 = &produtos;
+             return p.returnReportLeavesEdit(c)->objectName();
+         },
+         "DBEdit6", "DBEdit7"},
+        {"returnReportKeepsImportedTotals",
+         [](auto &p) { return yesNo(p.returnReportKeepsImportedTotals()); }, "no", "yes"},
+        {"returnReportRoundsPerUnit", [](auto &p) { return yesNo(p.returnReportRoundsPerUnit()); },
+         "no", "yes"},
+        {"returnReportLinkReopensItems",
+         [](auto &p) { return yesNo(p.returnReportLinkReopensItems()); }, "yes", "no"},
+        {"returnReportUnlinksOneRow", [](auto &p) { return yesNo(p.returnReportUnlinksOneRow()); },
+         "no", "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -232,21 +257,11 @@ const struct NeutralRoutine
      [](auto &h) { h.habilitaTelaAnalise(false); }},
     {Routine::exibeHistoricoOrdemCompra, "exibeHistoricoOrdemCompra",
      [](auto &h) { h.exibeHistoricoOrdemCompra(); }},
-    {Routine::verificaRegraFinanceira, "verificaRegraFinanceira",
-     [](auto &h) { h.verificaRegraFinanceira(); }},
     {Routine::edtParcelaExit, "edtParcelaExit", [](auto &h) { h.edtParcelaExit(); }},
     {Routine::TabSheetConferenciaShow, "TabSheetConferenciaShow",
      [](auto &h) { h.TabSheetConferenciaShow(); }},
     {Routine::aplicaRegrasTitulosPagar, "aplicaRegrasTitulosPagar",
      [](auto &h) { h.aplicaRegrasTitulosPagar(); }},
-    {Routine::SpeedButton8Click, "SpeedButton8Click",
-     [](auto &h) { dynamic_cast<header::ReturnReportsRoom &>(h).SpeedButton8Click(); }},
-    {Routine::SpeedButton9Click, "SpeedButton9Click",
-     [](auto &h) { dynamic_cast<header::ReturnReportsRoom &>(h).SpeedButton9Click(); }},
-    {Routine::PreencherDados, "PreencherDados",
-     [](auto &h) { dynamic_cast<header::ReturnReportsRoom &>(h).PreencherDados(true, 1); }},
-    {Routine::boletimPedidoCartao, "boletimPedidoCartao",
-     [](auto &h) { EXPECT_FALSE(h.boletimPedidoCartao(1)); }},
     {Routine::marcaItens, "marcaItens",
      [](auto &h) { dynamic_cast<header::ItemsRoom &>(h).marcaItens(1); }},
 };

@@ -7,10 +7,15 @@
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/header/returns/returnssql.h>
 #include <platform/db/database.h>
+#include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/groupbox.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/uidata/dbradiogroup.h>
 #include <platform/uidata/gridtableview.h>
 
@@ -19,6 +24,8 @@
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <memory>
 
@@ -40,7 +47,7 @@ UPDATE norva.config_norva SET gerar_item_entrada = 0, inicio_nova_dev_financeira
 UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 1, devolucao = 1,
        imprime_nota_devolucao = 0 WHERE sequencial_categoria_entrada = 1;
 UPDATE norva_mat.nota_entrada SET codigo_fornecedor = NULL, codigo_cliente = 20, data_emissao = NULL,
-       total_produtos = 0, valor_total = 0, regra_financeira_devolucao = NULL
+       total_produtos = 0, valor_total = 0, regra_financeira_devolucao = NULL, importada = 0
  WHERE sequencial_nota_entrada = 1;
 DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
 DELETE FROM norva_ven.entidade WHERE id_entidade = 1121;
@@ -75,7 +82,7 @@ VALUES (8011, 801, 1, 'KG', 10.005, 99, 1.5), (8012, 801, 1, NULL, 10, 99, 1.5),
        (8041, 804, 1, 'KG', 1, 1, 1), (8051, 805, 1, 'KG', 1, 1, 1), (8061, 806, 1, 'KG', 1, 1, 1);
 )SQL";
 
-class Boletins : public HeaderScreen
+class Boletins : public HeaderScreen, public ::testing::WithParamInterface<browse::Generation>
 {
 protected:
     void SetUp() override
@@ -101,10 +108,13 @@ protected:
             values << q->fieldByName(QString::fromUtf8(column)).asString();
         return values.join(QLatin1Char(' '));
     }
+    /// The header of the generation listed.
+    header::HeaderRooms &h() { return rooms(); }
+    QWidget *form() { return classic ? static_cast<QWidget *>(classic) : e; }
     /// "+" clicked and report chosen in the lookup (0: the lookup cancelled).
     std::vector<Step> link(int report)
     {
-        return {[this] { click(e->SpeedButton8); },
+        return {[this] { click(h().SpeedButton8); },
                 [report] {
                     ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
                     if (report == 0) {
@@ -139,14 +149,14 @@ protected:
     /// Products total and total as the header's row holds them.
     QString totals()
     {
-        return QString::number(e->campo("TOTAL_PRODUTOS").asFloat(), 'f', 2) + QLatin1Char('/') +
-               QString::number(e->campo("VALOR_TOTAL").asFloat(), 'f', 2);
+        return QString::number(h().campo("TOTAL_PRODUTOS").asFloat(), 'f', 2) + QLatin1Char('/') +
+               QString::number(h().campo("VALOR_TOTAL").asFloat(), 'f', 2);
     }
     /// The reports the grid lists, "report:invoice" joined by " ".
     QString listed()
     {
         QStringList out;
-        db::Query *q = e->Q_BO;
+        db::Query *q = h().Q_BO;
         for (q->first(); !q->eof(); q->next())
             out << q->fieldByName(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV")).asString() +
                        QLatin1Char(':') + q->fieldByName(QStringLiteral("NF")).asString();
@@ -159,14 +169,14 @@ protected:
 // it; the first link fills the customer, today's server date and the products total (kilos by
 // weight, the rest by quantity, each product line to cents) and saves the header; a second adds
 // its total, its unlink subtracts it; the total always follows the products total.
-TEST_F(Boletins, LinkingAndUnlinkingFollowTheReportsTotals)
+TEST_P(Boletins, LinkingAndUnlinkingFollowTheReportsTotals)
 {
-    listCompany(1);
+    listCompany(1, GetParam());
     std::vector<Step> steps = link(801);
     steps.front() = [this] {
-        EXPECT_TRUE(e->GroupBox6->isVisibleTo(e));
-        ASSERT_TRUE(e->SpeedButton8->isEnabled());
-        click(e->SpeedButton8);
+        EXPECT_TRUE(h().GroupBox6->isVisibleTo(form()));
+        ASSERT_TRUE(h().SpeedButton8->isEnabled());
+        click(h().SpeedButton8);
     };
     steps.insert(steps.begin() + 1, [this] {
         EXPECT_EQ(offered("Número"), QStringLiteral("801 802 803"));
@@ -192,10 +202,10 @@ TEST_F(Boletins, LinkingAndUnlinkingFollowTheReportsTotals)
         EXPECT_EQ(totals(), QStringLiteral("149.26/149.26"));
         // the totals taken again after each link save the document
         EXPECT_EQ(stored1(), QStringLiteral("21/hoje/149.26/149.26"));
-        ASSERT_TRUE(e->Q_BO->locate(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV"), 802.0));
+        ASSERT_TRUE(h().Q_BO->locate(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV"), 802.0));
         dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
                                 QStringLiteral("Deseja excluir o registro selecionado?"));
-        click(e->SpeedButton9);
+        click(h().SpeedButton9);
         dialogs().verifyAllShown();
         EXPECT_EQ(links(), QStringLiteral("801:1/1 802:-/0 803:-/0"));
         EXPECT_EQ(listed(), QStringLiteral("801:5501"));
@@ -203,7 +213,7 @@ TEST_F(Boletins, LinkingAndUnlinkingFollowTheReportsTotals)
         // No keeps the link
         dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
                                 QStringLiteral("Deseja excluir o registro selecionado?"));
-        click(e->SpeedButton9);
+        click(h().SpeedButton9);
         EXPECT_EQ(links(), QStringLiteral("801:1/1 802:-/0 803:-/0"));
         m_data->notaEntrada().cancel();
     });
@@ -212,9 +222,9 @@ TEST_F(Boletins, LinkingAndUnlinkingFollowTheReportsTotals)
 
 // A report without items is refused before anything is written; a cancelled lookup writes
 // nothing either.
-TEST_F(Boletins, AReportWithoutItemsIsRefused)
+TEST_P(Boletins, AReportWithoutItemsIsRefused)
 {
-    listCompany(1);
+    listCompany(1, GetParam());
     std::vector<Step> steps = link(803);
     steps.insert(steps.begin() + 1, [] {});
     steps[1] = [this, choose = steps[2]] {
@@ -237,7 +247,7 @@ TEST_F(Boletins, AReportWithoutItemsIsRefused)
 }
 
 // NOTA_ENTRADA follows the link only for a category that does not print return notes.
-TEST_F(Boletins, TheReportsMarkFollowsTheCategory)
+TEST_P(Boletins, TheReportsMarkFollowsTheCategory)
 {
     const struct
     {
@@ -251,7 +261,7 @@ TEST_F(Boletins, TheReportsMarkFollowsTheCategory)
                                         "imprime_nota_devolucao = %1 WHERE "
                                         "sequencial_categoria_entrada = 1")
                              .arg(c.imprime));
-        listCompany(1);
+        listCompany(1, GetParam());
         std::vector<Step> steps = link(801);
         steps.push_back([&] {
             EXPECT_TRUE(links().startsWith(QLatin1String(c.linked))) << links().toStdString();
@@ -263,7 +273,7 @@ TEST_F(Boletins, TheReportsMarkFollowsTheCategory)
                                  .arg(c.imprime));
             dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
                                     QStringLiteral("Deseja excluir o registro selecionado?"));
-            click(e->SpeedButton9);
+            click(h().SpeedButton9);
             EXPECT_TRUE(links().startsWith(QLatin1String(c.unlinked))) << links().toStdString();
             m_data->notaEntrada().cancel();
         });
@@ -273,29 +283,37 @@ TEST_F(Boletins, TheReportsMarkFollowsTheCategory)
 
 // A report of a card-paid order fixes the rule to refund and locks it; with reports linked and
 // the rule group shown, the close is refused until a rule is chosen.
-TEST_F(Boletins, ACardOrderFixesTheRefundAndTheCloseWaitsForARule)
+TEST_P(Boletins, ACardOrderFixesTheRefundAndTheCloseWaitsForARule)
 {
     tests::adminExec(QStringLiteral(
         "UPDATE norva.config_norva SET inicio_nova_dev_financeira = DATE '2000-01-01'"));
-    listCompany(1);
+    listCompany(1, GetParam());
     std::vector<Step> steps = link(801);
     steps.push_back([this] {
-        EXPECT_TRUE(e->GRB_RegraFinanceira->isVisibleTo(e->GroupBox6));
-        EXPECT_TRUE(e->cxDB_RegraFinanceira->isEnabled());
-        EXPECT_TRUE(e->campo("REGRA_FINANCEIRA_DEVOLUCAO").isNull());
+        EXPECT_TRUE(h().GRB_RegraFinanceira->isVisibleTo(h().GroupBox6));
+        EXPECT_TRUE(h().cxDB_RegraFinanceira->isEnabled());
+        EXPECT_TRUE(h().campo("REGRA_FINANCEIRA_DEVOLUCAO").isNull());
         dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
                                 QStringLiteral("Atenção! Para continuar escolha a Regra "
                                                "Financeira na aba Dados!"));
-        click(e->b_conferir_nota);
+        click(h().b_conferir_nota);
         dialogs().verifyAllShown();
         EXPECT_EQ(stored(), QStringLiteral("A"));
     });
     for (Step &s : link(802))
         steps.push_back(s);
     steps.push_back([this] {
-        EXPECT_EQ(e->campo("REGRA_FINANCEIRA_DEVOLUCAO").asString(), QStringLiteral("R"));
-        EXPECT_EQ(e->cxDB_RegraFinanceira->itemIndex(), 0);
-        EXPECT_FALSE(e->cxDB_RegraFinanceira->isEnabled());
+        EXPECT_EQ(h().campo("REGRA_FINANCEIRA_DEVOLUCAO").asString(), QStringLiteral("R"));
+        EXPECT_EQ(h().cxDB_RegraFinanceira->itemIndex(), 0);
+        EXPECT_FALSE(h().cxDB_RegraFinanceira->isEnabled());
+        // the last card report unlinked frees the rule again
+        ASSERT_TRUE(h().Q_BO->locate(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV"), 802.0));
+        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                                QStringLiteral("Deseja excluir o registro selecionado?"));
+        click(h().SpeedButton9);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(listed(), QStringLiteral("801:5501"));
+        EXPECT_TRUE(h().cxDB_RegraFinanceira->isEnabled());
         m_data->notaEntrada().cancel();
     });
     alter(1, steps);
@@ -303,9 +321,9 @@ TEST_F(Boletins, ACardOrderFixesTheRefundAndTheCloseWaitsForARule)
 
 // A link that fails leaves the report free and the document's totals as they were, the error
 // named with its prefix.
-TEST_F(Boletins, AFailingLinkIsPutBack)
+TEST_P(Boletins, AFailingLinkIsPutBack)
 {
-    listCompany(1);
+    listCompany(1, GetParam());
     std::vector<Step> steps = link(801);
     steps.insert(steps.begin(), [] {
         failWrites(QStringLiteral("norva_ven.boletim_ocorrencia_dev"),
@@ -328,6 +346,198 @@ TEST_F(Boletins, AFailingLinkIsPutBack)
     });
     alter(1, steps);
 }
+
+// "Adiciona" as the user clicks it: the first report gives the customer, the issue date when
+// there is none and the totals, and the header is stored before the report is linked (the link
+// reads the stored customer); a report without items warns and the totals are taken again all
+// the same (the classic header stores them before the total follows the products); an imported
+// document keeps its totals on the classic header; the classic header rounds each product, price
+// and unit group to cents, the unified each product and price.
+TEST_P(Boletins, AdicionaAsTheUserClicksIt)
+{
+    const bool classica = GetParam() == browse::Generation::Classic;
+    const struct
+    {
+        const char *name;
+        const char *setup;
+        int report;
+        bool warns;
+        const char *unified, *classic;
+        const char *links;
+    } cases[] = {
+        {"first report", "", 801, false, "21/hoje/49.26/49.26 49.26/49.26 21",
+         "21/hoje/49.26/49.26 49.26/49.26 21", "801:1/1 802:-/0 803:-/0"},
+        {"issue date kept",
+         "UPDATE norva_mat.nota_entrada SET data_emissao = DATE '2026-01-05' WHERE "
+         "sequencial_nota_entrada = 1;",
+         801, false, "21/2026-01-05 00:00:00/49.26/49.26 49.26/49.26 21",
+         "21/2026-01-05 00:00:00/49.26/49.26 49.26/49.26 21", "801:1/1 802:-/0 803:-/0"},
+        {"no items",
+         "UPDATE norva_mat.nota_entrada SET total_produtos = 10 WHERE sequencial_nota_entrada = "
+         "1;",
+         803, true, "20/-/10.00/10.00 10.00/10.00 -", "20/-/10.00/0.00 10.00/10.00 -",
+         "801:-/0 802:-/0 803:-/0"},
+        {"imported",
+         "UPDATE norva_mat.nota_entrada SET importada = 1, total_produtos = 7, valor_total = 7 "
+         "WHERE sequencial_nota_entrada = 1;",
+         801, false, "21/hoje/49.26/49.26 49.26/49.26 21", "20/-/7.00/7.00 7.00/7.00 20",
+         "801:1/1 802:-/0 803:-/0"},
+        // product 4 at 0.333 once by weight, once by quantity: 0.333 twice
+        {"kilos beside pieces",
+         "INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, data, "
+         "sequencial_pedido, codigo_cliente, codigo_empresa, gera_recepcao_fisica, operacao, "
+         "nota_entrada) VALUES (807, DATE '2026-03-07', 8801, 20, 1, 0, 'I', 0);"
+         "INSERT INTO norva_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_item, "
+         "id_boletim_ocorrencia_dev, sequencial_produto, codigo_unidade_medida, peso, quantidade, "
+         "valor_unitario) VALUES (8071, 807, 4, 'KG', 1, 9, 0.333), (8072, 807, 4, 'UN', 9, 1, "
+         "0.333);",
+         807, false, "20/hoje/0.67/0.67 0.67/0.67 20", "20/hoje/0.66/0.66 0.66/0.66 20",
+         "801:-/0 802:-/0 803:-/0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // the link notes the customer stored when it runs
+        tests::adminExec(QString::fromUtf8(kBoletins) + QString::fromUtf8(c.setup) +
+                         QStringLiteral(R"SQL(
+CREATE OR REPLACE FUNCTION norva.teste_cliente_no_vinculo() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.sequencial_nota_entrada IS NOT NULL THEN
+        NEW.codigo_motivo_devolucao_venda := (SELECT codigo_cliente FROM norva_mat.nota_entrada
+                                               WHERE sequencial_nota_entrada = NEW.sequencial_nota_entrada);
+    END IF;
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER teste_cliente_no_vinculo BEFORE UPDATE ON norva_ven.boletim_ocorrencia_dev
+    FOR EACH ROW EXECUTE FUNCTION norva.teste_cliente_no_vinculo();
+)SQL"));
+        listCompany(1, GetParam());
+        std::vector<Step> steps = link(c.report);
+        if (c.warns)
+            steps.back() = [this, choose = steps.back()] {
+                dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                                        QStringLiteral("Não foram encontrados itens para este "
+                                                       "B.O. selecionado ! Favor verificar este "
+                                                       "B.O. "));
+                choose();
+            };
+        QString depois;
+        steps.push_back([&] {
+            dialogs().verifyAllShown();
+            depois = stored1() + QLatin1Char(' ') + totals() + QLatin1Char(' ') +
+                     value(QStringLiteral("SELECT coalesce(CAST(codigo_motivo_devolucao_venda AS "
+                                          "text), '-') FROM norva_ven.boletim_ocorrencia_dev "
+                                          "WHERE id_boletim_ocorrencia_dev = %1")
+                               .arg(c.report))
+                         .toString();
+            EXPECT_EQ(links(), QString::fromUtf8(c.links));
+            m_data->notaEntrada().cancel();
+        });
+        alter(1, steps);
+        tests::adminExec(QStringLiteral("DROP TRIGGER teste_cliente_no_vinculo ON "
+                                        "norva_ven.boletim_ocorrencia_dev"));
+        EXPECT_EQ(depois, QString::fromUtf8(classica ? c.classic : c.unified));
+    }
+}
+
+// An unlink that fails keeps the report linked and the document's totals, the error named with
+// its prefix.
+TEST_P(Boletins, AFailingUnlinkIsPutBack)
+{
+    listCompany(1, GetParam());
+    std::vector<Step> steps = link(801);
+    steps.push_back([this] {
+        failWrites(QStringLiteral("norva_ven.boletim_ocorrencia_dev"),
+                   QStringLiteral("Boletim bloqueado"));
+        dialogs()
+            .expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                           QStringLiteral("Deseja excluir o registro selecionado?"))
+            .expectMessage(MessageKind::Error, ModalResult::Ok,
+                           QStringLiteral("Problemas ao excluir o B.O.! Boletim bloqueado"));
+        click(h().SpeedButton9);
+        dialogs().verifyAllShown();
+        stopFailingWrites();
+        EXPECT_EQ(links(), QStringLiteral("801:1/1 802:-/0 803:-/0"));
+        EXPECT_EQ(totals(), QStringLiteral("49.26/49.26"));
+        m_data->notaEntrada().cancel();
+    });
+    alter(1, steps);
+}
+
+class BoletinsClassic : public Boletins
+{
+};
+
+// The classic list's pop-up offers "Adiciona" (Insert) and "Exclui" (Ctrl+Del), "Modifica"
+// hidden; "Exclui" with two or more rows selected asks nothing and unlinks nothing.
+TEST_F(BoletinsClassic, SeveralSelectedRowsAreNotUnlinked)
+{
+    listCompany(1, browse::Generation::Classic);
+    std::vector<Step> steps = link(801);
+    for (Step &s : link(802))
+        steps.push_back(s);
+    steps.push_back([this] {
+        ui::DBGrid *lista = classic->DBGrid10;
+        ASSERT_EQ(lista->objectName(), QStringLiteral("DBGrid10"));
+        QStringList menu;
+        for (ui::MenuItem *item : classic->PopupBoletim->items())
+            menu << item->caption() + QLatin1Char(':') +
+                        (item->isVisible() ? item->shortcut().toString() : QStringLiteral("-"));
+        EXPECT_EQ(menu.join(QLatin1Char(' ')),
+                  QStringLiteral("Adiciona:Ins Modifica:- Exclui:Ctrl+Del"));
+        const auto linha = [lista](int row, Qt::KeyboardModifiers keys) {
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, keys,
+                              lista->visualRect(lista->model()->index(row, 1)).center());
+        };
+        linha(0, {});
+        linha(1, Qt::ControlModifier);
+        ASSERT_EQ(lista->selectedRowCount(), 2);
+        click(classic->SpeedButton9);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(links(), QStringLiteral("801:1/1 802:1/1 803:-/0"));
+        EXPECT_EQ(totals(), QStringLiteral("149.26/149.26"));
+        // one row selected: the pop-up's Ctrl+Del asks and unlinks it
+        linha(1, {});
+        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                                QStringLiteral("Deseja excluir o registro selecionado?"));
+        pressKey(lista, Qt::Key_Delete, Qt::ControlModifier);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(links(), QStringLiteral("801:1/1 802:-/0 803:-/0"));
+        EXPECT_EQ(totals(), QStringLiteral("49.26/49.26"));
+        m_data->notaEntrada().cancel();
+    });
+    alter(1, steps);
+}
+
+// A report linked to a live document is refused with that document's number; one linked to a
+// cancelled document, or free, passes.
+TEST_F(BoletinsClassic, AReportOfAnotherLiveDocumentIsRefused)
+{
+    listCompany(1, browse::Generation::Classic);
+    const QString numero =
+        value(QStringLiteral("SELECT nota_entrada FROM norva_mat.nota_entrada WHERE "
+                             "sequencial_nota_entrada = 2"))
+            .toString();
+    alter(1, {[&] {
+              dialogs().expectMessage(
+                  MessageKind::Warning, ModalResult::Ok,
+                  QStringLiteral("Este B.O. já está cadastrado para a Nota Fiscal de Nº ") +
+                      numero +
+                      QStringLiteral(". Verifique esta Nota Fiscal ou selecione um novo B.O. !"));
+              EXPECT_THROW(classic->PesquisaBO(805), db::Abort);
+              dialogs().verifyAllShown();
+              EXPECT_NO_THROW(classic->PesquisaBO(801));
+              tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET situacao = 'C' "
+                                              "WHERE sequencial_nota_entrada = 2"));
+              EXPECT_NO_THROW(classic->PesquisaBO(805));
+              m_data->notaEntrada().cancel();
+          }});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHeaders, Boletins,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest
