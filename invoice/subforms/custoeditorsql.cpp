@@ -13,26 +13,27 @@ const char *const kEmpresa =
 const char *const kFolha = "pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0";
 
 // 1: the account carries a cost line of a document this one relates to; 2: it is the stock
-// expense account of an item's material group; any other kind restricts nothing.
+// expense account of an item's material group; any other kind restricts nothing. Each list is
+// read once for the statement (IN), not once per account.
 const char *const kReferenciada =
     R"sql((NVL(CAST(:referenciada AS NUMERIC), 0) NOT IN (1, 2)
         OR (CAST(:referenciada AS NUMERIC) = 1
-            AND EXISTS (SELECT 1
-                          FROM norva_mat.nota_entrada_documentos d
-                          JOIN norva_mat.nota_entrada_custo c
-                            ON c.sequencial_nota_entrada = d.nota_entrada_relacionada
-                         WHERE d.sequencial_nota_entrada = CAST(:sequencial_nota_entrada AS NUMERIC)
-                           AND c.codigo_conta_contabil = cc.codigo_conta_contabil))
+            AND cc.codigo_conta_contabil IN (
+                SELECT c.codigo_conta_contabil
+                  FROM norva_mat.nota_entrada_documentos d
+                  JOIN norva_mat.nota_entrada_custo c
+                    ON c.sequencial_nota_entrada = d.nota_entrada_relacionada
+                 WHERE d.sequencial_nota_entrada = CAST(:sequencial_nota_entrada AS NUMERIC)))
         OR (CAST(:referenciada AS NUMERIC) = 2
-            AND EXISTS (SELECT 1
-                          FROM norva_mat.item_entrada i
-                          JOIN norva_mat.material m ON m.codigo_material = i.codigo_material
-                          JOIN norva_mat.grupo_conta_contabil g
-                            ON g.codigo_familia = m.codigo_familia
-                           AND g.codigo_grupo = m.codigo_grupo
-                           AND g.codigo_empresa = CAST(:codigo_empresa AS NUMERIC)
-                         WHERE i.sequencial_nota_entrada = CAST(:sequencial_nota_entrada AS NUMERIC)
-                           AND g.conta_despesa_estoque = cc.conta))))sql";
+            AND cc.conta IN (
+                SELECT g.conta_despesa_estoque
+                  FROM norva_mat.item_entrada i
+                  JOIN norva_mat.material m ON m.codigo_material = i.codigo_material
+                  JOIN norva_mat.grupo_conta_contabil g
+                    ON g.codigo_familia = m.codigo_familia
+                   AND g.codigo_grupo = m.codigo_grupo
+                   AND g.codigo_empresa = CAST(:codigo_empresa AS NUMERIC)
+                 WHERE i.sequencial_nota_entrada = CAST(:sequencial_nota_entrada AS NUMERIC)))))sql";
 
 // The user's cost objects C.
 const char *const kObjetosDoUsuario =
