@@ -232,6 +232,12 @@ protected:
     void lookup(ui::SpeedButton *button, const char *column, QString &listed,
                 const QVariant &choose = {})
     {
+        lookup([button] { click(button); }, column, listed, choose);
+    }
+    /// The same for a lookup opened by open (a key in the edit).
+    void lookup(const std::function<void()> &open, const char *column, QString &listed,
+                const QVariant &choose = {})
+    {
         // the steps still to come wait for the editor's own loop, not the lookup's
         QCoreApplication::processEvents();
         QTimer::singleShot(0, [&, column, choose] {
@@ -247,7 +253,7 @@ protected:
             else
                 click(F_PesquisaGlobal2->B_Cancela);
         });
-        click(button);
+        open();
         // back in the editor once the lookup is gone
         focus(ed()->DBEdit4);
     }
@@ -480,8 +486,11 @@ TEST_P(CustoEditor, ALineChosenAndSaved)
                    c.empenho);
             EXPECT_EQ(listed, QString::fromUtf8(c.empenhos));
             if (c.plano == 0) {
+                // F3 in the field opens its lookup
                 QString objetos;
-                lookup(ed()->b_ObjetoCusto, "Código", objetos, 6741);
+                focus(ed()->DBEdit1);
+                lookup([this] { pressKey(ed()->DBEdit1, Qt::Key_F3); }, "Código", objetos, 6741);
+                EXPECT_EQ(objetos, QStringLiteral("6741"));
             }
             // the classic header's checks and keys before the post are yet to come
             if (GetParam() == browse::Generation::Unified)
