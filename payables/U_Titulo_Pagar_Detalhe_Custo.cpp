@@ -98,7 +98,7 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(QWidget *owner)
 
     Q_ContaContabil = new db::Query(this);
     Q_ContaContabil->setObjectName(QStringLiteral("Q_ContaContabil"));
-    Q_ContaContabil->setSql(QString::fromUtf8(csql::Q_ContaContabil));
+    Q_ContaContabil->setSql(QString::fromUtf8(header::sql::Q_ContaContabil));
 
     FirstTabField = DBEdit1;
     onCreate = [this] {

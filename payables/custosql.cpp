@@ -135,24 +135,6 @@ const char *const objetoDaConta = R"sql(SELECT /*PRG #1754*/ COUNT(1)
  WHERE CCO.CODIGO_CONTA_CONTABIL = CAST(:CODIGO_CONTA_CONTABIL AS NUMERIC)
    AND CCO.CODIGO_OBJETO_CUSTO = CAST(:CODIGO_OBJETO_CUSTO AS NUMERIC))sql";
 
-const char *const Q_ContaContabil =
-    R"sql(SELECT /*PRG #4046*/ CC.CONTA CODIGO_EMPENHO, CC.POSSUI_CENTRO_CUSTO,
-       N.QUANTOS POSSUI_OBJETO_CUSTO,
-       CASE WHEN N.QUANTOS = 1 THEN N.OBJETO END CODIGO_OBJETO_CUSTO,
-       CC.CODIGO_CONTA_CONTABIL, CC.CONTA,
-       CASE WHEN N.QUANTOS = 1 THEN (SELECT O.DESCRICAO FROM NORVA_GER.OBJETO_CUSTO O
-                                      WHERE O.CODIGO_OBJETO_CUSTO = N.OBJETO) END DESCRICAO
-  FROM NORVA_FIS.CONTA_CONTABIL CC
-  CROSS JOIN LATERAL (SELECT COUNT(1) QUANTOS, MIN(X.CODIGO_OBJETO_CUSTO) OBJETO
-                        FROM NORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO X
-                       WHERE X.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) N
- WHERE CC.CONTA = CAST(:codigo_empenho AS NUMERIC)
-   AND (CC.CODIGO_EMPRESA = CAST(:codigo_empresa AS NUMERIC)
-        OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM NORVA_FIS.FILIAL F
-                                  WHERE F.CODIGO_EMPRESA_FILIAL = CAST(:codigo_empresa AS NUMERIC)))
- ORDER BY CASE WHEN CC.CODIGO_EMPRESA = CAST(:codigo_empresa AS NUMERIC) THEN 0 ELSE 1 END,
-          CC.CODIGO_CONTA_CONTABIL)sql";
-
 const char *const pesquisaEmpenhoUnificado =
     R"sql(SELECT /*PRG #4046*/ DISTINCT E.DESCRICAO "Descrição", E.CODIGO_EMPENHO "Conta Contábil"
   FROM NORVA_GER.EMPENHO E
@@ -342,7 +324,6 @@ const std::vector<Text> &allTexts()
         {"grupoEmpenho", grupoEmpenho},
         {"prazoMinimoEmpenho", prazoMinimoEmpenho},
         {"objetoDaConta", objetoDaConta},
-        {"Q_ContaContabil", Q_ContaContabil},
         {"pesquisaEmpenhoUnificado", pesquisaEmpenhoUnificado},
         {"pesquisaEmpenhoClassico", pesquisaEmpenhoClassico},
         {"empenhoUnificado", empenhoUnificado},

@@ -50,9 +50,6 @@ extern const char *const prazoMinimoEmpenho;
 /// The object active and linked to the account :CODIGO_CONTA_CONTABIL.
 extern const char *const objetoDaConta;
 
-/// Q_ContaContabil: the account facts of :codigo_empenho for :codigo_empresa.
-extern const char *const Q_ContaContabil;
-
 // The line editor's lookups (for TF_PesquisaGlobal2) and their exits' checks.
 /// Unified: the posting accounts' commitments of the company ("Descrição", "Conta Contábil").
 extern const char *const pesquisaEmpenhoUnificado;

@@ -350,7 +350,12 @@ CREATE TABLE norva_fis.conta_contabil (
     descricao             varchar(200),
     possui_centro_custo   numeric(1),
     -- the account this one sums into (an account with children is not a posting account)
-    codigo_conta_contabil_pai numeric(10)
+    codigo_conta_contabil_pai numeric(10),
+    -- cost lines: 0 takes the account out of use; the chart's dotted code; with the unified
+    -- chart the commitment group the account posts as
+    ativa                 numeric(1) DEFAULT 1,
+    classificacao         varchar(40),
+    codigo_grupo_empenho  numeric(10)
 );
 CREATE INDEX conta_contabil_i_conta ON norva_fis.conta_contabil (conta, codigo_empresa);
 CREATE INDEX conta_contabil_i_pai ON norva_fis.conta_contabil (codigo_conta_contabil_pai);

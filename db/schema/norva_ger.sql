@@ -8,7 +8,9 @@ CREATE TABLE norva_ger.empenho (
     descricao               varchar(200),
     ativo                   numeric(1) DEFAULT 1,
     tipo_empenho_financeiro numeric(1),
-    codigo_grupo_empenho    numeric(10)
+    codigo_grupo_empenho    numeric(10),
+    -- the commitment's own ledger account, before any per-company one (EMPENHO_CONTA)
+    codigo_conta_contabil   numeric(10)
 );
 
 -- Groups of commitments; TIPO 'D' expense, 'I' investment (the ones a purchase may post to).

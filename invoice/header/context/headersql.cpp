@@ -826,23 +826,22 @@ const char *const Q_Total_Custo = R"sql(SELECT /*PRG #1754*/ NVL(SUM(C.VALOR),0)
  GROUP BY N.VALOR_TOTAL)sql";
 
 const char *const Q_ContaContabil =
-    R"sql(SELECT /*PRG #1754*/ cc.conta codigo_empenho, cc.possui_centro_custo,
-       (SELECT COUNT(*) FROM NORVA_FIS.conta_contabil_objeto_custo co
-         WHERE co.codigo_conta_contabil = cc.codigo_conta_contabil) possui_objeto_custo,
-       CASE WHEN (SELECT COUNT(*) FROM NORVA_FIS.conta_contabil_objeto_custo co
-                   WHERE co.codigo_conta_contabil = cc.codigo_conta_contabil) = 1
-            THEN (SELECT MAX(co.codigo_objeto_custo) FROM NORVA_FIS.conta_contabil_objeto_custo co
-                   WHERE co.codigo_conta_contabil = cc.codigo_conta_contabil) END codigo_objeto_custo,
-       cc.codigo_conta_contabil, cc.conta,
-       (SELECT o.descricao FROM NORVA_GER.objeto_custo o, NORVA_FIS.conta_contabil_objeto_custo co
-         WHERE co.codigo_conta_contabil = cc.codigo_conta_contabil
-           AND o.codigo_objeto_custo = co.codigo_objeto_custo
-         ORDER BY o.codigo_objeto_custo LIMIT 1) descricao
-  FROM NORVA_FIS.conta_contabil cc
- WHERE cc.conta = :codigo_empenho
-   AND (cc.codigo_empresa = :codigo_empresa
-        OR cc.codigo_empresa IN (SELECT f.codigo_empresa FROM NORVA_FIS.filial f
-                                  WHERE f.codigo_empresa_filial = :codigo_empresa)))sql";
+    R"sql(SELECT /*PRG #1754*/ CC.CONTA CODIGO_EMPENHO, CC.POSSUI_CENTRO_CUSTO,
+       N.QUANTOS POSSUI_OBJETO_CUSTO,
+       CASE WHEN N.QUANTOS = 1 THEN N.OBJETO END CODIGO_OBJETO_CUSTO,
+       CC.CODIGO_CONTA_CONTABIL, CC.CONTA,
+       CASE WHEN N.QUANTOS = 1 THEN (SELECT O.DESCRICAO FROM NORVA_GER.OBJETO_CUSTO O
+                                      WHERE O.CODIGO_OBJETO_CUSTO = N.OBJETO) END DESCRICAO
+  FROM NORVA_FIS.CONTA_CONTABIL CC
+  CROSS JOIN LATERAL (SELECT COUNT(1) QUANTOS, MIN(X.CODIGO_OBJETO_CUSTO) OBJETO
+                        FROM NORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO X
+                       WHERE X.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) N
+ WHERE CC.CONTA = CAST(:codigo_empenho AS NUMERIC)
+   AND (CC.CODIGO_EMPRESA = CAST(:codigo_empresa AS NUMERIC)
+        OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM NORVA_FIS.FILIAL F
+                                  WHERE F.CODIGO_EMPRESA_FILIAL = CAST(:codigo_empresa AS NUMERIC)))
+ ORDER BY CASE WHEN CC.CODIGO_EMPRESA = CAST(:codigo_empresa AS NUMERIC) THEN 0 ELSE 1 END,
+          CC.CODIGO_CONTA_CONTABIL)sql";
 
 const char *const Q_validaAlteracaoDistribuicao = R"sql(SELECT /*PRG #1754*/ C.ID_NOTA_ENTRADA_CUSTO
   FROM NORVA_MAT.NOTA_ENTRADA_CUSTO C

@@ -112,12 +112,14 @@ protected:
                          "sequencial_nota_entrada = 1"))
             .toString();
     }
-    /// Leaves the editor of a refused line without saving it.
-    void leaveRefusedLine()
+    /// Leaves the editor of a refused line without saving it (a line whose values are those
+    /// stored is left without the question).
+    void leaveRefusedLine(db::DataSetState state = db::DataSetState::Insert)
     {
-        EXPECT_EQ(h().Q_DistribuicaoCusto->state(), db::DataSetState::Insert);
-        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
-                                QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        EXPECT_EQ(h().Q_DistribuicaoCusto->state(), state);
+        if (state == db::DataSetState::Insert)
+            dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                    QStringLiteral("Dados alterados. Deseja gravar o registro?"));
         click(editor()->B_Sair);
     }
 };
@@ -144,6 +146,7 @@ TEST_P(CustoDe, LineChecksUnderEitherChart)
         MessageKind kind;
         const char *message; // the refusal, or none: the line is written
         const char *stored;
+        bool modifica = false; // the stored line 8001 changed instead of a new one
     } cases[] = {
         {"classic: an object the commitment does not reach", 0, 500, "62", "500", "",
          MessageKind::Warning,
@@ -165,11 +168,15 @@ TEST_P(CustoDe, LineChecksUnderEitherChart)
          MessageKind::Error,
          "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
          ""},
-        {"unified: an object on an account without cost centre", 1, 530, "61", "530", "",
+        // a new line or a changed commitment loses its object to the account rule first
+        {"unified: an object on an account without cost centre", 1, 530, "61", "530",
+         "INSERT INTO norva_mat.nota_entrada_custo (id_nota_entrada_custo, "
+         "sequencial_nota_entrada, codigo_empenho, codigo_objeto_custo, codigo_conta_contabil, "
+         "valor, origem) VALUES (8001, 1, 530, 61, 4, 400, 'M');",
          MessageKind::Error,
          "Objeto de Custo não Permitido! A Conta Contábil 530 não requer Objeto de Custo! "
          "Verifique o Cadastro de Plano de Contas !",
-         ""},
+         "530/61/4/400.00/M", true},
         {"unified: a commitment the financial module does not see", 1, 540, nullptr, "540", "",
          MessageKind::Error,
          "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
@@ -192,21 +199,26 @@ TEST_P(CustoDe, LineChecksUnderEitherChart)
                 QString::fromUtf8(c.more));
         listCompany(1, GetParam());
         alter(1, {[this] { abreCusto(); }},
-              {[this] { click(h().b_AdicionaCusto); },
+              {[this, &c] { click(c.modifica ? h().b_ModificaCusto : h().b_AdicionaCusto); },
                [&] {
-                   h().Q_DistribuicaoCusto->fieldByName(QStringLiteral("CODIGO_EMPENHO"))
-                       .setValue(c.empenho);
+                   // on the line as another path puts them: the editor's own exits would
+                   // refuse most of them first
+                   db::Query &q = *h().Q_DistribuicaoCusto;
+                   q.fieldByName(QStringLiteral("CODIGO_EMPENHO")).setValue(c.empenho);
                    if (c.objeto)
-                       retype(linha()->DBEdit1, QString::fromUtf8(c.objeto));
+                       q.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO"))
+                           .setValue(QString::fromUtf8(c.objeto).toInt());
                    if (c.conta)
-                       retype(linha()->DBEdit3, QString::fromUtf8(c.conta));
+                       q.fieldByName(QStringLiteral("CONTA"))
+                           .setValue(QString::fromUtf8(c.conta).toInt());
                    if (c.message)
                        dialogs().expectMessage(c.kind, ModalResult::Ok,
                                                QString::fromUtf8(c.message));
                    click(editor()->B_Grava);
                    dialogs().verifyAllShown();
                    if (c.message)
-                       leaveRefusedLine();
+                       leaveRefusedLine(c.modifica ? db::DataSetState::Edit
+                                                   : db::DataSetState::Insert);
                },
                [this] { EXPECT_FALSE(editor()->isShowingModal()); }});
         EXPECT_EQ(lines(), QString::fromUtf8(c.stored));
