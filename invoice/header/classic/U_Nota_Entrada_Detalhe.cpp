@@ -137,6 +137,8 @@ void TF_Nota_Entrada_Detalhe::wire()
     header::aoSair(DBEdit16, [this] { DBEdit16Exit(); });
     SpeedButton5->onClick = [this] { SpeedButton7Click(); };
     btnProtocolo->onClick = [this] { btnProtocoloClick(); };
+    // The contract and commission panels, the origin document, the property and stamped paper.
+    wirePaineis();
 }
 
 void TF_Nota_Entrada_Detalhe::enviaWebhookReclassificacao(bool deleting)

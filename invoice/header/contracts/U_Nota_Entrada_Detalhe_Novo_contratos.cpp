@@ -153,8 +153,6 @@ void header::ContractsRoom::btnParcelaClick()
 
 void header::ContractsRoom::edtParcelaExit()
 {
-    if (policy().neutral(Routine::edtParcelaExit))
-        return;
     const QString s = situacao();
     if (s != QLatin1String("A") && s != QLatin1String("D"))
         return;
@@ -187,8 +185,9 @@ void header::ContractsRoom::edtParcelaExit()
         binds);
     if (!parcela)
         return;
-    campo("SEQUENCIAL_TITULO_PAGAR")
-        .setValue(parcela->value(QStringLiteral("sequencial_titulo_pagar")));
+    if (policy().instalmentExitSetsTitle())
+        campo("SEQUENCIAL_TITULO_PAGAR")
+            .setValue(parcela->value(QStringLiteral("sequencial_titulo_pagar")));
     campo("VENCIMENTO_PARCELA").setValue(parcela->value(QStringLiteral("Data Vencimento")));
     campo("NUMERO_TITULO").setValue(parcela->value(QStringLiteral("Número Título")));
     campo("VALOR_TITULO").setValue(parcela->value(QStringLiteral("valor")));
