@@ -194,6 +194,8 @@ public:
     /// The instalment's exit takes the found title's key into `SEQUENCIAL_TITULO_PAGAR`;
     /// otherwise the key stays as it was (a typed number fills only number, value and due date).
     bool instalmentExitSetsTitle() const { return !m_classic; }
+    /// The instalment's due date left empty counts as earlier than the entry (refused).
+    bool emptyDueDateIsEarlier() const { return m_classic; }
     /// The rural-property panel sizes `Panel1` (`header::layout::alturaPanel1Classico`: high
     /// while the property or the stamped paper shows, the property kept with the stamped paper)
     /// and enables its edit and button only on a document not imported; otherwise the panel

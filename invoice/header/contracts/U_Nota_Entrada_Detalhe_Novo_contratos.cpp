@@ -199,8 +199,10 @@ void header::ContractsRoom::edtDataVencimentoExit()
         return;
     const db::Field &vencimento = campo("VENCIMENTO_PARCELA");
     const db::Field &entrada = campo("DATA_ENTRADA");
-    if (!vencimento.isNull() && !entrada.isNull() &&
-        vencimento.asDateTime().date() < entrada.asDateTime().date())
+    const bool antes = vencimento.isNull() ? policy().emptyDueDateIsEarlier()
+                                           : !entrada.isNull() && vencimento.asDateTime().date() <
+                                                                      entrada.asDateTime().date();
+    if (antes)
         ui::refuse(ui::MessageKind::Error,
                    QStringLiteral("Atenção! A data de entrada da nota não pode ser maior que a "
                                   "data de vencimento da parcela do título do contrato!"),

@@ -112,6 +112,8 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         // the contract, the origin document, the rural property and the stamped paper
         {"instalmentExitSetsTitle", [](auto &p) { return yesNo(p.instalmentExitSetsTitle()); },
          "yes", "no"},
+        {"emptyDueDateIsEarlier", [](auto &p) { return yesNo(p.emptyDueDateIsEarlier()); }, "no",
+         "yes"},
         {"propertyPanelSizesHeader", [](auto &p) { return yesNo(p.propertyPanelSizesHeader()); },
          "no", "yes"},
         // the freight notes and the import invoices
