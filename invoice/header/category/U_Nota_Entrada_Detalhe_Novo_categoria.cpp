@@ -837,6 +837,15 @@ void header::CategoryRoom::B_ModeloDocumentoClick()
 
 // --- wiring -------------------------------------------------------------------------------------
 
+void header::CategoryRoom::wireOrigemPropriedade()
+{
+    header::aoSair(DBEdit32, [this] { DBEdit32Exit(); });
+    b_propriedade->onClick = [this] { b_propriedadeClick(); };
+    header::teclaF3(DBEdit32, b_propriedade, [this] { b_propriedadeClick(); });
+    b_NF_Origem->onClick = [this] { b_NF_OrigemClick(); };
+    header::teclaF3(dbNFOrigem, b_NF_Origem, [this] { b_NF_OrigemClick(); });
+}
+
 void header::CategoryRoom::wireCategoriaEdit()
 {
     header::aoSair(DBEdit28, [this] { DBEdit28Exit(DBEdit28); });

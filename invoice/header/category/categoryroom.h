@@ -46,6 +46,9 @@ public:
     void DBEdit22Exit();
     void b_propriedadeClick();
     void b_NF_OrigemClick();
+    /// Both headers' rural-property edit (exit, lookup, F3) and origin-document lookup (F3); the
+    /// F3 keys click while the button is enabled.
+    void wireOrigemPropriedade();
     /// The city lookup of a freight edit (DBEdit19 origin, DBEdit22 destination).
     void cidadeFreteClick(ui::DBEdit *edit);
     void ExibeChaveAcesso() override;

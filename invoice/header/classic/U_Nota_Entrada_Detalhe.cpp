@@ -142,6 +142,8 @@ void TF_Nota_Entrada_Detalhe::wire()
     wireTabelaRateio();
     // The return occurrence reports' list, pop-up and buttons are the returns room's.
     wireBoletim();
+    // The contract and commission panels, the origin document, the property and stamped paper.
+    wirePaineis();
 }
 
 void TF_Nota_Entrada_Detalhe::enviaWebhookReclassificacao(bool deleting)

@@ -28,7 +28,10 @@ class SubFormSet;
 QPoint classicPlacement(const QRect &screen, const QSize &form);
 } // namespace header
 namespace ui {
+class DBComboBox;
 class DBDateEdit;
+class DBEdit;
+class DBText;
 } // namespace ui
 
 /// Layout and wiring over the rooms; what the classic header does not run yet, or runs
@@ -64,6 +67,10 @@ public:
 
     /// The emission date the classic browse enables for a new document (`dbDataEmissao`).
     ui::DBDateEdit *DBDateEdit2 = nullptr;
+    // The stamped paper's number, validity and payment form (a company of country 5860).
+    ui::DBEdit *DBETimbrado = nullptr;
+    ui::DBText *DBText17 = nullptr;
+    ui::DBComboBox *DBComboBox1 = nullptr;
 
     // header::HeaderContext
     ui::Form *headerForm() override { return this; }
@@ -91,6 +98,9 @@ private:
     void wire();
     /// The document's data and totals, the items' search and the tax grid's key.
     void wireDadosTotais();
+    /// The contract group, the commission panels, the origin document, the rural property and
+    /// the stamped paper.
+    void wirePaineis();
 
     std::unique_ptr<header::SubFormSet> m_subForms;
 };

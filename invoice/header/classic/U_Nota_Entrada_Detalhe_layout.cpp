@@ -114,34 +114,36 @@ void TF_Nota_Entrada_Detalhe::buildToolBar()
 void TF_Nota_Entrada_Detalhe::buildPanel1()
 {
     db::DataSource *ds = dsDocumento();
-    Panel1 = aligned<ui::Panel>(this, "Panel1", ui::Align::Top, 160);
+    Panel1 = aligned<ui::Panel>(this, "Panel1", ui::Align::Top,
+                                header::layout::alturaPanel1Classico(false));
     GroupBox5 = aligned<ui::GroupBox>(Panel1, "GroupBox5", ui::Align::Right, 120,
                                       QStringLiteral("Situação"));
     DBText6 = bound<ui::DBText>(GroupBox5, "DBText6", ds, "DESCRICAO_SITUACAO", 8, 20, 104);
     DBText7 = bound<ui::DBText>(GroupBox5, "DBText7", ds, "SEQUENCIAL_NOTA_ENTRADA", 8, 44, 104);
-    // the header's own rows, in the width left of the situation
+    // the header's own rows, in the width left of the situation: company and category, then
+    // the party, its tax id and the number, each caption before its edit
     pnTopoEsquerdo = aligned<ui::Panel>(Panel1, "pnTopoEsquerdo", ui::Align::Client);
     QWidget *p = pnTopoEsquerdo;
-    labelAt(p, "Label5", "Empresa", 8, 4);
-    DBEdit5 = bound<ui::DBEdit>(p, "DBEdit5", ds, "CODIGO_EMPRESA", 8, 18, 50);
-    b_empresa = button(p, "b_empresa", "...", 60, 17);
-    DBText2 = bound<ui::DBText>(p, "DBText2", ds, "RAZAO_SOCIAL_EMPRESA", 86, 21, 220);
-    labelAt(p, "Label28", "Categoria", 312, 4);
-    DBEdit28 = bound<ui::DBEdit>(p, "DBEdit28", ds, "SEQUENCIAL_CATEGORIA_ENTRADA", 312, 18, 50);
-    b_categoria = button(p, "b_categoria", "...", 364, 17);
-    dbcategoria = bound<ui::DBText>(p, "dbcategoria", ds, "NOME_CATEGORIA", 390, 21, 250);
-    Label1 = labelAt(p, "Label1", "Fornecedor", 8, 42);
-    DBEdit1 = bound<ui::DBEdit>(p, "DBEdit1", ds, "CODIGO_FORNECEDOR", 8, 56, 70);
-    b_fornecedor = button(p, "b_fornecedor", "...", 80, 55);
-    DBText1 = bound<ui::DBText>(p, "DBText1", ds, "RAZAO_SOCIAL_FORNECEDOR", 106, 59, 200);
-    labelAt(p, "Label3", "CPF/CNPJ", 312, 42);
+    labelAt(p, "Label5", "Empresa", 8, 7);
+    DBEdit5 = bound<ui::DBEdit>(p, "DBEdit5", ds, "CODIGO_EMPRESA", 66, 4, 46);
+    b_empresa = button(p, "b_empresa", "...", 114, 3);
+    DBText2 = bound<ui::DBText>(p, "DBText2", ds, "RAZAO_SOCIAL_EMPRESA", 140, 7, 166);
+    labelAt(p, "Label28", "Categoria", 312, 7);
+    DBEdit28 = bound<ui::DBEdit>(p, "DBEdit28", ds, "SEQUENCIAL_CATEGORIA_ENTRADA", 372, 4, 46);
+    b_categoria = button(p, "b_categoria", "...", 420, 3);
+    dbcategoria = bound<ui::DBText>(p, "dbcategoria", ds, "NOME_CATEGORIA", 446, 7, 210);
+    Label1 = labelAt(p, "Label1", "Fornecedor", 8, 33);
+    DBEdit1 = bound<ui::DBEdit>(p, "DBEdit1", ds, "CODIGO_FORNECEDOR", 76, 30, 62);
+    b_fornecedor = button(p, "b_fornecedor", "...", 140, 29);
+    DBText1 = bound<ui::DBText>(p, "DBText1", ds, "RAZAO_SOCIAL_FORNECEDOR", 166, 33, 140);
+    labelAt(p, "Label3", "CPF/CNPJ", 312, 33);
     DBEdtCNPJPessoa =
-        bound<header::DBEditCpfCnpj>(p, "DBEdtCNPJPessoa", ds, "CGC_FORNECEDOR", 312, 56, 130);
+        bound<header::DBEditCpfCnpj>(p, "DBEdtCNPJPessoa", ds, "CGC_FORNECEDOR", 372, 30, 122);
     // the number, the document and the complement number ("a" between them), the origin
-    labelAt(p, "Label14", "Número", 446, 42);
-    DBEdit4 = bound<ui::DBEdit>(p, "DBEdit4", ds, "NOTA_ENTRADA", 446, 56, 76);
+    labelAt(p, "Label14", "Número", 500, 33);
+    DBEdit4 = bound<ui::DBEdit>(p, "DBEdit4", ds, "NOTA_ENTRADA", 548, 30, 76);
     // the document edits the configuration places at left 240 and 316 of their own row
-    auto *documentos = place<ui::Panel>(p, "pnDocumentos", 0, 80, 660, 38);
+    auto *documentos = place<ui::Panel>(p, "pnDocumentos", 0, 54, 660, 38);
     labelAt(documentos, "Label37", "Documento / Complemento", 240, 0);
     DBEdit25 = bound<ui::DBEdit>(documentos, "DBEdit25", ds, "DOCUMENTO", 240, 14, 64);
     Label29 = labelAt(documentos, "Label29", "a", 306, 17);
@@ -156,15 +158,16 @@ void TF_Nota_Entrada_Detalhe::buildPanel1()
     PnlControleTimbrado = place<ui::Panel>(documentos, "PnlControleTimbrado", 8, 0, 228, 38);
     PnlControleTimbrado->setVisible(false);
     labelAt(PnlControleTimbrado, "Label40", "Nº Timbrado", 0, 0);
-    bound<ui::DBEdit>(PnlControleTimbrado, "DBETimbrado", ds, "NUMERO_TIMBRADO", 0, 14, 70);
+    DBETimbrado =
+        bound<ui::DBEdit>(PnlControleTimbrado, "DBETimbrado", ds, "NUMERO_TIMBRADO", 0, 14, 70);
     labelAt(PnlControleTimbrado, "Label41", "Validade", 74, 0);
-    bound<ui::DBText>(PnlControleTimbrado, "DBText17", ds, "DATA_VALIDADE", 74, 17, 70);
+    DBText17 = bound<ui::DBText>(PnlControleTimbrado, "DBText17", ds, "DATA_VALIDADE", 74, 17, 70);
     labelAt(PnlControleTimbrado, "Label42", "Forma Pagamento", 148, 0);
-    auto *forma = bound<ui::DBComboBox>(PnlControleTimbrado, "DBComboBox1", ds, "FORMA_PAGAMENTO",
+    DBComboBox1 = bound<ui::DBComboBox>(PnlControleTimbrado, "DBComboBox1", ds, "FORMA_PAGAMENTO",
                                         148, 14, 80);
-    forma->setItems({QStringLiteral("CONTADO"), QStringLiteral("CREDITO")});
+    DBComboBox1->setItems({QStringLiteral("CONTADO"), QStringLiteral("CREDITO")});
     // the access key with the tax-authority buttons, the rural property beside it
-    PnChaveAcesso = place<ui::Panel>(p, "PnChaveAcesso", 8, 118, 440, 38);
+    PnChaveAcesso = place<ui::Panel>(p, "PnChaveAcesso", 8, 92, 440, 38);
     Panel19 = place<ui::Panel>(PnChaveAcesso, "Panel19", 0, 0, 440, 38);
     Panel25 = place<ui::Panel>(Panel19, "Panel25", 0, 0, 440, 38);
     labelAt(Panel25, "Label30", "Chave de acesso", 0, 0);
@@ -188,7 +191,7 @@ void TF_Nota_Entrada_Detalhe::buildPanel1()
     // the result reads whole on the caption's row, beside "Chave de acesso"
     LblResultadoSefaz = labelAt(Panel25, "LblResultadoSefaz", "", 100, 0);
     LblResultadoSefaz->setWidth(340);
-    panel_propriedade = place<ui::Panel>(p, "panel_propriedade", 452, 118, 226, 38);
+    panel_propriedade = place<ui::Panel>(p, "panel_propriedade", 452, 92, 226, 38);
     labelAt(panel_propriedade, "Label13", "Propriedade Rural", 0, 0);
     DBEdit32 =
         bound<ui::DBEdit>(panel_propriedade, "DBEdit32", ds, "ID_PROPRIEDADE_RURAL", 0, 14, 60);
@@ -282,7 +285,7 @@ void TF_Nota_Entrada_Detalhe::buildDadosGroups()
     QWidget *p = pnTopoDireito;
     auto *contas = aligned<ui::Panel>(p, "pnContas", ui::Align::Top, 40);
     PnlContaCorrente = place<ui::Panel>(contas, "PnlContaCorrente", 4, 0, 150, 38);
-    labelAt(PnlContaCorrente, "Label16", "Conta Corrente Agente", 0, 0);
+    labelAt(PnlContaCorrente, "Label16", "Fechamento Comissão Venda", 0, 0);
     DBContaCorrente = bound<ui::DBEdit>(PnlContaCorrente, "DBContaCorrente", ds,
                                         "ID_CONTA_CORRENTE_AGENTE", 0, 14, 80);
     SbtContaCorrente = button(PnlContaCorrente, "SbtContaCorrente", "...", 82, 13);
@@ -297,18 +300,23 @@ void TF_Nota_Entrada_Detalhe::buildDadosGroups()
     b_comissaoentidade = button(Pnl_FechamentoComissaEntidade, "b_comissaoentidade", "...", 82, 13);
     Pnl_FechamentoComissaEntidade->setVisible(false);
     grbContratoDespesas = aligned<ui::GroupBox>(p, "grbContratoDespesas", ui::Align::Top, 96,
-                                                QStringLiteral("Contrato de Despesas"));
+                                                QStringLiteral("Contrato Despesas"));
     grbContratoDespesas->setVisible(false);
     QWidget *g = grbContratoDespesas;
-    edtContrato = bound<ui::DBEdit>(g, "edtContrato", ds, "ID_CONTRATO", 8, 20, 60);
-    btnContrato = button(g, "btnContrato", "...", 70, 19);
-    txtContrato = bound<ui::DBText>(g, "txtContrato", ds, "DESCRICAO_CONTRATO", 96, 23, 190);
-    edtParcela = bound<ui::DBEdit>(g, "edtParcela", ds, "NUMERO_TITULO", 8, 46, 60);
+    // each caption before its edit
+    labelAt(g, "Label43", "Contrato", 8, 23);
+    edtContrato = bound<ui::DBEdit>(g, "edtContrato", ds, "ID_CONTRATO", 76, 20, 60);
+    btnContrato = button(g, "btnContrato", "...", 138, 19);
+    txtContrato = bound<ui::DBText>(g, "txtContrato", ds, "DESCRICAO_CONTRATO", 164, 23, 190);
+    labelAt(g, "Label44", "Parcela", 8, 49);
+    edtParcela = bound<ui::DBEdit>(g, "edtParcela", ds, "NUMERO_TITULO", 76, 46, 60);
     edtParcela->setEnabled(false);
-    btnParcela = button(g, "btnParcela", "...", 70, 45);
-    txtValor = bound<ui::DBText>(g, "txtValor", ds, "VALOR_TITULO", 96, 49, 90);
+    btnParcela = button(g, "btnParcela", "...", 138, 45);
+    labelAt(g, "Label45", "Valor", 164, 49);
+    txtValor = bound<ui::DBText>(g, "txtValor", ds, "VALOR_TITULO", 200, 49, 90);
+    labelAt(g, "Label46", "Vencimento", 8, 73);
     edtDataVencimento =
-        bound<ui::DBDateEdit>(g, "edtDataVencimento", ds, "VENCIMENTO_PARCELA", 8, 70, 100);
+        bound<ui::DBDateEdit>(g, "edtDataVencimento", ds, "VENCIMENTO_PARCELA", 76, 70, 100);
     groupOrdemCompraAnimais =
         aligned<ui::GroupBox>(p, "groupOrdemCompraAnimais", ui::Align::Right, 172,
                               QStringLiteral("Ordens de Compra de Gado"));

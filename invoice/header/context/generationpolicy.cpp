@@ -25,10 +25,8 @@ const GenerationPolicy &GenerationPolicy::classic()
                                          {Routine::refazNotaDosItens,
                                           Routine::atualizaDadosCustoMedioUnitario,
                                           Routine::colunasRecepcaoMaterial,
-                                          Routine::applyCommissionPanels,
                                           Routine::habilitaTelaAnalise,
                                           Routine::exibeHistoricoOrdemCompra,
-                                          Routine::edtParcelaExit,
                                           Routine::TabSheetConferenciaShow,
                                           Routine::aplicaRegrasTitulosPagar,
                                           Routine::marcaItens});

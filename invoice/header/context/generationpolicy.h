@@ -38,7 +38,6 @@ enum class Routine {
     // The showing, the states by situation and the tab change.
     exibePageControlInferior,
     colunasRecepcaoMaterial,
-    applyCommissionPanels,
     applyRequesterPanel,
     PageControl1Change,
     ativaDesativaTela,
@@ -46,8 +45,6 @@ enum class Routine {
     habilitaTelaAnalise,
     exibeHistoricoOrdemCompra,
     verificaRegraFinanceira,
-    // Contract and commission links.
-    edtParcelaExit,
     // Close, divergences and payables.
     TabSheetConferenciaShow,
     aplicaRegrasTitulosPagar,
@@ -193,6 +190,18 @@ public:
     bool panel1FollowsContractGroup() const { return !m_classic; }
     /// The category step shows and hides the volume species with the transport tab's fields.
     bool transportShowsVolumeSpecies() const { return m_classic; }
+
+    // The contract, the origin document, the rural property and the stamped paper.
+    /// The instalment's exit takes the found title's key into `SEQUENCIAL_TITULO_PAGAR`;
+    /// otherwise the key stays as it was (a typed number fills only number, value and due date).
+    bool instalmentExitSetsTitle() const { return !m_classic; }
+    /// The instalment's due date left empty counts as earlier than the entry (refused).
+    bool emptyDueDateIsEarlier() const { return m_classic; }
+    /// The rural-property panel sizes `Panel1` (`header::layout::alturaPanel1Classico`: high
+    /// while the property or the stamped paper shows, the property kept with the stamped paper)
+    /// and enables its edit and button only on a document not imported; otherwise the panel
+    /// follows the property alone and the edit its visibility.
+    bool propertyPanelSizesHeader() const { return m_classic; }
 
     // The freight notes and the import invoices.
     /// The carried document's question names this document's entry date (otherwise its emission

@@ -153,8 +153,6 @@ void header::ContractsRoom::btnParcelaClick()
 
 void header::ContractsRoom::edtParcelaExit()
 {
-    if (policy().neutral(Routine::edtParcelaExit))
-        return;
     const QString s = situacao();
     if (s != QLatin1String("A") && s != QLatin1String("D"))
         return;
@@ -187,8 +185,9 @@ void header::ContractsRoom::edtParcelaExit()
         binds);
     if (!parcela)
         return;
-    campo("SEQUENCIAL_TITULO_PAGAR")
-        .setValue(parcela->value(QStringLiteral("sequencial_titulo_pagar")));
+    if (policy().instalmentExitSetsTitle())
+        campo("SEQUENCIAL_TITULO_PAGAR")
+            .setValue(parcela->value(QStringLiteral("sequencial_titulo_pagar")));
     campo("VENCIMENTO_PARCELA").setValue(parcela->value(QStringLiteral("Data Vencimento")));
     campo("NUMERO_TITULO").setValue(parcela->value(QStringLiteral("Número Título")));
     campo("VALOR_TITULO").setValue(parcela->value(QStringLiteral("valor")));
@@ -200,8 +199,10 @@ void header::ContractsRoom::edtDataVencimentoExit()
         return;
     const db::Field &vencimento = campo("VENCIMENTO_PARCELA");
     const db::Field &entrada = campo("DATA_ENTRADA");
-    if (!vencimento.isNull() && !entrada.isNull() &&
-        vencimento.asDateTime().date() < entrada.asDateTime().date())
+    const bool antes = vencimento.isNull() ? policy().emptyDueDateIsEarlier()
+                                           : !entrada.isNull() && vencimento.asDateTime().date() <
+                                                                      entrada.asDateTime().date();
+    if (antes)
         ui::refuse(ui::MessageKind::Error,
                    QStringLiteral("Atenção! A data de entrada da nota não pode ser maior que a "
                                   "data de vencimento da parcela do título do contrato!"),

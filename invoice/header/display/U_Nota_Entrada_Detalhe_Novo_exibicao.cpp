@@ -534,8 +534,6 @@ void header::DisplayRoom::applyRequesterPanel()
 
 void header::DisplayRoom::applyCommissionPanels()
 {
-    if (policy().neutral(Routine::applyCommissionPanels))
-        return;
     if (valida_comissao) {
         PnlContaCorrente->setVisible(true);
         Pnl_FechamentoComissaEntidade->setVisible(false);

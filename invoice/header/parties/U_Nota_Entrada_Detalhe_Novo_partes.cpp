@@ -5,6 +5,7 @@
 #include "partiesroom.h"
 #include <invoice/header/context/controls/cpfcnpjedit.h>
 #include <invoice/header/context/controls/headerexit.h>
+#include <invoice/header/context/controls/headerlayout.h>
 
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
@@ -337,15 +338,24 @@ void header::PartiesRoom::verificaPropriedadeRuralCliente()
 
 void header::PartiesRoom::habilitaPropriedadeRural(bool visible)
 {
-    if (!visible && emEdicaoOuInsercao()) {
+    const bool classico = policy().propertyPanelSizesHeader();
+    // The classic stamped paper keeps the header's row, and the property with it.
+    const bool linha = visible || (classico && PnlControleTimbrado->isVisibleTo(Panel1));
+    if (classico)
+        Panel1->setHeight(layout::alturaPanel1Classico(linha));
+    if (!linha && emEdicaoOuInsercao()) {
         // Only a stored value is cleared, so that showing a document changes nothing.
         for (const char *c : {"ID_PROPRIEDADE_RURAL", "DESC_PROPRIEDADE_RURAL"})
             if (!campo(c).isNull())
                 campo(c).clear();
     }
     panel_propriedade->setVisible(visible);
-    DBEdit32->setEnabled(visible);
-    DBEdit32->setReadOnly(!visible);
+    // The classic header leaves an imported document's property as the file gave it.
+    const bool livre = visible && (!classico || campo("IMPORTADA").asInteger() == 0);
+    DBEdit32->setEnabled(livre);
+    DBEdit32->setReadOnly(!livre);
+    if (classico)
+        b_propriedade->setEnabled(livre);
 }
 
 // --- carrier proposed by a CT-e party ------------------------------------------------------------
@@ -654,6 +664,16 @@ void header::PartiesRoom::DBE_ComissaoEntidadeExit()
     conta.clear();
     if (ui::control(DBE_ComissaoEntidade)->canFocus())
         headerForm()->setActiveControl(DBE_ComissaoEntidade);
+}
+
+void header::PartiesRoom::wireFechamentoEntidade()
+{
+    b_comissaoentidade->onClick = [this] { b_comissaoentidadeClick(); };
+    header::aoSair(DBE_ComissaoEntidade, [this] { DBE_ComissaoEntidadeExit(); });
+    DBE_ComissaoEntidade->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F3)
+            b_comissaoentidadeClick();
+    };
 }
 
 // --- wiring -------------------------------------------------------------------------------------

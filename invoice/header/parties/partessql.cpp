@@ -306,6 +306,16 @@ const char *const PesquisaModelo =
   FROM NORVA_FIS.MODELO_DOCUMENTO_EFD WHERE descricao like :wordsearch ESCAPE ''
  ORDER BY 1)sql";
 
+// --- Stamped paper ------------------------------------------------------------------------------
+
+const char *const EntidadeEstrangeiraParte = R"sql(SELECT /*PRG #1754*/ E.ID_ENTIDADE
+  FROM NORVA_VEN.ENTIDADE E
+  LEFT JOIN NORVA_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE
+  LEFT JOIN NORVA_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE
+ WHERE E.TIPO_ENTIDADE = 'E'
+   AND (F.CODIGO_FORNECEDOR = :codigo OR C.CODIGO_CLIENTE = :codigo)
+ LIMIT 1)sql";
+
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
@@ -340,6 +350,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"PesquisaCidade", PesquisaCidade},
         {"PesquisaFechamento", PesquisaFechamento},
         {"Fechamento", Fechamento},
+        {"EntidadeEstrangeiraParte", EntidadeEstrangeiraParte},
         {"PesquisaCategoria", PesquisaCategoria},
         {"CategoriaPermitida", CategoriaPermitida},
         {"Categoria", Categoria},

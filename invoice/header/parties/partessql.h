@@ -99,6 +99,11 @@ extern const char *const CodigoModalidadeTransporte;
 /// The models of the model lookup: "Código", "Descrição" (word search on the description).
 extern const char *const PesquisaModelo;
 
+// --- Stamped paper ------------------------------------------------------------------------------
+
+/// A foreign entity ("E") that is the entity of supplier or customer :codigo (no row: none).
+extern const char *const EntidadeEstrangeiraParte;
+
 /// Every text above, for the check that each prepares.
 const std::vector<header::sql::Text> &allTexts();
 

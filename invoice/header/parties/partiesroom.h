@@ -52,11 +52,23 @@ public:
     /// The open commission or freight settlement entries of the document's supplier.
     void b_comissaoentidadeClick();
     void DBE_ComissaoEntidadeExit();
+    /// Both headers' purchase-commission edit: its lookup button, exit and F3 (which clicks the
+    /// lookup whatever the button's state).
+    void wireFechamentoEntidade();
     /// Both headers' company, party and requester edits and their lookup buttons (F3 clicks the
     /// button while it is enabled).
     void wireIdentificacao();
     /// Both headers' carrier and transport-modality edits and their lookups.
     void wireTransportadora();
+
+    // The classic header's names of the rural-property steps, and its stamped paper.
+    void exibePropriedadeRural(bool Value) { habilitaPropriedadeRural(Value); }
+    void verificaPropriedadeFornecedor() { verificaPropriedadeRuralFornecedor(); }
+    void verificaPropriedadeCliente() { verificaPropriedadeRuralCliente(); }
+    /// The typed stamped-paper number: a party of a foreign entity takes any number; otherwise
+    /// the register's row of the supplier (or of the customer's entity) with the earliest
+    /// validity gives the document its key and validity, and an unknown number is refused.
+    void DBETimbradoExit();
 
 private:
     /// The inactive party's message (text), the focus back in the code edit, then db::Abort.

@@ -12,12 +12,7 @@ void TF_Nota_Entrada_Detalhe_Novo::wirePartes()
     header::aoSair(DBEdit16, [this] { DBEdit16Exit(); });
     b_moeda->onClick = [this] { b_moedaClick(); };
     header::teclaF3(DBEdit31, b_moeda, [this] { b_moedaClick(); });
-    b_comissaoentidade->onClick = [this] { b_comissaoentidadeClick(); };
-    header::aoSair(DBE_ComissaoEntidade, [this] { DBE_ComissaoEntidadeExit(); });
-    DBE_ComissaoEntidade->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F3)
-            b_comissaoentidadeClick();
-    };
+    wireFechamentoEntidade();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::wireCategoria()
@@ -26,9 +21,5 @@ void TF_Nota_Entrada_Detalhe_Novo::wireCategoria()
     wireDocumentoTransporte();
     header::aoSair(DBEdit_ChaveAcessoNFe, [this] { DBEdit_ChaveAcessoNFeExit(); });
     header::aoSair(DBEdit31, [this] { DBEdit31Exit(); });
-    header::aoSair(DBEdit32, [this] { DBEdit32Exit(); });
-    b_propriedade->onClick = [this] { b_propriedadeClick(); };
-    header::teclaF3(DBEdit32, b_propriedade, [this] { b_propriedadeClick(); });
-    b_NF_Origem->onClick = [this] { b_NF_OrigemClick(); };
-    header::teclaF3(dbNFOrigem, b_NF_Origem, [this] { b_NF_OrigemClick(); });
+    wireOrigemPropriedade();
 }

@@ -125,4 +125,11 @@ inline ui::TabSheet *sheet(ui::PageControl *pc, const char *name, const char *te
     return new ui::TabSheet(pc, QString::fromLatin1(name), QString::fromUtf8(text));
 }
 
+/// The classic header panel `Panel1`'s height: with the row of the rural property or the stamped
+/// paper shown, or without it.
+inline int alturaPanel1Classico(bool comPropriedadeOuTimbrado)
+{
+    return comPropriedadeOuTimbrado ? 148 : 133;
+}
+
 } // namespace header::layout

@@ -590,7 +590,7 @@ TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
                EXPECT_TRUE(h->Panel9->isVisibleTo(h->Panel9->parentWidget()));
                EXPECT_TRUE(h->DBLookupComboBox1->isVisibleTo(h));
                EXPECT_FALSE(h->TabSheetFrete->tabVisible());
-               EXPECT_EQ(h->Panel1->height(), 160);
+               EXPECT_EQ(h->Panel1->height(), 133);
                // a return's party is the customer; a purchase's the supplier again
                type(h->DBEdit1, QStringLiteral("10"));
                EXPECT_EQ(text("RAZAO_SOCIAL_FORNECEDOR"), QStringLiteral("D'AVILA CARNES LTDA"));

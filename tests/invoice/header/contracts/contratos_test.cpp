@@ -6,7 +6,9 @@
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbcombobox.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 
@@ -17,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+
+#include <functional>
+#include <optional>
 
 namespace headertest {
 namespace {
@@ -77,8 +82,10 @@ protected:
             m_lookup.reset(ui::createForm<TF_PesquisaGlobal5>(nullptr));
             F_PesquisaGlobal5 = m_lookup.get();
         }
-        listCompany(1);
+        listCompany(1, generation());
     }
+    /// The header the suite lists its documents in.
+    virtual browse::Generation generation() const { return browse::Generation::Unified; }
     void TearDown() override
     {
         HeaderScreen::TearDown();
@@ -89,6 +96,51 @@ protected:
         const db::Field &f = m_data->notaEntrada().fieldByName(QString::fromLatin1(name));
         return f.isNull() ? QStringLiteral("<null>") : f.asString();
     }
+    /// The due date typed into the edit edit() gives, on the entry's day, a day before and left
+    /// empty: the two last refused (the empty one when emptyRefused), the focus kept there.
+    void dueDates(const std::function<ui::DBDateEdit *()> &edit, bool emptyRefused)
+    {
+        const struct
+        {
+            const char *name;
+            std::optional<int> dias; // after the entry; none: left empty
+            bool refused;
+        } cases[] = {{"the entry's day", 0, false},
+                     {"a day before", -1, true},
+                     {"left empty", std::nullopt, emptyRefused}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            alter(1, {[&] {
+                      if (c.refused)
+                          dialogs().expectMessage(
+                              MessageKind::Error, ModalResult::Ok,
+                              QStringLiteral(
+                                  "Atenção! A data de entrada da nota não pode ser maior que a "
+                                  "data de vencimento da parcela do título do contrato!"));
+                      const QDate entrada = m_data->notaEntrada()
+                                                .fieldByName(QStringLiteral("DATA_ENTRADA"))
+                                                .asDateTime()
+                                                .date();
+                      ui::DBDateEdit *vencimento = edit();
+                      typeAndLeave(vencimento, c.dias ? entrada.addDays(*c.dias).toString(
+                                                            QStringLiteral("dd/MM/yyyy"))
+                                                      : QString());
+                      dialogs().verifyAllShown();
+                      EXPECT_EQ(vencimento->hasFocus(), c.refused);
+                      m_data->notaEntrada().cancel();
+                  }});
+        }
+    }
+    /// The instalment on the row: title key, number, value and due date.
+    QString parcela()
+    {
+        const db::Field &vencimento =
+            m_data->notaEntrada().fieldByName(QStringLiteral("VENCIMENTO_PARCELA"));
+        return text("SEQUENCIAL_TITULO_PAGAR") + QLatin1Char(' ') + text("NUMERO_TITULO") +
+               QLatin1Char(' ') + text("VALOR_TITULO") + QLatin1Char(' ') +
+               (vencimento.isNull() ? QStringLiteral("<null>")
+                                    : vencimento.asDateTime().date().toString(Qt::ISODate));
+    }
     /// The values of column of the lookup on screen, in its order.
     static QString offered(const char *column)
     {
@@ -98,10 +150,12 @@ protected:
             values << q->fieldByName(QString::fromUtf8(column)).asString();
         return values.join(QLatin1Char(' '));
     }
-    /// Types text into edit and leaves it with Tab.
+    /// Types text into edit (an empty text deletes what it held) and leaves it with Tab.
     static void typeAndLeave(ui::DBEdit *edit, const QString &text)
     {
         retype(edit, text);
+        if (text.isEmpty())
+            pressKey(edit, Qt::Key_Delete);
         pressKey(edit, Qt::Key_Tab);
     }
     std::unique_ptr<TF_PesquisaGlobal5> m_lookup;
@@ -219,48 +273,16 @@ TEST_F(Contratos, InstalmentExit)
                   }
                   if (c.message)
                       dialogs().verifyAllShown();
-                  const db::Field &vencimento =
-                      m_data->notaEntrada().fieldByName(QStringLiteral("VENCIMENTO_PARCELA"));
-                  EXPECT_EQ(text("SEQUENCIAL_TITULO_PAGAR") + QLatin1Char(' ') +
-                                text("NUMERO_TITULO") + QLatin1Char(' ') + text("VALOR_TITULO") +
-                                QLatin1Char(' ') +
-                                (vencimento.isNull()
-                                     ? QStringLiteral("<null>")
-                                     : vencimento.asDateTime().date().toString(Qt::ISODate)),
-                            QString::fromUtf8(c.titulo));
+                  EXPECT_EQ(parcela(), QString::fromUtf8(c.titulo));
                   m_data->notaEntrada().cancel();
               }});
     }
 }
 
-// The instalment's due date may be the entry's day, not a day before.
+// The instalment's due date may be the entry's day, not a day before; an empty one passes.
 TEST_F(Contratos, DueDateNotBeforeTheEntry)
 {
-    const struct
-    {
-        int dias; // after the entry
-        bool refused;
-    } cases[] = {{0, false}, {-1, true}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.dias);
-        alter(1, {[&] {
-                  if (c.refused)
-                      dialogs().expectMessage(
-                          MessageKind::Error, ModalResult::Ok,
-                          QStringLiteral(
-                              "Atenção! A data de entrada da nota não pode ser maior que a "
-                              "data de vencimento da parcela do título do contrato!"));
-                  const QDate entrada = m_data->notaEntrada()
-                                            .fieldByName(QStringLiteral("DATA_ENTRADA"))
-                                            .asDateTime()
-                                            .date();
-                  typeAndLeave(e->edtDataVencimento,
-                               entrada.addDays(c.dias).toString(QStringLiteral("dd/MM/yyyy")));
-                  dialogs().verifyAllShown();
-                  EXPECT_EQ(e->edtDataVencimento->hasFocus(), c.refused);
-                  m_data->notaEntrada().cancel();
-              }});
-    }
+    dueDates([this] { return e->edtDataVencimento; }, false);
 }
 
 // The commission lookup offers the calculated closings of the supplier's representative that no
@@ -305,6 +327,341 @@ TEST_F(Contratos, CommissionClosing)
                   m_data->notaEntrada().cancel();
               }});
     }
+}
+
+// The classic header's panels, through its captions: purchase settlements 7041 (commission) and
+// 7042 (freight) of supplier 10's entity; rural properties 7040 (postal code of Campo Grande, MS)
+// and 7041 (a postal code of no city) of that entity; stamped paper "12345" of supplier 10 valid
+// for 90 (7040) and 60 days (7041), "777" of supplier 11 (7042).
+const char *const kPaineisClassicos = R"SQL(
+UPDATE norva.config_norva SET ini_fechamento_comissao_compra = TIMESTAMP '2026-01-01 00:00:00';
+DELETE FROM norva_ven.conta_corrente_entidade;
+DELETE FROM norva_fin.especie_comissao;
+INSERT INTO norva_fin.especie_comissao (sequencial_especie_comissao, descricao, gerar_titulo)
+VALUES (7040, 'FECHAMENTO', 0);
+INSERT INTO norva_ven.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade,
+       sequencial_especie_comissao, tipo, valor, origem, data_lancamento)
+VALUES (7041, 1110, 7040, 'CG', 10, 'E', TIMESTAMP '2026-02-01 00:00:00'),
+       (7042, 1110, 7040, 'FG', 20, 'E', TIMESTAMP '2026-02-01 00:00:00');
+DELETE FROM norva_fin.cidade WHERE id_cidade = 7040;
+INSERT INTO norva_fin.cidade (id_cidade, descricao, uf) VALUES (7040, 'CAMPO GRANDE', 'MS');
+DELETE FROM norva_fin.cep WHERE cep IN ('79000-040', '79000-041');
+INSERT INTO norva_fin.cep (cep, codigo_cidade) VALUES ('79000-040', 7040), ('79000-041', 7049);
+DELETE FROM norva_pec.propriedade_rural WHERE id_propriedade_rural IN (7040, 7041);
+INSERT INTO norva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, cep)
+VALUES (7040, 1110, 'FAZENDA SANTA FE', '79000-040'), (7041, 1110, 'SITIO SEM CIDADE', '79000-041');
+DELETE FROM norva_fis.controle_timbrado;
+INSERT INTO norva_fis.controle_timbrado (id_controle_timbrado, numero_timbrado, data_validade,
+       codigo_fornecedor)
+VALUES (7040, '12345', current_date + 90, 10), (7041, '12345', current_date + 60, 10),
+       (7042, '777', current_date + 30, 11);
+UPDATE norva_mat.nota_entrada SET id_propriedade_rural = NULL, id_controle_timbrado = NULL,
+       importada = 0
+ WHERE sequencial_nota_entrada = 1;
+)SQL";
+
+class PaineisClassicos : public Contratos
+{
+protected:
+    void SetUp() override
+    {
+        Contratos::SetUp();
+        tests::adminExec(QString::fromUtf8(kPaineisClassicos));
+        listCompany(1, browse::Generation::Classic);
+    }
+    browse::Generation generation() const override { return browse::Generation::Classic; }
+    /// The list and the classic header made again, as a new session reads the configuration.
+    void relista()
+    {
+        m_header.reset();
+        delete classic;
+        classic = nullptr;
+        m_data.reset();
+        listCompany(1, browse::Generation::Classic);
+    }
+    /// The classic header's control of that caption, as the user finds it.
+    template <typename T = ui::DBEdit> T *campo(const char *caption)
+    {
+        return qobject_cast<T *>(fieldByCaption(classic, QString::fromUtf8(caption)));
+    }
+    /// Category 1 asks for this one of its flags (the others 0).
+    static void categoria(const char *flag)
+    {
+        tests::adminExec(
+            QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET valida_comissao = 0, "
+                           "valida_comissao_compra = 0, valida_fechamento_frete_compra = 0 "
+                           "WHERE sequencial_categoria_entrada = 1; "
+                           "UPDATE norva_mat.categoria_nota_entrada SET %1 = 1 WHERE "
+                           "sequencial_categoria_entrada = 1")
+                .arg(QLatin1String(flag)));
+    }
+};
+
+// The contract and instalment typed on the classic header: the contract's description or the
+// core's refusal of another supplier's; a typed instalment fills number, value and due date but
+// leaves the title's key as it was, a chosen title decides over the number, an unknown number
+// keeps what was typed.
+TEST_F(PaineisClassicos, ContractAndInstalmentExits)
+{
+    const struct
+    {
+        const char *name;
+        const char *contrato; // typed into "Contrato"
+        const char *message;
+        const char *descricao;
+        const char *escolhido; // SEQUENCIAL_TITULO_PAGAR before the instalment
+        const char *parcela;   // typed into "Parcela" (nothing: not typed)
+        const char *titulo;    // key, number, value and due date afterwards
+    } cases[] = {
+        {"typed number", "301", nullptr, "GALPAO NORTE", nullptr, "2", "<null> 2 300 2026-05-10"},
+        {"typed after a chosen title", "301", nullptr, "GALPAO NORTE", "8201", "2",
+         "8201 1 500 2026-04-10"},
+        {"unknown number", "301", nullptr, "GALPAO NORTE", nullptr, "9", "<null> 9 <null> <null>"},
+        {"nothing pending", "302", nullptr, "<null>", nullptr, nullptr,
+         "<null> <null> <null> <null>"},
+        {"another supplier's", "304", "Contrato não pertence ao fornecedor da nota!", "<null>",
+         nullptr, nullptr, "<null> <null> <null> <null>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(
+            QStringLiteral("UPDATE norva_mat.nota_entrada SET "
+                           "sequencial_titulo_pagar = %1 WHERE "
+                           "sequencial_nota_entrada = 1")
+                .arg(c.escolhido ? QString::fromLatin1(c.escolhido) : QStringLiteral("NULL")));
+        listCompany(1, browse::Generation::Classic);
+        alter(1, {[&] {
+                  if (c.message)
+                      dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                                              QString::fromUtf8(c.message));
+                  typeAndLeave(campo("Contrato"), QString::fromUtf8(c.contrato));
+                  dialogs().verifyAllShown();
+                  EXPECT_EQ(text("DESCRICAO_CONTRATO"), QString::fromUtf8(c.descricao));
+                  if (c.parcela) {
+                      EXPECT_TRUE(classic->edtParcela->hasFocus());
+                      typeAndLeave(campo("Parcela"), QString::fromUtf8(c.parcela));
+                  }
+                  EXPECT_EQ(parcela(), QString::fromUtf8(c.titulo));
+                  m_data->notaEntrada().cancel();
+              }});
+    }
+}
+
+// F3 in "Contrato" opens the supplier's contracts; the instalment's due date may be the entry's
+// day, not a day before, and not left empty.
+TEST_F(PaineisClassicos, ContractLookupAndDueDate)
+{
+    alter(1, {[this] {
+                  ui::DBEdit *contrato = campo("Contrato");
+                  click(contrato);
+                  pressKey(contrato, Qt::Key_F3);
+              },
+              [this] {
+                  ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                  EXPECT_EQ(offered("Contrato"), QStringLiteral("301 303"));
+                  click(F_PesquisaGlobal5->B_Cancela);
+              }});
+    dueDates([this] { return campo<ui::DBDateEdit>("Vencimento"); }, true);
+}
+
+// The commission closings typed on the classic header by the category's flag: the sales panel's
+// account, the purchase commission's and the freight's settlement (only its own kind accepted,
+// each with its wording of the long message); the refused one emptied.
+TEST_F(PaineisClassicos, CommissionExitsByCategoryFlag)
+{
+    const auto naoLocalizado = [](const char *verifique, const char *processo) {
+        return QStringLiteral("Código de Fechamento não Localizado!\rVerifique se ") +
+               QString::fromUtf8(verifique) +
+               QStringLiteral("\rSe este fechamento já foi relacionado a um outra Nota Entrada ou "
+                              "\rSe está setado a Data de Início do Processo de Fechamento de ") +
+               QString::fromUtf8(processo) +
+               QStringLiteral(" no Config do Sistema ou \rSe a Espécie de Comissão de Fechamento "
+                              "está configurada para gerar título a pagar!");
+    };
+    const QString compra = naoLocalizado("a Comissão Compra foi fechada ou ", "Comissão de Compra");
+    const QString frete = naoLocalizado("o Frete Compra foi fechado ou ", "Frete Compra");
+    const QString invalida =
+        QStringLiteral("Comissão de Fechamento inválida ou não foi fechada a comissão!");
+    const struct
+    {
+        const char *flag;
+        const char *caption; // of the panel shown
+        const char *column;
+        const char *typed;
+        QString message; // empty: accepted
+    } cases[] = {
+        {"valida_comissao", "Fechamento Comissão Venda", "ID_CONTA_CORRENTE_AGENTE", "601", {}},
+        {"valida_comissao", "Fechamento Comissão Venda", "ID_CONTA_CORRENTE_AGENTE", "602",
+         invalida},
+        {"valida_comissao_compra",
+         "Fechamento Comissão Compra",
+         "ID_CONTA_CORRENTE_ENTIDADE",
+         "7041",
+         {}},
+        {"valida_comissao_compra", "Fechamento Comissão Compra", "ID_CONTA_CORRENTE_ENTIDADE",
+         "7042", compra},
+        {"valida_fechamento_frete_compra",
+         "Fechamento Frete Compra",
+         "ID_CONTA_CORRENTE_ENTIDADE",
+         "7042",
+         {}},
+        {"valida_fechamento_frete_compra", "Fechamento Frete Compra", "ID_CONTA_CORRENTE_ENTIDADE",
+         "7041", frete},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.flag) + " " + c.typed);
+        categoria(c.flag);
+        listCompany(1, browse::Generation::Classic);
+        alter(1, {[&] {
+                  if (!c.message.isEmpty())
+                      dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok, c.message);
+                  ui::DBEdit *edit = campo(c.caption);
+                  typeAndLeave(edit, QString::fromLatin1(c.typed));
+                  dialogs().verifyAllShown();
+                  EXPECT_EQ(text(c.column), c.message.isEmpty() ? QString::fromLatin1(c.typed)
+                                                                : QStringLiteral("<null>"));
+                  EXPECT_EQ(edit->hasFocus(), !c.message.isEmpty());
+                  m_data->notaEntrada().cancel();
+              }});
+    }
+    // F3 in the freight edit offers only freight settlements, whatever its button's state.
+    categoria("valida_fechamento_frete_compra");
+    listCompany(1, browse::Generation::Classic);
+    alter(1, {[this] {
+                  classic->b_comissaoentidade->setEnabled(false);
+                  ui::DBEdit *frete = campo("Fechamento Frete Compra");
+                  click(frete);
+                  pressKey(frete, Qt::Key_F3);
+              },
+              [this] {
+                  ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                  EXPECT_EQ(offered("Código Fechamento Comissão"), QStringLiteral("7042"));
+                  click(F_PesquisaGlobal5->B_Cancela);
+              }});
+}
+
+// The rural-property panel of the classic header: Panel1 high while the property or the stamped
+// paper shows, low without either (and the property cleared); an imported document shows the
+// property but keeps its edit and button disabled.
+TEST_F(PaineisClassicos, RuralPropertyPanel)
+{
+    const struct
+    {
+        const char *name;
+        bool propriedades;
+        int importada;
+        int pais;
+        int altura;
+        bool visivel, livre;
+        const char *propriedade; // ID_PROPRIEDADE_RURAL afterwards
+    } cases[] = {
+        {"a supplier with properties", true, 0, 1058, 148, true, true, "7040"},
+        {"an imported document", true, 1, 1058, 148, true, false, "7040"},
+        {"a supplier without properties", false, 0, 1058, 133, false, false, "<null>"},
+        {"without properties, with stamped paper", false, 0, 5860, 148, false, false, "7040"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(
+            QStringLiteral("UPDATE norva_pec.propriedade_rural SET id_entidade = %1 WHERE "
+                           "id_propriedade_rural IN (7040, 7041);"
+                           "UPDATE norva_mat.nota_entrada SET id_propriedade_rural = 7040, "
+                           "importada = %2 WHERE sequencial_nota_entrada = 1;"
+                           "UPDATE norva.config_norva SET codigo_pais_empresa = %3")
+                .arg(c.propriedades ? 1110 : 7079)
+                .arg(c.importada)
+                .arg(c.pais));
+        relista();
+        alter(1, {[&] {
+                  EXPECT_EQ(classic->Panel1->height(), c.altura);
+                  EXPECT_EQ(classic->panel_propriedade->isVisibleTo(classic), c.visivel);
+                  EXPECT_EQ(classic->DBEdit32->isEnabled(), c.livre);
+                  if (c.visivel) {
+                      EXPECT_EQ(classic->b_propriedade->isEnabled(), c.livre);
+                  }
+                  EXPECT_EQ(text("ID_PROPRIEDADE_RURAL"), QString::fromLatin1(c.propriedade));
+                  m_data->notaEntrada().cancel();
+              }});
+    }
+}
+
+// A typed property gives the document its description and the state of its postal code's city;
+// a postal code of no city leaves the state empty.
+TEST_F(PaineisClassicos, RuralPropertyExit)
+{
+    const struct
+    {
+        const char *typed, *descricao, *uf;
+    } cases[] = {{"7040", "FAZENDA SANTA FE", "MS"}, {"7041", "SITIO SEM CIDADE", "<null>"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        alter(1, {[&] {
+                  typeAndLeave(campo("Propriedade Rural"), QString::fromLatin1(c.typed));
+                  EXPECT_EQ(text("DESC_PROPRIEDADE_RURAL"), QString::fromLatin1(c.descricao));
+                  EXPECT_EQ(text("UF_CLIENTE_FORNECEDOR"), QString::fromLatin1(c.uf));
+                  m_data->notaEntrada().cancel();
+              }});
+    }
+}
+
+// The stamped-paper number of a company of country 5860: the supplier's row of the earliest
+// validity, stored by "&Grava"; another supplier's number, or one that is no number, refused (the
+// row as it was); an emptied number clears key and validity; a foreign party takes any number.
+TEST_F(PaineisClassicos, StampedPaper)
+{
+    const QString recusa =
+        QStringLiteral("Número Timbrado inválido ou não cadastrado! Por favor, verifique!");
+    const struct
+    {
+        const char *name;
+        const char *tipoEntidade;
+        const char *typed;
+        bool refused;
+        const char *controle; // ID_CONTROLE_TIMBRADO afterwards
+        int validade;         // days from today of DATA_VALIDADE afterwards; -1: empty
+    } cases[] = {
+        {"the supplier's number", "J", "12345", false, "7041", 60},
+        {"another supplier's number", "J", "777", true, "7040", 90},
+        {"no number", "J", "doze", true, "7040", 90},
+        {"emptied", "J", "", false, "<null>", -1},
+        {"a foreign party", "E", "999", false, "7040", 90},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("UPDATE norva.config_norva SET codigo_pais_empresa = 5860;"
+                                        "UPDATE norva_ven.entidade SET tipo_entidade = '%1' WHERE "
+                                        "id_entidade = 1110;"
+                                        "UPDATE norva_mat.nota_entrada SET id_controle_timbrado = "
+                                        "7040 WHERE sequencial_nota_entrada = 1")
+                             .arg(QLatin1String(c.tipoEntidade)));
+        relista();
+        alter(1, {[&] {
+                  ASSERT_TRUE(classic->PnlControleTimbrado->isVisibleTo(classic));
+                  EXPECT_EQ(classic->DBComboBox1->items(),
+                            QStringList({QStringLiteral("CONTADO"), QStringLiteral("CREDITO")}));
+                  if (c.refused)
+                      dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, recusa);
+                  typeAndLeave(campo("Nº Timbrado"), QString::fromUtf8(c.typed));
+                  dialogs().verifyAllShown();
+                  EXPECT_EQ(text("ID_CONTROLE_TIMBRADO"), QString::fromLatin1(c.controle));
+                  const db::Field &validade =
+                      m_data->notaEntrada().fieldByName(QStringLiteral("DATA_VALIDADE"));
+                  EXPECT_EQ(validade.isNull()
+                                ? -1
+                                : QDate::currentDate().daysTo(validade.asDateTime().date()),
+                            c.validade);
+                  m_data->notaEntrada().cancel();
+              }});
+    }
+    // the earliest row is what the document keeps
+    alter(1, {[&] {
+              typeAndLeave(campo("Nº Timbrado"), QStringLiteral("12345"));
+              click(classic->B_Grava);
+          }});
+    EXPECT_EQ(value(QStringLiteral("SELECT id_controle_timbrado FROM norva_mat.nota_entrada "
+                                   "WHERE sequencial_nota_entrada = 1"))
+                  .toInt(),
+              7041);
 }
 
 } // namespace
