@@ -257,6 +257,13 @@ QVariant Field::coerce(const QVariant &v) const
     }
     case FieldKind::Float:
     case FieldKind::Integer: {
+        // a value of the field's own type is checked where it stands and kept as given
+        if (v.typeId() == QMetaType::Double && m_kind == FieldKind::Float) {
+            checkRange(*static_cast<const double *>(v.constData()), v);
+            return v;
+        }
+        if (v.typeId() == QMetaType::Int && m_kind == FieldKind::Integer)
+            return v;
         QVariant d;
         if (v.typeId() == QMetaType::QString) {
             d = coerceNumber(v.toString(), displayLabel());
@@ -275,6 +282,10 @@ QVariant Field::coerce(const QVariant &v) const
         return d;
     }
     case FieldKind::DateTime: {
+        if (v.typeId() == QMetaType::QDateTime) {
+            checkDateRange(*static_cast<const QDateTime *>(v.constData()), displayLabel());
+            return v;
+        }
         const QDateTime d = v.typeId() == QMetaType::QString
                                 ? coerceDateTime(v.toString(), displayLabel()).toDateTime()
                             : v.typeId() == QMetaType::QDate ? v.toDate().startOfDay()
