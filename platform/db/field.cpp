@@ -60,6 +60,9 @@ QVariant Field::oldValue() const
 
 QString Field::format(const QVariant &v, bool display) const
 {
+    if (v.typeId() == QMetaType::QString &&
+        (m_kind == FieldKind::String || m_kind == FieldKind::Memo))
+        return *static_cast<const QString *>(v.constData()); // a text is shown as it is held
     if (v.isNull())
         return QString();
     switch (m_kind) {
