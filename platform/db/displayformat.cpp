@@ -153,8 +153,9 @@ void checkDateRange(const QDateTime &value, const QString &field, const QString 
 {
     if (!value.isValid())
         return;
+    static const QDate first(1, 1, 1), last(9999, 12, 31);
     const QDate d = value.date();
-    if (d >= QDate(1, 1, 1) && d <= QDate(9999, 12, 31))
+    if (d >= first && d <= last)
         return;
     throwDateOutOfRange(shown.isEmpty() ? d.toString(QStringLiteral("dd/MM/yyyy")) : shown, field);
 }

@@ -60,6 +60,9 @@ QVariant Field::oldValue() const
 
 QString Field::format(const QVariant &v, bool display) const
 {
+    if (v.typeId() == QMetaType::QString &&
+        (m_kind == FieldKind::String || m_kind == FieldKind::Memo))
+        return *static_cast<const QString *>(v.constData()); // a text is shown as it is held
     if (v.isNull())
         return QString();
     switch (m_kind) {
@@ -257,6 +260,13 @@ QVariant Field::coerce(const QVariant &v) const
     }
     case FieldKind::Float:
     case FieldKind::Integer: {
+        // a value of the field's own type is checked where it stands and kept as given
+        if (v.typeId() == QMetaType::Double && m_kind == FieldKind::Float) {
+            checkRange(*static_cast<const double *>(v.constData()), v);
+            return v;
+        }
+        if (v.typeId() == QMetaType::Int && m_kind == FieldKind::Integer)
+            return v;
         QVariant d;
         if (v.typeId() == QMetaType::QString) {
             d = coerceNumber(v.toString(), displayLabel());
@@ -275,6 +285,10 @@ QVariant Field::coerce(const QVariant &v) const
         return d;
     }
     case FieldKind::DateTime: {
+        if (v.typeId() == QMetaType::QDateTime) {
+            checkDateRange(*static_cast<const QDateTime *>(v.constData()), displayLabel());
+            return v;
+        }
         const QDateTime d = v.typeId() == QMetaType::QString
                                 ? coerceDateTime(v.toString(), displayLabel()).toDateTime()
                             : v.typeId() == QMetaType::QDate ? v.toDate().startOfDay()

@@ -186,8 +186,15 @@ Field &Query::declareField(const QString &name, FieldKind kind, int size,
     f->m_displayFormat = displayFormat;
     m_columns.push_back(Column{kind, 0, -1, name.toUtf8()});
     m_fieldList.insert(m_fieldList.begin() + column, f);
-    m_fieldIndex.clear(); // numbered and found again
-    indexMemoryFields();
+    if (m_calcFields.empty() && m_fieldList.size() == m_columns.size()) {
+        // the new field comes last and no other moves: one more name, not the whole index again
+        // (a form declares dozens of fields one by one)
+        m_fieldIndex.insert(f->lowerName(), column); // not there: findField was asked above
+        m_fieldSetId = ++g_memoryGenerations;
+    } else {
+        m_fieldIndex.clear(); // the calculated fields after it are numbered and found again
+        indexMemoryFields();
+    }
     return *f;
 }
 
@@ -217,6 +224,7 @@ void Query::openInMemory()
     indexMemoryFields(); // calculated fields may have come since the last open
     m_records.clear();
     m_sortKeys.clear();
+    m_sortUnplaced = false;
     m_all.clear();
     m_visible.clear();
     m_calc.assign(m_calcFields.size(), QVariant());
@@ -270,14 +278,18 @@ bool Query::rowBefore(qint32 a, const detail::SortKey &aKey, qint32 b,
     return false;
 }
 
-void Query::placeSorted()
+void Query::placeSorted(bool wasPlaced)
 {
     if (m_sortColumns.empty() || m_current < 0)
         return;
     const int from = m_current;
     const qint32 ref = m_visible[size_t(from)];
+    const detail::SortKey before = sortKeyOf(ref);
     keepSortKey(size_t(-ref - 1));
     const detail::SortKey &key = sortKeyOf(ref);
+    if (wasPlaced && before.exact && key.exact && before.size == key.size &&
+        std::memcmp(before.bytes, key.bytes, key.size) == 0)
+        return; // the same whole key: its neighbours are still in order with it
     // in order with its neighbours among all the rows (those shown are then in order too)
     const bool filtered = m_filtered && m_filter;
     const detail::RowList &rows = filtered ? m_all : m_visible;
@@ -443,6 +455,7 @@ void MemoryTable::setSortFields(const QString &names)
     m_sortColumns = std::move(columns);
     m_sortText = names;
     m_sortKeys.clear();
+    m_sortUnplaced = false;
     if (!isActive())
         return;
     for (size_t record = 0; record < m_records.size(); ++record)

@@ -934,7 +934,7 @@ bool Query::bookmarkValid(const Bookmark &b) const
 {
     if (b.isNull() || b.generation != m_generation || !isActive())
         return false;
-    return m_visible.indexOf(b.row) >= 0;
+    return m_visible.contains(b.row);
 }
 
 void Query::gotoBookmark(const Bookmark &b)

@@ -347,8 +347,9 @@ private:
     bool rowBefore(qint32 a, const detail::SortKey &aKey, qint32 b,
                    const detail::SortKey &bKey) const;
     const detail::SortKey &sortKeyOf(qint32 ref) const;
-    // After a post: the current row goes to its place in the sort order.
-    void placeSorted();
+    // After a post: the current row goes to its place in the sort order. wasPlaced: it was in
+    // its place before the edit, so a key that came out the same leaves it there.
+    void placeSorted(bool wasPlaced);
     // Narrows [from, to) to the rows that can match a locate, by the sort order; match: the
     // first of them when the sort keys alone show that it matches.
     void sortedRange(const std::vector<Field *> &fields, const QVariantList &values,
@@ -426,6 +427,8 @@ private:
     bool m_inMemory = false;
     std::vector<int> m_sortColumns;
     std::vector<detail::SortKey> m_sortKeys; // by record; missing or empty: compare the values
+    // a row may stand out of its sorted place (refreshRecord moves none): every post places it
+    bool m_sortUnplaced = false;
 };
 
 /// The controls of a dataset held back for a scope (disableControls ... enableControls), also

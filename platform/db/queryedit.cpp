@@ -167,6 +167,12 @@ void Query::post()
     for (Field *f : m_fieldList)
         if (f->isRequired() && !f->isCalculated() && m_buffer[size_t(f->index())].isNull())
             throw Error(QStringLiteral("O campo '%1' deve ser informado").arg(f->displayLabel()));
+    // a memory row edited in its place keeps it unless a sort field was written
+    const bool wasPlaced =
+        m_inMemory && m_state == DataSetState::Edit && m_editRecord >= 0 && !m_sortUnplaced;
+    bool keyWritten = !wasPlaced;
+    for (size_t i = 0; i < m_sortColumns.size() && !keyWritten; ++i)
+        keyWritten = (m_modifiedFlags[size_t(m_sortColumns[i])] & kOldKept) != 0;
     const qint32 ref = refAt(m_current);
     if (m_cachedUpdates) {
         Record &rec = recordFor(m_current);
@@ -202,8 +208,8 @@ void Query::post()
     m_modifiedFlags.clear();
     m_modified = false;
     m_calcRow = -1;
-    if (m_inMemory)
-        placeSorted();
+    if (m_inMemory && keyWritten)
+        placeSorted(wasPlaced);
     notifyState();
     if (!controlsDisabled())
         Q_EMIT rowChanged(m_current);
@@ -498,8 +504,10 @@ void Query::refreshRecord(const QVariantList &values)
     Record &rec = recordFor(m_current);
     for (int c = 0; c < columnCount() && c < values.size(); ++c)
         rec.cur[size_t(c)] = m_fieldList[size_t(c)]->coerce(values[c]);
-    if (m_inMemory)
+    if (m_inMemory) {
         keepSortKey(size_t(-refAt(m_current) - 1));
+        m_sortUnplaced = !m_sortColumns.empty(); // left where it is: its next post places it
+    }
     if (rec.status != UpdateStatus::Inserted) {
         rec.base = rec.cur;
         rec.stored.clear(); // the fresh values are the stored ones

@@ -234,6 +234,14 @@ qint32 RowList::at(size_t pos, const SortKey *&key) const
     return ref;
 }
 
+bool RowList::contains(qint32 ref) const
+{
+    if (!m_tree)
+        return indexOf(ref) >= 0;
+    const size_t at = size_t(-qint64(ref) - 1);
+    return ref < 0 && at < m_nodeOfRef.size() && m_nodeOfRef[at] >= 0;
+}
+
 qint64 RowList::indexOf(qint32 ref) const
 {
     if (!m_tree) {

@@ -45,6 +45,8 @@ public:
     void erase(size_t pos);
     /// The position of ref, -1 when it is not in the list.
     qint64 indexOf(qint32 ref) const;
+    /// Whether ref is in the list (a tree answers without finding its position).
+    bool contains(qint32 ref) const;
     void clear();
     void reserve(size_t n);
     /// The rows 0 .. n-1 (a result as fetched).

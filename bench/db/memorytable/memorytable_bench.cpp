@@ -132,6 +132,45 @@ void BM_SortedLocates(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A form's memory table made: n fields declared one by one, then opened.
+void BM_DeclareFields(benchmark::State &state)
+{
+    QStringList names;
+    for (int i = 0; i < int(state.range(0)); ++i)
+        names << QStringLiteral("Campo%1").arg(i);
+    for (auto _ : state) {
+        db::MemoryTable t;
+        for (int i = 0; i < names.size(); ++i)
+            t.addField(names[i], i % 2 ? db::FieldKind::Float : db::FieldKind::String);
+        t.open();
+        benchmark::DoNotOptimize(t.fieldCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Every row of a full table edited and posted in turn, a value written that is no sort field (its
+// place stays), as the import's mapping rows are completed after the engine placed them.
+void BM_PostsKeepingTheKey(benchmark::State &state)
+{
+    const std::vector<QString> codes = materials(int(state.range(0)));
+    auto t = mappingRows();
+    fill(*t, codes);
+    db::Field &valor = t->fieldByName(QStringLiteral("Valor3"));
+    double v = 0;
+    for (auto _ : state) {
+        v += 1;
+        for (int row = 0; row < t->rowCount(); ++row) {
+            t->setCurrentRow(row);
+            t->edit();
+            valor.setAsFloat(v);
+            t->post();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_DeclareFields)->Unit(benchmark::kMicrosecond)->Arg(60)->Arg(120)->Arg(240);
+BENCHMARK(BM_PostsKeepingTheKey)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_SortedInserts)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(30000);
 BENCHMARK(BM_SortedLocates)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(30000);
 

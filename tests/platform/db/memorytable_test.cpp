@@ -189,6 +189,36 @@ TEST(MemoryTableTest, CalculatedFieldsWorkAndStayAfterFieldsDeclaredLater)
     EXPECT_EQ(titulos.valueAt(1, 1).toInt(), 1);
 }
 
+// Fields declared one by one are found by any spelling, in their order, while the table is
+// closed (names asked between declarations included) and once it is open; a name declared again
+// in other letters is refused.
+TEST(MemoryTableTest, DeclaredFieldsAreFoundByNameInTheirOrder)
+{
+    db::MemoryTable t;
+    QStringList names;
+    for (int i = 0; i < 60; ++i) {
+        names << QStringLiteral("Campo%1").arg(i);
+        db::Field &f =
+            t.addField(names.back(), i % 2 ? db::FieldKind::Float : db::FieldKind::String);
+        ASSERT_EQ(f.index(), i);
+        ASSERT_EQ(t.findField(names.back().toUpper()), &f);
+        ASSERT_EQ(&t.fieldByName(QStringLiteral("campo0")), &t.field(0));
+    }
+    EXPECT_THROW(t.addField(QStringLiteral("CAMPO7"), db::FieldKind::String), db::UsageError);
+    EXPECT_EQ(t.fieldCount(), 60);
+    t.open();
+    EXPECT_EQ(t.fieldNames(), names);
+    for (int i = 0; i < 60; ++i)
+        ASSERT_EQ(t.fieldByName(names[i].toLower()).index(), i);
+    EXPECT_EQ(t.findField(QStringLiteral("Campo60")), nullptr);
+    t.append();
+    t.fieldByName(QStringLiteral("campo59")).setAsFloat(2.5);
+    t.fieldByName(QStringLiteral("CAMPO58")).setAsString(QStringLiteral("x"));
+    t.post();
+    EXPECT_EQ(t.valueAt(0, 59).toDouble(), 2.5);
+    EXPECT_EQ(t.valueAt(0, 58).toString(), QStringLiteral("x"));
+}
+
 TEST(MemoryTableTest, EventsRunInTheirOrder)
 {
     auto t = mappingRows();
@@ -495,6 +525,97 @@ TEST(MemoryTableTest, EditedRowKeepsItsPostedValuesUntilPosted)
         EXPECT_EQ(valor.asFloat(), c.valor);
         EXPECT_EQ(obs.isNull(), end != "post");
         EXPECT_EQ(para.oldValue().toString(), QString::fromLatin1(c.para));
+    }
+}
+
+// An edited row after its post: where it stands when its sort key did not change, was written
+// again the same, changed letter case only, changed and came back, or moved; under a filter, after
+// a cancel, and after a refresh that changed its key without moving it.
+TEST(MemoryTableTest, PostedRowStaysUnlessItsKeyMovesIt)
+{
+    using Table = db::MemoryTable;
+    const auto write = [](const char *value) {
+        return [value](Table &t) {
+            t.fieldByName(QStringLiteral("ProdutoPara")).setAsString(QString::fromUtf8(value));
+        };
+    };
+    const auto note = [](Table &t) {
+        t.fieldByName(QStringLiteral("Observacao")).setAsString(QStringLiteral("nota"));
+    };
+    struct Case
+    {
+        const char *what;
+        int item; // the row edited
+        std::vector<std::function<void(Table &)>> writes;
+        const char *end;          // "post" or "cancel"
+        std::vector<int> order;   // every row afterwards
+        const char *para;         // the edited row's ProdutoPara then
+        bool filtered = false;    // item 3 hidden while it is edited
+        bool refreshedTo = false; // its key refreshed to "z" before the edit
+    };
+    const std::vector<Case> cases = {
+        {"another field", 2, {note}, "post", {1, 2, 3, 4}, "c"},
+        {"the same key again", 2, {write("c")}, "post", {1, 2, 3, 4}, "c"},
+        {"letter case only", 2, {write("C")}, "post", {1, 2, 3, 4}, "C"},
+        {"changed and back", 2, {write("e"), write("c")}, "post", {1, 2, 3, 4}, "c"},
+        {"equal to the next", 1, {write("c")}, "post", {1, 2, 3, 4}, "c"},
+        {"equal to the one before", 4, {write("C")}, "post", {1, 2, 3, 4}, "C"},
+        {"moves up", 3, {write("a")}, "post", {3, 1, 2, 4}, "a"},
+        {"equal to the next in other letters", 1, {write("C"), note}, "post", {1, 2, 3, 4}, "C"},
+        {"moves down past equals", 1, {write("cc")}, "post", {2, 3, 1, 4}, "cc"},
+        {"moves to the end", 2, {write("dd")}, "post", {1, 3, 4, 2}, "dd"},
+        {"cancelled", 2, {write("a"), note}, "cancel", {1, 2, 3, 4}, "c"},
+        {"among hidden rows", 4, {write("a")}, "post", {4, 1, 2, 3}, "a", true},
+        {"hidden row's key unchanged", 2, {note}, "post", {1, 2, 3, 4}, "c", true},
+        {"refreshed, then another field", 2, {note}, "post", {1, 3, 4, 2}, "z", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = mappingRows();
+        t->setSortFields(QStringLiteral("ProdutoPara"));
+        addRow(*t, QStringLiteral("b"), QStringLiteral("N"), 1);
+        addRow(*t, QStringLiteral("c"), QStringLiteral("N"), 2);
+        addRow(*t, QStringLiteral("C"), QStringLiteral("S"), 3);
+        addRow(*t, QStringLiteral("d"), QStringLiteral("N"), 4);
+        ASSERT_EQ(itemsInOrder(*t), (std::vector<int>{1, 2, 3, 4}));
+        ASSERT_TRUE(t->locate(QStringLiteral("id_item"), c.item));
+        if (c.refreshedTo) {
+            t->refreshRecord(
+                QVariantList{{}, {}, QStringLiteral("z"), QStringLiteral("N"), {}, {}, c.item, {}});
+            EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{1, 2, 3, 4})) << "a refresh moves none";
+        }
+        if (c.filtered) {
+            t->setFilter(QStringLiteral("AgruparMaterial = 'N'"));
+            t->setFiltered(true);
+            ASSERT_TRUE(t->locate(QStringLiteral("id_item"), c.item));
+        }
+        t->edit();
+        for (const auto &w : c.writes)
+            w(*t);
+        std::string(c.end) == "post" ? t->post() : t->cancel();
+        db::Field &para = t->fieldByName(QStringLiteral("ProdutoPara"));
+        EXPECT_EQ(t->fieldByName(QStringLiteral("id_item")).asInteger(), c.item)
+            << "the edited row stays current";
+        EXPECT_EQ(para.asString(), QString::fromUtf8(c.para));
+        EXPECT_EQ(para.oldValue().toString(), QString::fromUtf8(c.para));
+        if (c.filtered) {
+            std::vector<int> shown = c.order;
+            std::erase(shown, 3);
+            EXPECT_EQ(itemsInOrder(*t), shown);
+            t->setFiltered(false);
+        }
+        EXPECT_EQ(itemsInOrder(*t), c.order);
+        // the sort's own search finds the row by its key as it now stands, letter case and all
+        ASSERT_TRUE(t->locate(QStringLiteral("ProdutoPara"), QString::fromUtf8(c.para)));
+        EXPECT_EQ(para.asString(), QString::fromUtf8(c.para));
+        ASSERT_TRUE(t->locate(QStringLiteral("ProdutoPara"), QString::fromUtf8(c.para),
+                              db::LocateOptions(db::LocateOption::CaseInsensitive)));
+        // a text no row holds any more in that spelling is not found
+        if (std::string(c.what) == "letter case only") {
+            ASSERT_TRUE(t->locate(QStringLiteral("ProdutoPara"), QStringLiteral("C")));
+            EXPECT_EQ(t->fieldByName(QStringLiteral("id_item")).asInteger(), 2);
+            EXPECT_FALSE(t->locate(QStringLiteral("ProdutoPara"), QStringLiteral("c")));
+        }
     }
 }
 

@@ -86,6 +86,7 @@ TEST(RowList, RandomChangesMatchAVector)
                 const qint32 ref = -qint32(random() % size_t(refs)) - 1;
                 const auto it = std::find(model.begin(), model.end(), ref);
                 ASSERT_EQ(list.indexOf(ref), it == model.end() ? -1 : qint64(it - model.begin()));
+                ASSERT_EQ(list.contains(ref), it != model.end());
             }
             if (step % 997 == 0)
                 expectSame(list, model);
@@ -98,6 +99,7 @@ TEST(RowList, RandomChangesMatchAVector)
         list.clear();
         EXPECT_TRUE(list.empty());
         EXPECT_EQ(list.indexOf(-1), -1);
+        EXPECT_FALSE(list.contains(-1));
         list.assign(model);
         expectSame(list, model);
     }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <typeinfo>
 
 namespace {
@@ -396,7 +397,7 @@ TEST_F(SaveUnit, TypedValuesTheColumnsCannotHoldAreRefusedByCaptionAndNothingIsW
     const struct
     {
         const char *field;
-        QString typed;
+        QVariant typed;      // a text as typed, or a value of the field's own type
         const char *refusal; // nullptr = accepted; else part of the message
     } cases[] = {
         {"valor", QStringLiteral("9999999999999,99"), nullptr},
@@ -416,14 +417,20 @@ TEST_F(SaveUnit, TypedValuesTheColumnsCannotHoldAreRefusedByCaptionAndNothingIsW
         {"nome", QStringLiteral("a") + QChar(0xDE00),
          "campo Descrição contém o caractere inválido"},
         {"nome", QStringLiteral("a\U0001F600b"), nullptr}, // a whole pair is a character
+        // numbers given as numbers are checked as typed ones are
+        {"valor", 10000000000000.0, "grande demais para o campo Valor Total"},
+        {"valor", std::numeric_limits<double>::quiet_NaN(), "para o campo Valor Total"},
+        {"valor", -9999999999999.5, nullptr},
+        {"quantidade", 2147483648.0, "fora do limite do campo Categoria"},
+        {"quantidade", 42, nullptr},
     };
     int id = 0;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
+        SCOPED_TRACE(c.typed.toString().toStdString());
         q.append();
         q.fieldByName(QStringLiteral("id")).setAsInteger(++id);
         try {
-            q.fieldByName(QString::fromLatin1(c.field)).setAsString(c.typed);
+            q.fieldByName(QString::fromLatin1(c.field)).setValue(c.typed);
             EXPECT_EQ(c.refusal, nullptr) << "accepted";
         } catch (const db::UsageError &e) {
             ASSERT_NE(c.refusal, nullptr) << e.what();
@@ -445,7 +452,7 @@ TEST_F(SaveUnit, TypedValuesTheColumnsCannotHoldAreRefusedByCaptionAndNothingIsW
                                            "FROM norva.unidade_teste"))
             .toString(),
         "1=9999999999999.99 2=-9999999999999.99 3=- 4=- 5=- 6=- 7=2147483647 8=- 9=- 10=- 11=- "
-        "12=- 13=a\U0001F600b");
+        "12=- 13=a\U0001F600b 14=- 15=- 16=-9999999999999.50 17=- 18=42");
 }
 
 // The calendar the columns hold runs from 01/01/0001 to 31/12/9999: a date beyond it, set on a
