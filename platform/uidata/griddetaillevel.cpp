@@ -1,6 +1,7 @@
 #include "griddetaillevel.h"
 
 #include "datasetmodel.h"
+#include "gridcolumn.h"
 #include "griddelegate.h"
 #include "griddetailmodel.h"
 #include "gridrowsmodel.h"
@@ -122,16 +123,41 @@ QTableView *GridDetailLevel::createTable(int record)
     return t;
 }
 
-int GridDetailLevel::tableHeight(QTableView *table) const
+QTableView *GridDetailLevel::table(int record)
 {
-    const int rows = qBound(1, table->model()->rowCount(), kMaxRows);
-    return table->horizontalHeader()->sizeHint().height() +
-           rows * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth() + 2;
+    QTableView *t = m_tables.value(record).data();
+    if (t || !m_detail || !m_rows->isDetailExpanded(record) || m_rows->rowOfRecord(record) < 0)
+        return t;
+    // asked for before its row came into view: made now and placed with the others
+    t = createTable(record);
+    m_tables[record] = t;
+    layout();
+    return t;
+}
+
+int GridDetailLevel::tableHeight(int rows, const Measure &m) const
+{
+    return m.header + qBound(1, rows, kMaxRows) * m.rowHeight + 2 * m.frame + 2;
+}
+
+GridDetailLevel::Measure GridDetailLevel::measure(QTableView *table) const
+{
+    return {table->horizontalHeader()->sizeHint().height(),
+            table->verticalHeader()->defaultSectionSize(), table->frameWidth()};
+}
+
+QString GridDetailLevel::measureKey() const
+{
+    QString key = m_master->tableView()->font().key();
+    for (GridColumn *c : m_detail->columns())
+        key += QLatin1Char('\x1f') + c->caption();
+    return key;
 }
 
 void GridDetailLevel::layout()
 {
-    if (m_laying || !m_detail)
+    // an expansion walk inside the master's update lays out once, at its end
+    if (m_laying || !m_detail || m_master->isUpdating())
         return;
     m_laying = true;
     // tables of collapsed (or vanished) records go
@@ -147,6 +173,13 @@ void GridDetailLevel::layout()
     const QRect viewport = master->viewport()->rect();
     const int width =
         qMax(80, qMin(master->horizontalHeader()->length() - kIndent, viewport.width() - kIndent));
+    // A table is made only when its row comes into view (or it is asked for): the rows of the
+    // others take the height their tables will have, measured once on a table of the level.
+    const QString key = measureKey();
+    if (key != m_measureKey) {
+        m_measure.reset();
+        m_measureKey = key;
+    }
     for (int record : m_rows->expandedDetails()) {
         const int masterRow = m_rows->rowOfRecord(record);
         QTableView *t = m_tables.value(record).data();
@@ -155,18 +188,28 @@ void GridDetailLevel::layout()
                 t->hide();
             continue;
         }
-        if (!t) {
+        if (!t && !m_measure) {
             t = createTable(record);
             m_tables[record] = t;
         }
+        if (t && !m_measure)
+            m_measure = measure(t);
         const int row = masterRow + 1;
-        const int height = tableHeight(t);
+        const int height =
+            tableHeight(t ? t->model()->rowCount() : detailRecordCount(record), *m_measure);
         if (master->rowHeight(row) != height + 4)
             master->setRowHeight(row, height + 4);
         const QRect r(kIndent - master->horizontalHeader()->offset(),
                       master->rowViewportPosition(row) + 2, width, height);
+        const bool shown = r.intersects(viewport);
+        if (!t && !shown)
+            continue;
+        if (!t) {
+            t = createTable(record);
+            m_tables[record] = t;
+        }
         t->setGeometry(r);
-        t->setVisible(r.intersects(viewport));
+        t->setVisible(shown);
     }
     m_laying = false;
 }

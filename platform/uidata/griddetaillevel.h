@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <optional>
+
 class QTableView;
 
 namespace ui {
@@ -32,8 +34,9 @@ public:
     /// The master record's key values.
     QVariantList keyValues(int record) const;
     int detailRecordCount(int record) const;
-    /// The detail table shown under an expanded master record (nullptr when collapsed).
-    QTableView *table(int record) const { return m_tables.value(record).data(); }
+    /// The detail table shown under an expanded master record (nullptr when collapsed); made
+    /// when asked for before its row came into view.
+    QTableView *table(int record);
 
     /// Places the detail tables over their rows again.
     void layout();
@@ -43,7 +46,17 @@ protected:
 
 private:
     QTableView *createTable(int record);
-    int tableHeight(QTableView *table) const;
+    /// What a table of the level measures besides its rows: alike for every table.
+    struct Measure
+    {
+        int header;
+        int rowHeight;
+        int frame;
+    };
+    Measure measure(QTableView *table) const;
+    /// What the measure depends on: the font and the detail's captions.
+    QString measureKey() const;
+    int tableHeight(int rows, const Measure &m) const;
 
     GridTableView *m_master;
     GridRowsModel *m_rows;
@@ -51,6 +64,8 @@ private:
     QStringList m_masterKeys;
     QStringList m_detailKeys;
     QMap<int, QPointer<QTableView>> m_tables;
+    std::optional<Measure> m_measure;
+    QString m_measureKey;
     bool m_laying = false;
 };
 

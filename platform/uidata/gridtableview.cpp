@@ -17,6 +17,7 @@
 
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -311,6 +312,9 @@ void GridTableView::endUpdate()
     }
     applyColumns();
     setUpdatesEnabled(true);
+    // the detail tables the update's expansions left to lay out
+    if (m_level)
+        m_level->layout();
 }
 
 void GridTableView::applyBestFit()
@@ -319,6 +323,14 @@ void GridTableView::applyBestFit()
     const QFontMetrics header(m_table->horizontalHeader()->font());
     const QFontMetrics content(m_table->font());
     const int rows = m_model->rowCount();
+    // Shaping a text is what a fit costs; columns repeat their texts (zeros, units, codes).
+    QHash<QString, int> advances;
+    auto advance = [&](const QString &text) {
+        auto it = advances.constFind(text);
+        if (it == advances.cend())
+            it = advances.insert(text, content.horizontalAdvance(text));
+        return it.value();
+    };
     for (int i = 0; i < m_columns.size(); ++i) {
         GridColumn *c = m_columns.at(i);
         if (!c->isVisible())
@@ -328,7 +340,7 @@ void GridTableView::applyBestFit()
             w = qMax(w, 24);
         else
             for (int r = 0; r < rows; ++r)
-                w = qMax(w, content.horizontalAdvance(m_model->displayText(r, i)) + 10);
+                w = qMax(w, advance(m_model->displayText(r, i)) + 10);
         c->setWidth(w);
     }
     endUpdate();

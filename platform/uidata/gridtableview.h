@@ -65,7 +65,8 @@ public:
     int columnCount() const { return int(m_columns.size()); }
 
     /// Holds layout and painting until the matching endUpdate (calls nest); columns created
-    /// meanwhile reach the model at the end.
+    /// meanwhile reach the model at the end, and the detail tables of records expanded
+    /// meanwhile are laid out there once.
     void beginUpdate();
     void endUpdate();
     bool isUpdating() const { return m_updateCount > 0; }

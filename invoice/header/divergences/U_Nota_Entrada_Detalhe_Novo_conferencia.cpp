@@ -205,13 +205,17 @@ void header::DivergencesRoom::Q_DivergenciaRecepcaoFisicaDetAfterOpen(db::Query 
     if (!Q_DivergenciaRecepcaoFisica->isActive() || q.isEmpty())
         return;
     const int linhas = view_RecepcaoFisica->displayedRecordCount();
-    for (int posicao = 0; posicao < linhas; ++posicao) {
-        const int registro = view_RecepcaoFisica->displayedRecordIndex(posicao);
-        try {
-            if (view_RecepcaoFisica->detailRecordCount(registro) > 0)
-                view_RecepcaoFisica->setDetailExpanded(registro, true);
-        } catch (const std::exception &) {
-            // A row that cannot expand stays collapsed; the others still do.
+    {
+        // the detail tables are laid out once, after the walk
+        ui::GridUpdateScope walk(*view_RecepcaoFisica);
+        for (int posicao = 0; posicao < linhas; ++posicao) {
+            const int registro = view_RecepcaoFisica->displayedRecordIndex(posicao);
+            try {
+                if (view_RecepcaoFisica->detailRecordCount(registro) > 0)
+                    view_RecepcaoFisica->setDetailExpanded(registro, true);
+            } catch (const std::exception &) {
+                // A row that cannot expand stays collapsed; the others still do.
+            }
         }
     }
     if (linhas > 0)

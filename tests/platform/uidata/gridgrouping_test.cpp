@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -380,6 +381,77 @@ TEST_F(MasterDetail, MasterChangesKeepExpandedRecordsWithTheirRows)
     q->open();
     EXPECT_FALSE(view->isDetailExpanded(2)) << "a reopened master starts collapsed";
     EXPECT_EQ(view->tableView()->model()->rowCount(), 3);
+}
+
+// Thirty more records of 1001 expanded, most of them below the view, one by one or inside an
+// update as an expansion walk does: every detail row has the height its table needs before the
+// table is ever shown, a table shows under its row when scrolled to, and one asked for lists its
+// rows wherever its row is.
+TEST_F(MasterDetail, DetailRowsBelowTheViewTakeTheirTablesHeightAndShowWhenScrolledTo)
+{
+    for (int i = 0; i < 30; ++i) {
+        q->append();
+        q->fieldByName(QStringLiteral("codigo")).setAsFloat(1001);
+        q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("FILIAL %1").arg(i));
+        q->post();
+    }
+    q->first();
+    showForm();
+    QTableView *t = view->tableView();
+    auto detailRow = [&](int record) { return view->rowsModel()->rowOfRecord(record) + 1; };
+    auto heights = [&] {
+        QStringList out;
+        for (int r = 0; r < view->displayedRecordCount(); ++r)
+            out << QString::number(t->rowHeight(detailRow(r)));
+        return out.join(',');
+    };
+    // the tables the user sees, before any is asked for
+    auto shown = [&](int record) {
+        for (QTableView *c : t->viewport()->findChildren<QTableView *>())
+            if (c->objectName() == QStringLiteral("view_RecepcaoFisicaDet_Table%1").arg(record))
+                return c->isVisible();
+        return false;
+    };
+    auto expandAll = [&](bool inAnUpdate) {
+        std::optional<ui::GridUpdateScope> hold;
+        if (inAnUpdate)
+            hold.emplace(*view);
+        for (int r = 0; r < view->displayedRecordCount(); ++r)
+            view->setDetailExpanded(r, true);
+    };
+    expandAll(false);
+    const QString oneByOne = heights();
+    const int last = view->displayedRecordCount() - 1;
+    ASSERT_GT(t->rowViewportPosition(detailRow(last)), t->viewport()->height())
+        << "the last records are below the view";
+    view->fullCollapse();
+    t->scrollToTop();
+    expandAll(true);
+    EXPECT_EQ(heights(), oneByOne);
+    EXPECT_TRUE(shown(0));
+    ASSERT_NE(view->detailTable(0), nullptr);
+    EXPECT_TRUE(view->detailTable(0)->isVisible());
+    EXPECT_EQ(t->rowHeight(detailRow(0)), view->detailTable(0)->height() + 4);
+    EXPECT_EQ(t->rowHeight(detailRow(last)), t->rowHeight(detailRow(0)))
+        << "two detail rows each, as record 0";
+    EXPECT_EQ(t->rowHeight(detailRow(1)), t->rowHeight(detailRow(2)))
+        << "no detail rows takes one row's height, as one detail row";
+
+    QTableView *middle = view->detailTable(15);
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(detailRows(middle), QStringLiteral("1|PARAFUSO,2|PORCA"));
+    EXPECT_FALSE(middle->isVisible()) << "its row is below the view";
+
+    t->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown(last));
+    EXPECT_FALSE(shown(0));
+    QTableView *below = view->detailTable(last);
+    ASSERT_NE(below, nullptr);
+    EXPECT_TRUE(below->isVisible());
+    EXPECT_EQ(detailRows(below), QStringLiteral("1|PARAFUSO,2|PORCA"));
+    EXPECT_EQ(below->geometry().top(), t->rowViewportPosition(detailRow(last)) + 2);
+    EXPECT_EQ(t->rowHeight(detailRow(last)), below->height() + 4);
 }
 
 TEST(GridStyleSheets, BuiltInSheetsIncludeSubGrid)

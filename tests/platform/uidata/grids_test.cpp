@@ -469,6 +469,64 @@ TEST_F(GridsTest, ColumnsMadeInsideAnUpdateShowAsColumnsMadeOneByOne)
     EXPECT_EQ(monta(true), umAUm);
 }
 
+// A best fit leaves each visible column as wide as its widest shown text (its title with room for
+// the sort mark), whichever row holds it and however often a text repeats; a fit after the rows
+// change follows them; a hidden column keeps its width.
+TEST_F(GridsTest, BestFitMakesEachColumnAsWideAsItsWidestText)
+{
+    ui::GridTableView view(form.get(), QStringLiteral("view_Ajuste"));
+    view.resize(600, 300);
+    view.createColumn(QStringLiteral("c1"), QStringLiteral("codigo"), QStringLiteral("Código"));
+    view.createColumn(QStringLiteral("c2"), QStringLiteral("nome"), QStringLiteral("Nome"));
+    view.createColumn(QStringLiteral("c3"), QStringLiteral("tipo"), QStringLiteral("Tipo"));
+    ui::GridColumn *oculta =
+        view.createColumn(QStringLiteral("c4"), QStringLiteral("ativo"), QStringLiteral("A"), 33);
+    oculta->setVisible(false);
+    view.setDataSource(ds.get());
+    const QFontMetrics titulo(view.tableView()->horizontalHeader()->font());
+    const QFontMetrics celula(view.tableView()->font());
+    auto precisa = [&](int coluna) {
+        int w = titulo.horizontalAdvance(view.column(coluna)->caption()) + 16;
+        for (int r = 0; r < view.displayedRecordCount(); ++r)
+            w = qMax(w, celula.horizontalAdvance(view.displayedText(r, coluna)) + 10);
+        return w;
+    };
+    auto larguras = [&] {
+        QStringList out;
+        for (int c = 0; c < view.columnCount(); ++c)
+            out << QString::number(view.column(c)->width());
+        return out.join(u',');
+    };
+    auto esperadas = [&] {
+        return QStringList{QString::number(precisa(0)), QString::number(precisa(1)),
+                           QString::number(precisa(2)), QStringLiteral("33")}
+            .join(u',');
+    };
+    view.applyBestFit();
+    EXPECT_EQ(larguras(), esperadas());
+    EXPECT_GT(precisa(1), titulo.horizontalAdvance(QStringLiteral("Nome")) + 16)
+        << "the names are wider than their title";
+
+    // the widest name now in the last row, a short one repeated above it
+    q->first();
+    q->edit();
+    q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("WWW"));
+    q->post();
+    q->next();
+    q->edit();
+    q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("WWW"));
+    q->post();
+    q->last();
+    q->edit();
+    q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("FORNECEDOR DE CARNES LTDA"));
+    q->post();
+    const int antes = view.column(1)->width();
+    view.applyBestFit();
+    EXPECT_EQ(larguras(), esperadas());
+    EXPECT_GT(view.column(1)->width(), antes);
+    EXPECT_EQ(view.tableView()->horizontalHeader()->sectionSize(1), view.column(1)->width());
+}
+
 TEST_F(GridsTest, DataGridEnterMovesTheSelectedColumnAndWraps)
 {
     auto *grid = new ui::DBGrid(form.get(), QStringLiteral("Grid"));

@@ -579,6 +579,72 @@ TEST_F(Recepcao, theClassicTabShowsTheDivergencesAndHowToResolveTheReceptionRow)
     EXPECT_EQ(resolucoes, QStringLiteral("Confira a quantidade recebida ou ajuste a entrada.|"));
 }
 
+// "Fechar Nota" on the classic header reads both reception lists again: a reception weight and a
+// component changed while the tab was shown are on screen after the close, the composed product
+// expanded with its components.
+TEST_F(Recepcao, theClassicCloseReadsTheReceptionListsAgain)
+{
+    sql(QStringLiteral(R"SQL(
+INSERT INTO norva_mat.material (codigo_material, nome, descricao, codigo_unidade_medida) VALUES
+  (501, 'PICANHA', 'Picanha resfriada', 'KG'), (600, 'KIT', 'Kit churrasco', 'CX'),
+  (601, 'LINGUICA', 'Linguiça toscana', 'KG'), (602, 'CARVAO', 'Carvão 5 kg', 'UN');
+INSERT INTO norva_ven.produto (sequencial_produto, codigo_material, romaneio_composicao) VALUES
+  (1, 501, 0), (3, 600, 0), (4, 601, 0), (5, 602, 0);
+INSERT INTO norva_ven.composicao (id_composicao, sequencial_produto, codigo_material, quantidade)
+VALUES (1, 3, 601, 2);
+INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, id_entidade,
+       numero_nota_entrada, serie, tipo_documento) VALUES (6960, 1, 1110, 1212, '1', 'N');
+INSERT INTO norva_ven.item_recepcao_produto (id_item_recepcao_produto, id_recepcao_produto,
+       sequencial_produto, quantidade, peso) VALUES (6961, 6960, 1, 10, 98), (6962, 6960, 3, 3, 0);
+DELETE FROM norva.validacao_nota_pacote;
+)SQL"));
+    itens(QStringLiteral("(501, 'KG', 100, 10, NULL), (600, 'CX', 3, NULL, NULL)"));
+    // the material, its reception weight, and the components under an expanded row
+    auto listas = [this] {
+        ui::GridBandedTableView *g = classic->view_RecepcaoFisica;
+        const int produto = int(g->columns().indexOf(g->columnByField(QStringLiteral("PRODUTO"))));
+        const int peso =
+            int(g->columns().indexOf(g->columnByField(QStringLiteral("PESO_RECEPCAO"))));
+        QStringList linhas;
+        for (int p = 0; p < g->displayedRecordCount(); ++p) {
+            const int r = g->displayedRecordIndex(p);
+            linhas << g->displayedText(r, produto) + QLatin1Char('|') + g->displayedText(r, peso);
+            if (QTableView *t = g->isDetailExpanded(r) ? g->detailTable(r) : nullptr)
+                for (int i = 0; i < t->model()->rowCount(); ++i)
+                    linhas << QStringLiteral("  > ") +
+                                  t->model()->data(t->model()->index(i, 0)).toString().trimmed();
+        }
+        return linhas.join(QLatin1Char('\n'));
+    };
+    QString antes, depois, situacao;
+    listCompany(1, browse::Generation::Classic);
+    alter(kDoc, {[this] { clickTab(classic->TabSheetConferencia); }},
+          {[&] {
+               antes = listas();
+               sql(QStringLiteral(
+                   "UPDATE norva_ven.item_recepcao_produto SET peso = 99.5 WHERE "
+                   "id_item_recepcao_produto = 6961; "
+                   "INSERT INTO norva_ven.composicao (id_composicao, sequencial_produto, "
+                   "codigo_material, quantidade) VALUES (2, 3, 602, 1)"));
+               click(classic->b_conferir_nota);
+           },
+           [&] {
+               depois = listas();
+               situacao = value(QStringLiteral("SELECT situacao FROM norva_mat.nota_entrada "
+                                               "WHERE sequencial_nota_entrada = 2"))
+                              .toString();
+           }});
+    dialogs().verifyAllShown();
+    EXPECT_EQ(antes, QString::fromUtf8("501 - Picanha resfriada|98,0000\n"
+                                       "600 - Kit churrasco|0,0000\n"
+                                       "  > 601 - Linguiça toscana"));
+    EXPECT_EQ(situacao, QStringLiteral("F"));
+    EXPECT_EQ(depois, QString::fromUtf8("501 - Picanha resfriada|99,5000\n"
+                                        "600 - Kit churrasco|0,0000\n"
+                                        "  > 601 - Linguiça toscana\n"
+                                        "  > 602 - Carvão 5 kg"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The reception link of "&Dados"
 // ---------------------------------------------------------------------------------------------
