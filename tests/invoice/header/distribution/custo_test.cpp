@@ -491,6 +491,8 @@ TEST_P(CustoDe, TheDocumentsCommitmentAndCostObject)
          nullptr},
         {"unified: an inactive account", 1, "", "560", nullptr, "Conta Contábil Desativada!!",
          "ANTIGO", "", nullptr},
+        {"another value: commitments' words", 2, "", "560", nullptr, "Empenho Desativado!!",
+         "ANTIGO", "", nullptr},
         {"unified: an account not financial", 1, "", "540", nullptr,
          "Conta Contábil não ativada para Financeiro!!", "PROVISOES", "", "travado"},
         {"unified: an account of one cost object", 1, "", "550", nullptr, nullptr, "ENERGIA", "63",

@@ -17,6 +17,8 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
 
 #include <tests/support/db_environment.h>
@@ -499,6 +501,51 @@ TEST_P(CustoEditor, ALineChosenAndSaved)
         if (GetParam() == browse::Generation::Unified) {
             EXPECT_EQ(lines(), QString::fromUtf8(c.stored));
         }
+    }
+}
+
+// The chart of accounts as each reads it at its show: the header takes 1 for the unified chart
+// and any other value for commitments (the label, the grid's commitment title, the account
+// columns); the editor takes exactly 1 for its label and the account line, and anything but 0 for
+// its statements and their message.
+TEST_P(CustoEditor, TheChartAsTheHeaderAndTheEditorReadIt)
+{
+    const QString empenho = QStringLiteral("Empenho");
+    const QString conta = QStringLiteral("Conta Contábil");
+    const struct
+    {
+        int plano;
+        const QString &cabecalho; // the header's label and title
+        bool colunasDeConta;
+        const QString &rotulo; // the editor's label
+        bool linhaDeConta;
+        const QString &recusa; // an unknown commitment typed in the editor
+    } cases[] = {
+        {0, empenho, true, empenho, true, kEmpenhoInvalido},
+        {1, conta, false, conta, false, kContaInvalida},
+        {2, empenho, true, empenho, true, kContaInvalida},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.plano);
+        fixture(c.plano);
+        edit(true, [&] {
+            header::HeaderRooms &h = rooms();
+            EXPECT_EQ(h.L_Empenho->caption(), c.cabecalho);
+            EXPECT_EQ(h.grd_DistribuicaoCusto->columnByField(QStringLiteral("DESCRICAO_EMPENHO"))
+                          ->caption(),
+                      c.cabecalho);
+            for (const char *f : {"CONTA", "DESCRICAO_CONTA_CONTABIL"}) {
+                EXPECT_EQ(
+                    h.grd_DistribuicaoCusto->columnByField(QString::fromLatin1(f))->isVisible(),
+                    c.colunasDeConta)
+                    << f;
+            }
+            EXPECT_EQ(ed()->Label2->caption(), c.rotulo);
+            EXPECT_EQ(ed()->Panel1->isVisible(), c.linhaDeConta);
+            dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok, c.recusa);
+            typeAndLeave(ed()->DBEdit2, QStringLiteral("6799"));
+            dialogs().verifyAllShown();
+        });
     }
 }
 
