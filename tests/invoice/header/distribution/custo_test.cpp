@@ -543,6 +543,31 @@ TEST_P(CustoDe, TheDocumentsCommitmentAndCostObject)
     }
 }
 
+// Under the unified chart the document's account is read at the show and when the user leaves
+// the commitment's field: one of several cost objects frees the document's cost-object field and
+// its lookup on an open document, while a closed, cancelled or denied one keeps them as its
+// read-only screen left them.
+TEST_P(CustoDe, TheCostObjectFieldOfAReadOnlyDocumentStaysLocked)
+{
+    for (const char *situacao : {"A", "F", "C", "R"}) {
+        SCOPED_TRACE(situacao);
+        fixture(QStringLiteral("UPDATE norva.config_norva SET plano_contas_unificado = 1, "
+                               "utiliza_objeto_custo_entrada = 1;"
+                               "UPDATE norva_mat.nota_entrada SET codigo_empenho = 500, "
+                               "situacao = '%1' WHERE sequencial_nota_entrada = 1;")
+                    .arg(QLatin1String(situacao)));
+        listCompany(1, GetParam());
+        alter(1, {[&] {
+                  clickTab(h().tbsContabil);
+                  const bool livre = QLatin1String(situacao) == QLatin1String("A");
+                  focus(h().DBEdit23);
+                  focus(h().DBEdit24);
+                  EXPECT_EQ(h().DBEdit24->isReadOnly(), !livre);
+                  EXPECT_EQ(ui::ownEnabled(h().b_objeto_custo), livre);
+              }});
+    }
+}
+
 // A read-only document ("F", "C" or "R") keeps "Exclui" off while the user moves through its
 // lines; an open one enables it on a typed line and not on one the items made.
 TEST_P(CustoDe, MovingThroughTheLinesOfAReadOnlyDocument)
