@@ -614,6 +614,9 @@ TEST_P(CustoEditor, IsLaidOut)
                                        ? QStringLiteral("F_Nota_Entrada_Detalhe_Custo")
                                        : QStringLiteral("F_Nota_Entrada_Detalhe_Custo_Novo"));
         typeAndLeave(f->DBEdit2, QStringLiteral("6710"));
+        if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty())
+            f->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + f->objectName() +
+                           QStringLiteral(".png"));
         expectLaidOut(f, f->objectName());
         if (GetParam() == browse::Generation::Unified) {
             const int flash = QApplication::cursorFlashTime();
