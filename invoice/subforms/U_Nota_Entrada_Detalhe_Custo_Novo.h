@@ -70,9 +70,6 @@ public:
     db::Query *Q_ConsultaConta = nullptr;
     db::Query *Q_ConsultaContaReferenciada = nullptr;
 
-    /// The chart as the last show read it.
-    header::PlanoContas plano() const { return header::PlanoContas(plano_contas_unificado); }
-
     void FormShow();
     /// Re-opens Q_ContaContabil for the commitment and the document's company; on a document
     /// still open a new or changed line takes the commitment as its account and the account

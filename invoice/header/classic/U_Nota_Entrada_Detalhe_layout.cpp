@@ -513,7 +513,7 @@ void TF_Nota_Entrada_Detalhe::buildChildTabs()
     ExcluiCusto1 =
         PopupMenu2->addItem(QStringLiteral("ExcluiCusto1"), QStringLiteral("Exclui Distribuição"));
     // the document's value beside what its lines distribute
-    auto *totaisCusto = aligned<ui::Panel>(GrCusto, "PnlTotalCusto", ui::Align::Bottom, 20);
+    auto *totaisCusto = aligned<ui::Panel>(GrCusto, "PnlTotalCusto", ui::Align::Bottom, 24);
     labelAt(totaisCusto, "LabelValorNotaCusto", "Valor Nota", 4, 3);
     DBText14 = bound<ui::DBText>(totaisCusto, "DBText14", dsDocumento(), "VALOR_TOTAL", 66, 3, 100);
     labelAt(totaisCusto, "LabelDistribuido", "Distribuído", 176, 3);

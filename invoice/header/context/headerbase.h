@@ -8,6 +8,7 @@
 #include "headercontext.h"
 #include "headercontrols.h"
 #include "headerfields.h"
+#include "planocontas.h"
 
 #include <platform/ui/dialogs.h>
 
@@ -117,6 +118,8 @@ public:
     int configInt(const char *coluna) const;
     /// "Data_Sistema_Custo_NE" as the showing read it.
     QVariant inicioSistemaCusto() const;
+    /// The chart of accounts as the showing read it into `plano_contas_unificado`.
+    PlanoContas planoContas() const { return PlanoContas(plano_contas_unificado); }
     /// A category of material reception counts pieces, not weights: the quantity columns of the
     /// note, reception, complement, return and difference go, their weight columns read
     /// "Quantidade".

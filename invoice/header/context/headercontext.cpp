@@ -123,7 +123,8 @@ void HeaderContext::verifica_conta_contabil(double codigo_empenho)
             descricao->setValue(valor("descricao"));
         libera(false);
     } else if (centroCusto != 0) {
-        if (nota->fieldByName(QStringLiteral("SITUACAO")).asString() != QLatin1String("F"))
+        // a closed, cancelled or denied document keeps the field as its screen state left it
+        if (!policy().isReadOnlySituation(nota->fieldByName(QStringLiteral("SITUACAO")).asString()))
             libera(true);
     } else {
         codigo.clear();

@@ -95,7 +95,8 @@ public:
     /// `verifica_conta_contabil`: re-opens `Q_ContaContabil` for the commitment and the row's
     /// company (the row in edit); an account with a cost centre and one cost object puts it on
     /// the row and locks the cost-object edit (`DBEdit24`, `b_objeto_custo`), one without a cost
-    /// centre clears it and locks, one of several objects unlocks unless the document is "F".
+    /// centre clears it and locks, one of several objects unlocks unless the document is read-only
+    /// ("F", "C", "R": `GenerationPolicy::isReadOnlySituation`).
     virtual void verifica_conta_contabil(double codigo_empenho);
     /// `retornaSituacaoNfe`: the situation of the document's own NF-e.
     virtual QString retornaSituacaoNfe(double) { return QStringLiteral("D"); }

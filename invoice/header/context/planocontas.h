@@ -4,6 +4,8 @@
 // once per show. Its readers test the value in three ways that disagree for a value other than 0
 // and 1; each names its own test, so that none is rewritten as another.
 
+#include <QVariantMap>
+
 namespace header {
 
 class PlanoContas
@@ -13,6 +15,8 @@ public:
 
     /// The configuration's value now (0 when it has no row or no value).
     static PlanoContas configurado();
+    /// The value of a configuration row already read (its columns named in lower case).
+    static PlanoContas daConfiguracao(const QVariantMap &linha);
 
     constexpr int valor() const { return m_valor; }
     /// The headers' test: 1 is the unified chart, any other value commitments.

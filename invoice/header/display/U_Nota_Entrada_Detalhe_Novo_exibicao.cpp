@@ -227,8 +227,8 @@ void header::DisplayRoom::showDocument()
         numero_antigo = db::column(*nota, "NOTA_ENTRADA").asFloat();
     // The cost system's date and the chart of accounts' captions.
     applyCostSystemDate();
-    plano_contas_unificado = configInt("plano_contas_unificado");
-    const bool unificado = plano_contas_unificado == 1;
+    plano_contas_unificado = PlanoContas::daConfiguracao(m_configuracao).valor();
+    const bool unificado = planoContas().cabecalhoUnificado();
     if (policy().costTablePanelFollowsItemsTab())
         Panel9->setVisible(unificado && !TabSheetItens->tabVisible());
     else

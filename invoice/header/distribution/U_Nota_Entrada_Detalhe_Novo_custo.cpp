@@ -80,7 +80,7 @@ void header::DistributionRoom::DBEdit23Exit()
                              QStringLiteral("codigo_empenho"), codigo));
     if (codigo.isEmpty())
         return;
-    const bool unificado = plano_contas_unificado == 1;
+    const bool unificado = planoContas().cabecalhoUnificado();
     if (unificado)
         verifica_conta_contabil(campo("CODIGO_EMPENHO").asFloat());
     const std::optional<QVariantMap> empenho = documento()->database().optionalRow(
@@ -129,7 +129,7 @@ void header::DistributionRoom::b_empenhoClick()
     pesquisaCampo(
         DBEdit23,
         [this] {
-            const bool unificado = plano_contas_unificado == 1;
+            const bool unificado = planoContas().cabecalhoUnificado();
             F_PesquisaGlobal->Query->setSql(
                 s(unificado ? custosql::PesquisaEmpenhoUnificado : custosql::PesquisaEmpenho));
             if (unificado)
@@ -147,7 +147,7 @@ void header::DistributionRoom::b_objeto_custoClick()
     pesquisaCampo(
         DBEdit24,
         [this] {
-            const bool unificado = plano_contas_unificado == 1;
+            const bool unificado = planoContas().cabecalhoUnificado();
             if (unificado)
                 verifica_conta_contabil(campo("CODIGO_EMPENHO").asFloat());
             const bool daConta =
@@ -257,7 +257,7 @@ void header::DistributionRoom::Q_DistribuicaoCustoBeforePost(db::Query &q)
                 editor->form()->setActiveControl(edit);
         };
     };
-    const bool unificado = plano_contas_unificado == 1;
+    const bool unificado = planoContas().cabecalhoUnificado();
     const QVariant empresa = campo("CODIGO_EMPRESA").value();
     const db::Field &empenho = db::column(q, "CODIGO_EMPENHO");
     const db::Field &objeto = db::column(q, "CODIGO_OBJETO_CUSTO");
@@ -325,7 +325,7 @@ void header::DistributionRoom::Q_DistribuicaoCustoBeforePost(db::Query &q)
             .setValue(achada->value(QStringLiteral("codigo_conta_contabil")));
     }
     // 4. the editor's account of the line
-    if (editor && editor->plano_contas_unificado == 1) {
+    if (editor && editor->plano().regraDaConta()) {
         db::Query *contaLinha = contaDaLinha();
         if (valorDe(contaLinha, "possui_objeto_custo").toInt() >= 1 &&
             !database.optionalRow(s(custosql::ObjetoDaConta),

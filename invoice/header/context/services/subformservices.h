@@ -9,6 +9,7 @@
 // through that context.
 
 #include <invoice/header/context/headercontext.h>
+#include <invoice/header/context/planocontas.h>
 
 #include <platform/db/error.h>
 #include <platform/ui/form.h>
@@ -108,6 +109,8 @@ class CustoServices : public DetailGrid2Services
 {
 public:
     int plano_contas_unificado = 0;
+    /// The chart as the editor's last show read it.
+    PlanoContas plano() const { return PlanoContas(plano_contas_unificado); }
     /// The header clears it before AlteraRegistro.
     bool vchecaFormShow = true;
     ui::DBEdit *DBEdit1 = nullptr; // cost object

@@ -11,7 +11,10 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/control.h>
+#include <platform/ui/form.h>
+#include <platform/ui/groupbox.h>
 #include <platform/ui/menuitem.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
@@ -20,6 +23,7 @@
 #include <shell/U_NORVA.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QApplication>
@@ -491,6 +495,8 @@ TEST_P(CustoDe, TheDocumentsCommitmentAndCostObject)
          nullptr},
         {"unified: an inactive account", 1, "", "560", nullptr, "Conta Contábil Desativada!!",
          "ANTIGO", "", nullptr},
+        {"another value: commitments' words", 2, "", "560", nullptr, "Empenho Desativado!!",
+         "ANTIGO", "", nullptr},
         {"unified: an account not financial", 1, "", "540", nullptr,
          "Conta Contábil não ativada para Financeiro!!", "PROVISOES", "", "travado"},
         {"unified: an account of one cost object", 1, "", "550", nullptr, nullptr, "ENERGIA", "63",
@@ -537,6 +543,31 @@ TEST_P(CustoDe, TheDocumentsCommitmentAndCostObject)
                       EXPECT_EQ(ui::ownEnabled(h().b_objeto_custo), livre);
                   }
                   h().documento()->cancel();
+              }});
+    }
+}
+
+// Under the unified chart the document's account is read at the show and when the user leaves
+// the commitment's field: one of several cost objects frees the document's cost-object field and
+// its lookup on an open document, while a closed, cancelled or denied one keeps them as its
+// read-only screen left them.
+TEST_P(CustoDe, TheCostObjectFieldOfAReadOnlyDocumentStaysLocked)
+{
+    for (const char *situacao : {"A", "F", "C", "R"}) {
+        SCOPED_TRACE(situacao);
+        fixture(QStringLiteral("UPDATE norva.config_norva SET plano_contas_unificado = 1, "
+                               "utiliza_objeto_custo_entrada = 1;"
+                               "UPDATE norva_mat.nota_entrada SET codigo_empenho = 500, "
+                               "situacao = '%1' WHERE sequencial_nota_entrada = 1;")
+                    .arg(QLatin1String(situacao)));
+        listCompany(1, GetParam());
+        alter(1, {[&] {
+                  clickTab(h().tbsContabil);
+                  const bool livre = QLatin1String(situacao) == QLatin1String("A");
+                  focus(h().DBEdit23);
+                  focus(h().DBEdit24);
+                  EXPECT_EQ(h().DBEdit24->isReadOnly(), !livre);
+                  EXPECT_EQ(ui::ownEnabled(h().b_objeto_custo), livre);
               }});
     }
 }
@@ -640,6 +671,49 @@ TEST_F(Custo, TheClassicGridByChartAndItsTitleSort)
                   EXPECT_EQ(objetosNaGrade(q), QStringLiteral("ABATE DESOSSA EXPEDICAO"));
                   QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {}, ponto);
                   EXPECT_EQ(objetosNaGrade(q), QStringLiteral("EXPEDICAO DESOSSA ABATE"));
+              }});
+    }
+}
+
+// The classic "Financeiro" with the cost system in force, under either chart: the distribution
+// group with its lines and totals (and the "Tabela" panel under the unified chart only while the
+// items tab is hidden), every control whole and clear of the others, every title and value of
+// the lines inside its column, at the header's own size and at 1024x768.
+TEST_F(Custo, TheClassicFinanceiroTabShowsTheDistributionWhole)
+{
+    for (int unificado : {0, 1}) {
+        SCOPED_TRACE(unificado);
+        fixture(QStringLiteral(
+                    "UPDATE norva.config_norva SET plano_contas_unificado = %1, "
+                    "data_sistema_custo_ne = DATE '2000-01-01';"
+                    "UPDATE norva_mat.nota_entrada SET valor_total = 2469135.78 WHERE "
+                    "sequencial_nota_entrada = 1;"
+                    "INSERT INTO norva_mat.nota_entrada_custo (id_nota_entrada_custo, "
+                    "sequencial_nota_entrada, codigo_empenho, codigo_objeto_custo, "
+                    "codigo_conta_contabil, valor, origem) VALUES (8001, 1, 500, 62, 1, "
+                    "1234567.89, 'M'), (8002, 1, 520, 61, 3, 1000000, 'A');")
+                    .arg(unificado));
+        listCompany(1, browse::Generation::Classic);
+        alter(1, {[&] {
+                  abreCusto();
+                  ui::Form *f = h().headerForm();
+                  for (const QSize size : {QSize(800, 600), QSize(1024, 768)}) {
+                      SCOPED_TRACE(size.width());
+                      f->showNormal();
+                      f->resize(size);
+                      QCoreApplication::processEvents();
+                      if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty())
+                          f->grab().save(QString::fromLocal8Bit(dir) +
+                                         QStringLiteral("/classic_financeiro_%1_%2.png")
+                                             .arg(unificado)
+                                             .arg(size.width()));
+                      ASSERT_TRUE(h().GrCusto->isVisible());
+                      EXPECT_EQ(h().Panel9->isVisible(),
+                                unificado == 1 && !h().TabSheetItens->tabVisible());
+                      EXPECT_EQ(elidedGridValues(h().GrCusto).join(QLatin1Char('\n')), QString());
+                      const QStringList faults = checkLayout(f);
+                      EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+                  }
               }});
     }
 }

@@ -1,5 +1,5 @@
-// The cost-line editor "Detalhes Distribuição Financeira" opened by the unified header's
-// "Adiciona" and "Modifica" of its distribution, and the classic class over the classic header:
+// The cost-line editor "Detalhes Distribuição Financeira" opened by the "Adiciona" and
+// "Modifica" of either header's distribution (the classic class over the classic header):
 // the commitment, cost-object and account fields typed and left, their lookups, under either
 // chart of accounts; closed documents read-only. Rows are read back from the database.
 #include <tests/invoice/header/support/headerscreen.h>
@@ -17,6 +17,8 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
 
 #include <tests/support/db_environment.h>
@@ -183,27 +185,11 @@ protected:
     }
     /// Document 1's distribution in the header of the generation; "Adiciona" (or "Modifica" of
     /// the stored line) opens the editor, inEditor runs inside it, which is closed after it.
-    /// The classic header has no wired buttons yet: its editor is opened on the line directly.
     void edit(bool novo, const std::function<void()> &inEditor)
     {
         listCompany(1, GetParam());
         alter(1, {[this] { clickTab(rooms().TabSheetCusto); }},
-              {[this, novo] {
-                   if (GetParam() == browse::Generation::Unified) {
-                       click(novo ? rooms().b_AdicionaCusto : rooms().b_ModificaCusto);
-                       return;
-                   }
-                   db::Query &q = linha();
-                   q.close();
-                   q.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setValue(1);
-                   q.open();
-                   if (novo) {
-                       ed()->NovoRegistro(&q);
-                   } else {
-                       ed()->vchecaFormShow = false;
-                       ed()->AlteraRegistro(&q);
-                   }
-               },
+              {[this, novo] { click(novo ? rooms().b_AdicionaCusto : rooms().b_ModificaCusto); },
                [&] {
                    ASSERT_TRUE(ed()->isShowingModal());
                    inEditor();
@@ -492,13 +478,102 @@ TEST_P(CustoEditor, ALineChosenAndSaved)
                 lookup([this] { pressKey(ed()->DBEdit1, Qt::Key_F3); }, "Código", objetos, 6741);
                 EXPECT_EQ(objetos, QStringLiteral("6741"));
             }
-            // the classic header's checks and keys before the post are yet to come
-            if (GetParam() == browse::Generation::Unified)
-                click(ed()->B_Grava);
+            click(ed()->B_Grava);
         });
-        if (GetParam() == browse::Generation::Unified) {
-            EXPECT_EQ(lines(), QString::fromUtf8(c.stored));
-        }
+        EXPECT_EQ(lines(), QString::fromUtf8(c.stored));
+    }
+}
+
+// A line typed through the header's "Adiciona" (the value, the commitment and the cost object,
+// under commitments the object by F3) and saved by "&Grava", and the stored line's value changed
+// through "Modifica": the rows as written.
+TEST_P(CustoEditor, ALineTypedSavedAndChanged)
+{
+    const struct
+    {
+        const char *name;
+        int plano;
+        bool novo;
+        const char *valor;
+        const char *empenho; // typed, or none
+        int objeto;          // typed (or chosen by F3), or 0
+        bool porF3;
+        const char *stored;
+    } cases[] = {
+        {"unified: a new line", 1, true, "60", "6710", 6742, false, "6710/6742/6701/60.00"},
+        {"commitments: a new line", 0, true, "60", "6711", 6742, true, "6711/6742/6702/60.00"},
+        {"unified: the stored line's value", 1, false, "25", nullptr, 0, false,
+         "6710/6741/6701/25.00"},
+        {"commitments: the stored line's value", 0, false, "25", nullptr, 0, false,
+         "6710/6741/6701/25.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(c.plano, c.novo ? QString() : storedLine(6710, "6741", 6701));
+        edit(c.novo, [&] {
+            retype(ed()->DBEdit4, QString::fromUtf8(c.valor));
+            if (c.empenho) {
+                focus(ed()->DBEdit2);
+                typeAndLeave(ed()->DBEdit2, QString::fromUtf8(c.empenho));
+            }
+            if (c.objeto && c.porF3) {
+                QString objetos;
+                focus(ed()->DBEdit1);
+                lookup([this] { pressKey(ed()->DBEdit1, Qt::Key_F3); }, "Código", objetos,
+                       c.objeto);
+            } else if (c.objeto) {
+                typeAndLeave(ed()->DBEdit1, QString::number(c.objeto));
+            }
+            click(ed()->B_Grava);
+            dialogs().verifyAllShown();
+            EXPECT_FALSE(framework::hasChangesToSave(&linha()));
+        });
+        EXPECT_EQ(lines(), QString::fromUtf8(c.stored));
+    }
+}
+
+// The chart of accounts as each reads it at its show: the header takes 1 for the unified chart
+// and any other value for commitments (the label, the grid's commitment title, the account
+// columns); the editor takes exactly 1 for its label and the account line, and anything but 0 for
+// its statements and their message.
+TEST_P(CustoEditor, TheChartAsTheHeaderAndTheEditorReadIt)
+{
+    const QString empenho = QStringLiteral("Empenho");
+    const QString conta = QStringLiteral("Conta Contábil");
+    const struct
+    {
+        int plano;
+        const QString &cabecalho; // the header's label and title
+        bool colunasDeConta;
+        const QString &rotulo; // the editor's label
+        bool linhaDeConta;
+        const QString &recusa; // an unknown commitment typed in the editor
+    } cases[] = {
+        {0, empenho, true, empenho, true, kEmpenhoInvalido},
+        {1, conta, false, conta, false, kContaInvalida},
+        {2, empenho, true, empenho, true, kContaInvalida},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.plano);
+        fixture(c.plano);
+        edit(true, [&] {
+            header::HeaderRooms &h = rooms();
+            EXPECT_EQ(h.L_Empenho->caption(), c.cabecalho);
+            EXPECT_EQ(h.grd_DistribuicaoCusto->columnByField(QStringLiteral("DESCRICAO_EMPENHO"))
+                          ->caption(),
+                      c.cabecalho);
+            for (const char *f : {"CONTA", "DESCRICAO_CONTA_CONTABIL"}) {
+                EXPECT_EQ(
+                    h.grd_DistribuicaoCusto->columnByField(QString::fromLatin1(f))->isVisible(),
+                    c.colunasDeConta)
+                    << f;
+            }
+            EXPECT_EQ(ed()->Label2->caption(), c.rotulo);
+            EXPECT_EQ(ed()->Panel1->isVisible(), c.linhaDeConta);
+            dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok, c.recusa);
+            typeAndLeave(ed()->DBEdit2, QStringLiteral("6799"));
+            dialogs().verifyAllShown();
+        });
     }
 }
 
@@ -539,6 +614,9 @@ TEST_P(CustoEditor, IsLaidOut)
                                        ? QStringLiteral("F_Nota_Entrada_Detalhe_Custo")
                                        : QStringLiteral("F_Nota_Entrada_Detalhe_Custo_Novo"));
         typeAndLeave(f->DBEdit2, QStringLiteral("6710"));
+        if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty())
+            f->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + f->objectName() +
+                           QStringLiteral(".png"));
         expectLaidOut(f, f->objectName());
         if (GetParam() == browse::Generation::Unified) {
             const int flash = QApplication::cursorFlashTime();
