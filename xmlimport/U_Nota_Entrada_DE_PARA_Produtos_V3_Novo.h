@@ -214,9 +214,10 @@ public:
     // The panels' tables, grids and buttons.
     db::DataSource *DS_BO = nullptr;
     db::DataSource *DS_OcAnimais = nullptr;
-    ui::GridTableView *cxGridOrdemCompra = nullptr;
-    ui::GridTableView *cxGridBO = nullptr;
-    ui::GridTableView *cxGridOcAnimais = nullptr;
+    // Each group's grid, made when the category first shows its group.
+    ui::GridTableView *cxGridOrdemCompra() { return m_cxGridOrdemCompra->grade(); }
+    ui::GridTableView *cxGridBO() { return m_cxGridBO->grade(); }
+    ui::GridTableView *cxGridOcAnimais() { return m_cxGridOcAnimais->grade(); }
     ui::SpeedButton *b_add_ordem = nullptr;
     ui::SpeedButton *b_exclui_ordem = nullptr;
     ui::SpeedButton *btnAdicionaBO = nullptr;
@@ -257,6 +258,9 @@ protected:
     bool impostoAutomatico() const override { return vImpostoEntradaAutomatico; }
 
 private:
+    xmlimport::GradeSobDemanda *m_cxGridOrdemCompra = nullptr;
+    xmlimport::GradeSobDemanda *m_cxGridBO = nullptr;
+    xmlimport::GradeSobDemanda *m_cxGridOcAnimais = nullptr;
     void buildFrame();
     void buildPaineis();
     /// Contract, description, instalment and value emptied, the due date cleared.

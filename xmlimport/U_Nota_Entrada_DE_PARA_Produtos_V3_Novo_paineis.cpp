@@ -104,11 +104,13 @@ void Form::buildPaineis()
          {gbBoletimOcorrencia, gbOrdemCompra, gbOrdemCompraAnimais, gbContratoDespesas})
         g->setGeometry(4, 0, 312, 88);
 
-    cxGridOrdemCompra = gradePainel(gbOrdemCompra, "cxGridOrdemCompra", DS_OrdemCompra, 276,
-                                    {{"ANO_ORDEM_COMPRA", "Ano", 40},
-                                     {"NUMERO_ORDEM_COMPRA", "Número", 60},
-                                     {"CODIGO_EMPENHO", "Conta Contábil", 80},
-                                     {"PRAZO_PAGAMENTO", "Prazo Pagamento", 120}});
+    m_cxGridOrdemCompra = new xmlimport::GradeSobDemanda(gbOrdemCompra, [this] {
+        return gradePainel(gbOrdemCompra, "cxGridOrdemCompra", DS_OrdemCompra, 276,
+                           {{"ANO_ORDEM_COMPRA", "Ano", 40},
+                            {"NUMERO_ORDEM_COMPRA", "Número", 60},
+                            {"CODIGO_EMPENHO", "Conta Contábil", 80},
+                            {"PRAZO_PAGAMENTO", "Prazo Pagamento", 120}});
+    });
     std::tie(b_add_ordem, b_exclui_ordem) =
         botoes(gbOrdemCompra, "b_add_ordem", "b_exclui_ordem", 284);
 
@@ -116,14 +118,18 @@ void Form::buildPaineis()
     DS_BO->setObjectName(QStringLiteral("DS_BO"));
     DS_BO->setDataSet(RxMemoryBO);
     // the grid, its buttons and "Regra Financeira" side by side
-    cxGridBO = gradePainel(gbBoletimOcorrencia, "cxGridBO", DS_BO, 146,
-                           {{"ID_BOLETIM_OCORRENCIA_DEV", "B.O.", 40},
-                            {"DATA", "Data", 70},
-                            {"SEQUENCIAL_PEDIDO", "Pedido", 50},
-                            {"DESC_RECEPCAO_FISICA", "Efetuar Devolução Física", 40},
-                            {"NF", "N.F.", 50},
-                            {"TIPO_DEVOLUCAO", "Tipo Devolução", 60}});
-    cxGridBO->columnByField(QStringLiteral("DESC_RECEPCAO_FISICA"))->setVisible(false);
+    m_cxGridBO = new xmlimport::GradeSobDemanda(gbBoletimOcorrencia, [this] {
+        ui::GridTableView *g =
+            gradePainel(gbBoletimOcorrencia, "cxGridBO", DS_BO, 146,
+                        {{"ID_BOLETIM_OCORRENCIA_DEV", "B.O.", 40},
+                         {"DATA", "Data", 70},
+                         {"SEQUENCIAL_PEDIDO", "Pedido", 50},
+                         {"DESC_RECEPCAO_FISICA", "Efetuar Devolução Física", 40},
+                         {"NF", "N.F.", 50},
+                         {"TIPO_DEVOLUCAO", "Tipo Devolução", 60}});
+        g->columnByField(QStringLiteral("DESC_RECEPCAO_FISICA"))->setVisible(false);
+        return g;
+    });
     std::tie(btnAdicionaBO, btnExcluiBO) =
         botoes(gbBoletimOcorrencia, "btnAdicionaBO", "btnExcluiBO", 154);
     gbRegraFinanceira->setGeometry(181, 0, 127, 88);
@@ -132,11 +138,13 @@ void Form::buildPaineis()
     DS_OcAnimais = new db::DataSource(this);
     DS_OcAnimais->setObjectName(QStringLiteral("DS_OcAnimais"));
     DS_OcAnimais->setDataSet(RxMemoryOcAnimais);
-    cxGridOcAnimais = gradePainel(gbOrdemCompraAnimais, "cxGridOcAnimais", DS_OcAnimais, 276,
-                                  {{"ID_ORDEM_COMPRA_GADO", "Número", 50},
-                                   {"PECUARISTA", "Pecuarista", 100},
-                                   {"PROPRIEDADE", "Propriedade", 80},
-                                   {"VALOR_TOTAL", "Valor Total", 70}});
+    m_cxGridOcAnimais = new xmlimport::GradeSobDemanda(gbOrdemCompraAnimais, [this] {
+        return gradePainel(gbOrdemCompraAnimais, "cxGridOcAnimais", DS_OcAnimais, 276,
+                           {{"ID_ORDEM_COMPRA_GADO", "Número", 50},
+                            {"PECUARISTA", "Pecuarista", 100},
+                            {"PROPRIEDADE", "Propriedade", 80},
+                            {"VALOR_TOTAL", "Valor Total", 70}});
+    });
     std::tie(btnAdicionaOcAnimais, btnExcluiOcAnimais) =
         botoes(gbOrdemCompraAnimais, "btnAdicionaOcAnimais", "btnExcluiOcAnimais", 284);
 
@@ -312,7 +320,7 @@ void Form::btnExcluiBOClick()
 
 void Form::btnAdicionaOcAnimaisClick()
 {
-    foca(this, cxGridOcAnimais);
+    foca(this, cxGridOcAnimais());
     // the header's list; no invoice yet, so none is linked to it
     const QVariant escolha = F_PesquisaGlobal5->Open(
         QString::fromUtf8(header::ordenssql::PesquisaOrdemGado), 1, 4, 1, pgWordSearch, QString(),

@@ -344,6 +344,31 @@ ui::GridTableView *grade(QWidget *parent, const char *name, db::DataSource *ds, 
 
 } // namespace
 
+GradeSobDemanda::GradeSobDemanda(QWidget *regiao, std::function<ui::GridTableView *()> constroi)
+    : QObject(regiao), m_regiao(regiao), m_constroi(std::move(constroi))
+{
+    regiao->installEventFilter(this);
+}
+
+ui::GridTableView *GradeSobDemanda::grade()
+{
+    if (!m_grade) {
+        m_regiao->removeEventFilter(this);
+        m_grade = m_constroi();
+        // a child made inside a region already shown stays hidden unless shown itself
+        if (m_regiao->isVisible())
+            m_grade->show();
+    }
+    return m_grade;
+}
+
+bool GradeSobDemanda::eventFilter(QObject *, QEvent *evento)
+{
+    if (evento->type() == QEvent::ShowToParent)
+        grade();
+    return false;
+}
+
 void DeParaForm::buildLowerGrids()
 {
     pTituloPagar = aligned<ui::Panel>(this, "pTituloPagar", ui::Align::Bottom, 120,
@@ -353,47 +378,12 @@ void DeParaForm::buildLowerGrids()
         place<ui::SpeedButton>(barra, "sbInserirTitulo", 4, 4, 23, 22, QStringLiteral("+"));
     sbExcluirTitulo =
         place<ui::SpeedButton>(barra, "sbExcluirTitulo", 4, 30, 23, 22, QStringLiteral("-"));
-    cxGrid2 = grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
-                    std::end(kColunasTitulos), botaoPesquisa, false);
-    {
-        // handed to the model with one reset, as the shown ones were
-        const ui::GridUpdateScope ocultas(*cxGrid2);
-        for (const char *oculta : {"Aprovado", "Adiantamento", "SequencialTitulo"}) {
-            if (m_geracao != Geracao::Unified && oculta != std::string_view("Aprovado"))
-                continue;
-            const QString campo = QString::fromLatin1(oculta);
-            cxGrid2->createColumn(QStringLiteral("cxGrid2") + campo, campo)->setVisible(false);
-        }
-    }
-    gbDocumentosRelacionados =
-        aligned<ui::GroupBox>(this, "gbDocumentosRelacionados", ui::Align::Bottom, 110,
-                              QStringLiteral("Documentos Relacionados"));
-    cxGrid3 =
-        grade(gbDocumentosRelacionados, "cxGrid3", DS_DocRelacionados, m_geracao,
-              std::begin(kColunasDocumentos), std::end(kColunasDocumentos), botaoPesquisa, true);
-    GBDistribuicao = aligned<ui::GroupBox>(this, "GBDistribuicao", ui::Align::Client, 0,
-                                           QStringLiteral("Distribuição de Custo"));
-    cxGrid5 = grade(GBDistribuicao, "cxGrid5", DS_DistribuicaoCusto, m_geracao,
-                    std::begin(kColunasDistribuicao), std::end(kColunasDistribuicao), botaoPesquisa,
-                    false);
-
     // A column's lookup button, and F3 in a column that has one marked.
-    auto marca = [this](ui::GridTableView *g, const Coluna *inicio, const Coluna *fim) {
+    auto ligaPesquisas = [this](ui::GridTableView *g, const Coluna *inicio, const Coluna *fim) {
         for (const Coluna *c = inicio; c != fim; ++c)
             if (c->pesquisa >= 0)
                 if (ui::GridColumn *col = g->columnByField(QString::fromLatin1(c->campo)))
                     m_pesquisas[col] = {c->pesquisa, c->edicao == Edicao::PesquisaF3};
-    };
-    marca(cxGrid1DBBandedTableView1, std::begin(kColunasItens), std::end(kColunasItens));
-    marca(cxGrid2, std::begin(kColunasTitulos), std::end(kColunasTitulos));
-    marca(cxGrid5, std::begin(kColunasDistribuicao), std::end(kColunasDistribuicao));
-    botaoPesquisa->onButtonClick = [this](ui::GridColumn *coluna, int) {
-        const int numero = pesquisaDaColunaDaGrade(coluna);
-        if (numero >= 0)
-            pesquisaNaCelula(coluna, numero);
-    };
-    for (ui::GridTableView *g :
-         {static_cast<ui::GridTableView *>(cxGrid1DBBandedTableView1), cxGrid2, cxGrid5}) {
         new TeclaF3(g->tableView(), [this, g] {
             ui::GridColumn *coluna = g->column(g->tableView()->currentIndex().column());
             if (!teclaF3(g, coluna))
@@ -401,7 +391,45 @@ void DeParaForm::buildLowerGrids()
             ui::guard(this, [&] { pesquisaNaCelula(coluna, pesquisaDaColunaDaGrade(coluna)); });
             return true;
         });
-    }
+    };
+    m_cxGrid2 = new GradeSobDemanda(pTituloPagar, [this, ligaPesquisas] {
+        ui::GridTableView *g =
+            grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
+                  std::end(kColunasTitulos), botaoPesquisa, false);
+        {
+            // handed to the model with one reset, as the shown ones were
+            const ui::GridUpdateScope ocultas(*g);
+            for (const char *oculta : {"Aprovado", "Adiantamento", "SequencialTitulo"}) {
+                if (m_geracao != Geracao::Unified && oculta != std::string_view("Aprovado"))
+                    continue;
+                const QString campo = QString::fromLatin1(oculta);
+                g->createColumn(QStringLiteral("cxGrid2") + campo, campo)->setVisible(false);
+            }
+        }
+        ligaPesquisas(g, std::begin(kColunasTitulos), std::end(kColunasTitulos));
+        return g;
+    });
+    gbDocumentosRelacionados =
+        aligned<ui::GroupBox>(this, "gbDocumentosRelacionados", ui::Align::Bottom, 110,
+                              QStringLiteral("Documentos Relacionados"));
+    m_cxGrid3 = new GradeSobDemanda(gbDocumentosRelacionados, [this] {
+        return grade(gbDocumentosRelacionados, "cxGrid3", DS_DocRelacionados, m_geracao,
+                     std::begin(kColunasDocumentos), std::end(kColunasDocumentos), botaoPesquisa,
+                     true);
+    });
+    GBDistribuicao = aligned<ui::GroupBox>(this, "GBDistribuicao", ui::Align::Client, 0,
+                                           QStringLiteral("Distribuição de Custo"));
+    cxGrid5 = grade(GBDistribuicao, "cxGrid5", DS_DistribuicaoCusto, m_geracao,
+                    std::begin(kColunasDistribuicao), std::end(kColunasDistribuicao), botaoPesquisa,
+                    false);
+
+    botaoPesquisa->onButtonClick = [this](ui::GridColumn *coluna, int) {
+        const int numero = pesquisaDaColunaDaGrade(coluna);
+        if (numero >= 0)
+            pesquisaNaCelula(coluna, numero);
+    };
+    ligaPesquisas(cxGrid1DBBandedTableView1, std::begin(kColunasItens), std::end(kColunasItens));
+    ligaPesquisas(cxGrid5, std::begin(kColunasDistribuicao), std::end(kColunasDistribuicao));
 }
 
 int DeParaForm::pesquisaDaColunaDaGrade(const ui::GridColumn *coluna) const

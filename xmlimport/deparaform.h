@@ -54,6 +54,26 @@ struct PoliticaGrade;
 /// The generation of a mapping form: the classic import dialog's, or the unified flow's.
 using Geracao = browse::Generation;
 
+/// A grid of a region the form keeps hidden until a document or a category asks for it: made the
+/// first time it is asked for or its region is shown, so that a form that never shows the region
+/// never builds the grid.
+class GradeSobDemanda : public QObject
+{
+public:
+    GradeSobDemanda(QWidget *regiao, std::function<ui::GridTableView *()> constroi);
+    /// The grid, made now when it was not yet.
+    ui::GridTableView *grade();
+    bool construida() const { return m_grade != nullptr; }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    QWidget *m_regiao;
+    std::function<ui::GridTableView *()> m_constroi;
+    ui::GridTableView *m_grade = nullptr;
+};
+
 /// The numbers of the column lookups (`PesquisaColuna`).
 enum ColunaPesquisa {
     PesquisaMaterial = 0,
@@ -272,9 +292,11 @@ public:
     ui::Panel *pTituloPagar = nullptr;
     ui::SpeedButton *sbInserirTitulo = nullptr;
     ui::SpeedButton *sbExcluirTitulo = nullptr;
-    ui::GridTableView *cxGrid2 = nullptr;
+    /// The payables' grid (a CT-e shows it), made when first needed.
+    ui::GridTableView *cxGrid2() { return m_cxGrid2->grade(); }
     ui::GroupBox *gbDocumentosRelacionados = nullptr;
-    ui::GridTableView *cxGrid3 = nullptr;
+    /// The referenced documents' grid (a CT-e shows it), made when first needed.
+    ui::GridTableView *cxGrid3() { return m_cxGrid3->grade(); }
     ui::GroupBox *GBDistribuicao = nullptr;
     ui::GridTableView *cxGrid5 = nullptr;
 
@@ -373,6 +395,8 @@ private:
     Geracao m_geracao;
     /// Grid columns with a lookup: its number and whether F3 opens it.
     std::map<const ui::GridColumn *, std::pair<int, bool>> m_pesquisas;
+    GradeSobDemanda *m_cxGrid2 = nullptr;
+    GradeSobDemanda *m_cxGrid3 = nullptr;
     QString FUrlWebService, FUsuarioInvoice, FSenhaInvoice, FChaveNFe;
     QVariant FSeqCategoriaEntrada;
 

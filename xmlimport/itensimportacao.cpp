@@ -595,9 +595,15 @@ public:
     }
 
 private:
+    /// The insert over arrays, worked out once: its text does not change.
+    static const QString &textoLote()
+    {
+        static const QString texto = montaTextoLote();
+        return texto;
+    }
     /// The insert over arrays: the columns of `InsereItemNota`, its values read from one position
     /// of the arrays (numbers numeric, texts varchar: the columns they fill are varchar).
-    QString textoLote() const
+    static QString montaTextoLote()
     {
         const QString sql = QString::fromUtf8(itensimportacaosql::InsereItemNota);
         const qsizetype values = sql.indexOf(QStringLiteral("VALUES"));

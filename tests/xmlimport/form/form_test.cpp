@@ -77,8 +77,8 @@ QString rendering(const xmlimport::DeParaForm &f, const QString &title,
 QString renderingOf(xmlimport::DeParaForm &f)
 {
     return rendering(f, QStringLiteral("cxGrid1DBBandedTableView1"), f.cxGrid1DBBandedTableView1) +
-           rendering(f, QStringLiteral("cxGrid2"), f.cxGrid2) +
-           rendering(f, QStringLiteral("cxGrid3"), f.cxGrid3) +
+           rendering(f, QStringLiteral("cxGrid2"), f.cxGrid2()) +
+           rendering(f, QStringLiteral("cxGrid3"), f.cxGrid3()) +
            rendering(f, QStringLiteral("cxGrid5"), f.cxGrid5) + QStringLiteral("note: ") +
            f.lbAgrupar->caption() + QLatin1Char('\n');
 }

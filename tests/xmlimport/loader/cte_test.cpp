@@ -12,6 +12,10 @@
 #include <platform/ui/memo.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
+
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -349,6 +353,61 @@ TEST_F(CteLoader, ReferencedDocuments)
             EXPECT_EQ(documentos(*f.RxMemoryDocRelacionados).toStdString(), caso.esperado);
         });
     }
+}
+
+// What a CT-e shows below its items: the payables and the documents it refers to, each region
+// with its grid, its columns and the loaded rows, the payables' supplier column with its lookup.
+TEST_F(CteLoader, PayablesAndReferencedDocumentsShown)
+{
+    Cte cte;
+    cte.norm =
+        norm(QStringLiteral("<infNF><mod>01</mod><serie>7</serie><nDoc>51</nDoc><dEmi>"
+                            "2019-04-20</dEmi><vBC>0</vBC><vICMS>0</vICMS><vBCST>0</vBCST>"
+                            "<vST>0</vST><vProd>900.50</vProd><vNF>900.50</vNF><nCFOP>5101"
+                            "</nCFOP></infNF>"),
+             QStringLiteral("<cobr>") + fat("1500.00") + dup("1234/1", "2019-06-01", "700.00") +
+                 dup("1234/2", "2019-07-01", "800.00") + QStringLiteral("</cobr>"));
+    // the region's grid as the user sees it: its shown columns, then each row's cells
+    auto mostrada = [](QWidget *regiao) {
+        const auto grades = regiao->findChildren<ui::GridTableView *>();
+        if (grades.size() != 1 || !grades.front()->isVisible())
+            return QStringLiteral("no grid shown");
+        const ui::GridTableView *g = grades.front();
+        QStringList linhas, titulos;
+        QList<int> colunas;
+        for (const ui::GridColumn *c : g->columns())
+            if (c->isVisible()) {
+                titulos << c->caption();
+                colunas << c->index();
+            }
+        linhas << titulos.join(QLatin1Char('|'));
+        const QAbstractItemModel *m = g->tableView()->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList celulas;
+            for (int c : colunas)
+                celulas << m->index(r, c).data().toString();
+            linhas << celulas.join(QLatin1Char('|'));
+        }
+        return linhas.join(QLatin1Char('\n'));
+    };
+    emCadaForma(xmlDe(cte), [&](xmlimport::DeParaForm &f) {
+        const bool unificada = f.geracao() == xmlimport::Geracao::Unified;
+        EXPECT_EQ(mostrada(f.pTituloPagar),
+                  QStringLiteral("Fornecedor|Razão Social|Data Vencimento|Valor") +
+                      (unificada ? QStringLiteral("|Observação") : QString()) +
+                      QStringLiteral("\n910|CURTUME BOM|01/06/2019|700,00") +
+                      (unificada ? QStringLiteral("|") : QString()) +
+                      QStringLiteral("\n910|CURTUME BOM|01/07/2019|800,00") +
+                      (unificada ? QStringLiteral("|") : QString()));
+        EXPECT_EQ(mostrada(f.gbDocumentosRelacionados),
+                  QStringLiteral("Nota|Data Emissão|Espécie|Série|Chave Acesso|Modelo|Valor\n"
+                                 "51|20/04/2019|NF|7||01|900.50"));
+        const ui::GridColumn *fornecedor =
+            f.pTituloPagar->findChild<ui::GridTableView *>()->columnByField(
+                QStringLiteral("Fornecedor"));
+        EXPECT_EQ(f.pesquisaDaColunaDaGrade(fornecedor), xmlimport::PesquisaFornecedorTitulo);
+        EXPECT_TRUE(f.abreComF3(fornecedor));
+    });
 }
 
 // The sample CT-e of the import's tests loads whole.
