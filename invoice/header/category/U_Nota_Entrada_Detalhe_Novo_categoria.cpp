@@ -312,6 +312,9 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
         dbNFOrigem->setVisible(complemento);
         b_NF_Origem->setVisible(complemento);
         dbSerieOrigem->setVisible(complemento);
+        for (ui::Label *legenda : {LblNFOrigem, LblSerieComplemento})
+            if (legenda)
+                legenda->setVisible(complemento);
         if (!complemento) {
             for (const char *o : {"NOTA_COMPLEMENTO", "SERIE_COMPLEMENTO"})
                 if (!campo(o).isNull())

@@ -154,6 +154,11 @@ void TF_Nota_Entrada_Detalhe::buildPanel1()
     b_NF_Origem->setVisible(false);
     dbSerieOrigem =
         bound<ui::DBEdit>(documentos, "dbSerieOrigem", ds, "SERIE_COMPLEMENTO", 494, 14, 40);
+    // their captions, shown with them by the category
+    LblNFOrigem = labelAt(documentos, "LblNFOrigem", "NF Origem", 392, 0);
+    LblNFOrigem->setVisible(false);
+    LblSerieComplemento = labelAt(documentos, "LblSerieComplemento", "Série", 494, 0);
+    LblSerieComplemento->setVisible(false);
     // the stamped paper at the left of the document row, for a company of country 5860
     PnlControleTimbrado = place<ui::Panel>(documentos, "PnlControleTimbrado", 8, 0, 228, 38);
     PnlControleTimbrado->setVisible(false);

@@ -463,6 +463,10 @@ struct HeaderControls
     ui::SpeedButton *SpeedButton5 = nullptr;
     // The classic header's model lookup beside the model edit.
     ui::SpeedButton *B_ModeloDocumento = nullptr;
+    // The classic header's captions of the origin document above its edits (null on the
+    // unified header, whose row has no captions there).
+    ui::Label *LblNFOrigem = nullptr;
+    ui::Label *LblSerieComplemento = nullptr;
 };
 
 } // namespace header

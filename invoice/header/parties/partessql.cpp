@@ -157,9 +157,10 @@ const char *const PesquisaPropriedadeCliente =
   JOIN NORVA_FIN.CLIENTE C ON C.ID_ENTIDADE = P.ID_ENTIDADE
  WHERE C.CODIGO_CLIENTE = :codigo)sql";
 
-// The documents of the company (:codigo_empresa), of the party (:codigo) when there is one, and
+// The documents of the company (:codigo_empresa), of the party (:codigo, compared with the
+// party code the offer shows: the mode's own party, else the other one) when there is one, and
 // one of them (:chave) when read back.
-#define NORVA_NOTA_ORIGEM_CONDICAO                                                                 \
+#define NORVA_NOTA_ORIGEM_CONDICAO(parte)                                                          \
     "  FROM NORVA_MAT.NOTA_ENTRADA N\n"                                                            \
     "  JOIN NORVA_MAT.CATEGORIA_NOTA_ENTRADA T\n"                                                  \
     "    ON T.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA\n"                     \
@@ -167,7 +168,7 @@ const char *const PesquisaPropriedadeCliente =
     "  LEFT JOIN NORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR\n"            \
     " WHERE N.CODIGO_EMPRESA = :codigo_empresa\n"                                                  \
     "   AND (CAST(:codigo AS NUMERIC) IS NULL\n"                                                   \
-    "        OR NVL(N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR) = CAST(:codigo AS NUMERIC))\n"          \
+    "        OR " parte " = CAST(:codigo AS NUMERIC))\n"                                           \
     "   AND (CAST(:chave AS NUMERIC) IS NULL\n"                                                    \
     "        OR N.SEQUENCIAL_NOTA_ENTRADA = CAST(:chave AS NUMERIC))\n"
 
@@ -175,14 +176,16 @@ const char *const NotaOrigemCliente =
     "SELECT N.NOTA_ENTRADA \"N° NF\", N.SERIE \"Série\",\n"
     "       NVL(N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR) \"Cliente\",\n"
     "       NVL(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) \"Razão Social\",\n"
-    "       N.SEQUENCIAL_NOTA_ENTRADA \"Chave NF\", N.CODIGO_CLIENTE\n" NORVA_NOTA_ORIGEM_CONDICAO;
+    "       N.SEQUENCIAL_NOTA_ENTRADA \"Chave NF\", N.CODIGO_CLIENTE\n" NORVA_NOTA_ORIGEM_CONDICAO(
+        "NVL(N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR)");
 
 const char *const NotaOrigemFornecedor =
     "SELECT N.NOTA_ENTRADA \"N° NF\", N.SERIE \"Série\",\n"
     "       NVL(N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE) \"Fornecedor\",\n"
     "       NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) \"Razão Social\",\n"
-    "       N.SEQUENCIAL_NOTA_ENTRADA \"Chave NF\", F.CGC \"CGC\", "
-    "N.CODIGO_FORNECEDOR\n" NORVA_NOTA_ORIGEM_CONDICAO;
+    "       N.SEQUENCIAL_NOTA_ENTRADA \"Chave NF\", NVL(F.CGC, C.CGC) \"CGC\", "
+    "N.CODIGO_FORNECEDOR\n" NORVA_NOTA_ORIGEM_CONDICAO(
+        "NVL(N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE)");
 
 #undef NORVA_NOTA_ORIGEM_CONDICAO
 

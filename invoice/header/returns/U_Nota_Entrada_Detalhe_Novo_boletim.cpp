@@ -147,7 +147,9 @@ void header::ReturnReportsRoom::SpeedButton8Click()
     };
     try {
         if (!bo.isNull()) {
-            if (policy().returnReportLeavesEdit(*this)->hasFocus() &&
+            // The lookup has just closed and the header is not the active window again yet: the
+            // edit that had the focus is the one the form gives it back to.
+            if (headerForm()->activeControl() == policy().returnReportLeavesEdit(*this) &&
                 ui::control(DBEdit29)->canFocus())
                 headerForm()->setActiveControl(DBEdit29);
             if (nota->database()

@@ -20,6 +20,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -662,6 +663,178 @@ TEST_F(PaineisClassicos, StampedPaper)
                                    "WHERE sequencial_nota_entrada = 1"))
                   .toInt(),
               7041);
+}
+
+// Origin documents of company 1 for the complement lookup (category 1 a complement): 7080 of
+// supplier 10, 7081 of customer 20 alone, 7082 of supplier 10 naming customer 20 too, 7083 of
+// supplier 10 in company 2, 7084 of customer 9000 naming supplier 10 too. Supplier 20 (entity
+// 7080) is another firm than customer 20.
+const char *const kOrigens = R"SQL(
+UPDATE norva_mat.categoria_nota_entrada SET nota_complemento = 1
+ WHERE sequencial_categoria_entrada IN (1, 9000);
+DELETE FROM norva_ven.entidade WHERE id_entidade = 7080 OR codigo_entidade = 7080;
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj)
+VALUES (7080, 7080, 'CURTUME VINTE', '1', '70800000000180');
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, situacao, id_entidade)
+VALUES (20, 'CURTUME VINTE', '70800000000180', 'GO', 'A', 7080);
+INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie,
+       sequencial_categoria_entrada, situacao, origem, codigo_indice, codigo_fornecedor,
+       codigo_cliente, data_entrada, data_emissao, importada, valor_total)
+SELECT k, empresa, k - 7000, 'S' || (k - 7080), 1, 'F', 'M', 1, fornecedor, cliente,
+       current_date - 30, current_date - 30, 0, 10
+  FROM (VALUES (7080, 1, 10, NULL), (7081, 1, NULL, 20), (7082, 1, 10, 20), (7083, 2, 10, NULL),
+               (7084, 1, 10, 9000)) AS o(k, empresa, fornecedor, cliente);
+)SQL";
+
+// The origin document of a complement on the classic header, chosen with its button or F3 in
+// "NF Origem": the documents of the company offered, of the document's party in its own mode (its
+// code first, the other party's when it has none); the chosen one's number and series stored by
+// "&Grava" with the party it gives. In supplier mode an origin with only a customer hands the
+// customer's code to the supplier, which the party exit resolves as a supplier's code.
+TEST_F(PaineisClassicos, OriginDocumentLookup)
+{
+    customerDocument(false);
+    tests::adminExec(QString::fromUtf8(kOrigens));
+    listCompany(1, browse::Generation::Classic);
+    const struct
+    {
+        const char *name;
+        double documento;
+        bool semParte;      // the party code emptied first
+        bool f3;            // F3 in "NF Origem" instead of the button
+        double origem;      // chosen (0: the lookup cancelled)
+        const char *oferta; // the offered origins of the fixture
+        const char *depois; // origin number/series, supplier/its name, customer
+        bool grava;
+    } cases[] = {
+        {"supplier mode", 1, false, false, 7082, "7080 7082 7084",
+         "82/S2 10/D'AVILA CARNES LTDA <null>", true},
+        {"supplier mode by F3", 1, false, true, 7080, "7080 7082 7084",
+         "80/S0 10/D'AVILA CARNES LTDA <null>", true},
+        {"supplier mode, an origin of a customer alone", 1, true, false, 7081,
+         "7080 7081 7082 7084", "81/S1 20/CURTUME VINTE <null>", true},
+        {"customer mode", 9000, false, false, 7084, "7084", "84/S4 <null>/<null> 9000", true},
+        {"customer mode, an origin without a customer", 9000, true, false, 7080,
+         "7080 7081 7082 7084", "80/S0 <null>/<null> <null>", false},
+        {"cancelled", 1, false, false, 0, "7080 7082 7084",
+         "<null>/<null> 10/D'AVILA CARNES LTDA <null>", false},
+    };
+    const auto depois = [this] {
+        return text("NOTA_COMPLEMENTO") + QLatin1Char('/') + text("SERIE_COMPLEMENTO") +
+               QLatin1Char(' ') + text("CODIGO_FORNECEDOR") + QLatin1Char('/') +
+               text("RAZAO_SOCIAL_FORNECEDOR") + QLatin1Char(' ') + text("CODIGO_CLIENTE");
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // the classic "&Grava" closes a document it finds nothing against: each case on the
+        // documents as the fixture has them
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_mat.nota_entrada SET situacao = 'A', nota_complemento = NULL, "
+            "serie_complemento = NULL, codigo_fornecedor = CASE sequencial_nota_entrada WHEN 1 "
+            "THEN 10 END WHERE sequencial_nota_entrada IN (1, 9000)"));
+        listCompany(1, browse::Generation::Classic);
+        QString antes;
+        alter(c.documento,
+              {[&] {
+                   ui::DBEdit *origem = campo("NF Origem");
+                   ASSERT_TRUE(origem->isVisibleTo(classic));
+                   if (c.semParte)
+                       typeAndLeave(classic->DBEdit1, QString());
+                   antes = depois();
+                   if (c.f3) {
+                       click(origem);
+                       pressKey(origem, Qt::Key_F3);
+                   } else {
+                       click(classic->b_NF_Origem);
+                   }
+               },
+               [&] {
+                   ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                   db::Query *q = F_PesquisaGlobal5->Query;
+                   QList<int> chaves;
+                   for (q->first(); !q->eof(); q->next()) {
+                       const int k = q->fieldByName(QStringLiteral("Chave NF")).asInteger();
+                       if (k >= 7080 && k < 7100)
+                           chaves << k;
+                   }
+                   std::sort(chaves.begin(), chaves.end());
+                   QStringList oferta;
+                   for (int k : chaves)
+                       oferta << QString::number(k);
+                   EXPECT_EQ(oferta.join(QLatin1Char(' ')), QString::fromLatin1(c.oferta));
+                   if (c.origem == 0) {
+                       click(F_PesquisaGlobal5->B_Cancela);
+                       return;
+                   }
+                   if (!q->locate(QStringLiteral("Chave NF"), c.origem)) {
+                       ADD_FAILURE() << "not offered";
+                       click(F_PesquisaGlobal5->B_Cancela);
+                       return;
+                   }
+                   click(F_PesquisaGlobal5->B_OK);
+               },
+               [&] {
+                   EXPECT_EQ(depois(), c.origem == 0 ? antes : QString::fromUtf8(c.depois));
+                   if (c.grava)
+                       click(classic->B_Grava);
+                   else
+                       m_data->notaEntrada().cancel();
+               }});
+        if (!c.grava)
+            continue;
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT concat_ws(' ', n.nota_complemento || '/' || "
+                                 "n.serie_complemento, coalesce(CAST(n.codigo_fornecedor AS "
+                                 "text), '<null>') || '/' || coalesce(f.razao_social, '<null>'), "
+                                 "coalesce(CAST(n.codigo_cliente AS text), '<null>')) FROM "
+                                 "norva_mat.nota_entrada n LEFT JOIN norva_mat.fornecedor f ON "
+                                 "f.codigo_fornecedor = n.codigo_fornecedor WHERE "
+                                 "n.sequencial_nota_entrada = %1")
+                      .arg(c.documento))
+                .toString(),
+            QString::fromUtf8(c.depois));
+    }
+}
+
+// The CNPJ the supplier-mode lookup shows is the supplier's, or the customer's of an origin
+// without a supplier; leaving "NF Origem" checks nothing (a typed number is kept and stored);
+// F3 does nothing while the button is disabled.
+TEST_F(PaineisClassicos, OriginDocumentFieldAndCnpj)
+{
+    tests::adminExec(QString::fromUtf8(kOrigens));
+    listCompany(1, browse::Generation::Classic);
+    alter(1, {[&] {
+                  typeAndLeave(classic->DBEdit1, QString());
+                  click(classic->b_NF_Origem);
+              },
+              [&] {
+                  ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                  db::Query *q = F_PesquisaGlobal5->Query;
+                  ASSERT_TRUE(q->locate(QStringLiteral("Chave NF"), 7081.0));
+                  EXPECT_EQ(q->fieldByName(QStringLiteral("CGC")).asString(),
+                            QStringLiteral("34567890000117"));
+                  ASSERT_TRUE(q->locate(QStringLiteral("Chave NF"), 7082.0));
+                  EXPECT_EQ(q->fieldByName(QStringLiteral("CGC")).asString(),
+                            QStringLiteral("12345678000195"));
+                  click(F_PesquisaGlobal5->B_Cancela);
+              },
+              [&] { m_data->notaEntrada().cancel(); }});
+    alter(1, {[&] {
+              ui::DBEdit *origem = campo("NF Origem");
+              typeAndLeave(origem, QStringLiteral("555"));
+              dialogs().verifyAllShown();
+              EXPECT_EQ(text("NOTA_COMPLEMENTO"), QStringLiteral("555"));
+              EXPECT_EQ(text("CODIGO_FORNECEDOR"), QStringLiteral("10"));
+              classic->b_NF_Origem->setEnabled(false);
+              click(origem);
+              pressKey(origem, Qt::Key_F3);
+              EXPECT_EQ(activeDialog<TF_PesquisaGlobal5>(), nullptr);
+              click(classic->B_Grava);
+          }});
+    EXPECT_EQ(value(QStringLiteral("SELECT nota_complemento || '/' || codigo_fornecedor FROM "
+                                   "norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1"))
+                  .toString(),
+              QStringLiteral("555/10"));
 }
 
 } // namespace

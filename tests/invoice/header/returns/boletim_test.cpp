@@ -20,11 +20,13 @@
 #include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_application.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -532,6 +534,47 @@ TEST_F(BoletinsClassic, AReportOfAnotherLiveDocumentIsRefused)
               EXPECT_NO_THROW(classic->PesquisaBO(805));
               m_data->notaEntrada().cancel();
           }});
+}
+
+// On an X server, where the header takes its focus back only after the lookup has closed: a
+// report chosen while the products value "Total Produtos" has the focus moves it to the service
+// value; from another edit the focus stays where it was.
+TEST_F(BoletinsClassic, AChosenReportMovesTheFocusOnXServer)
+{
+    NORVA_SKIP_WITHOUT_X_SERVER();
+    const struct
+    {
+        const char *name;
+        ui::DBEdit *header::HeaderControls::*focused, *header::HeaderControls::*after;
+    } cases[] = {
+        {"products value", &header::HeaderControls::DBEdit7, &header::HeaderControls::DBEdit29},
+        {"discounts", &header::HeaderControls::DBEdit8, &header::HeaderControls::DBEdit8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kBoletins));
+        listCompany(1, browse::Generation::Classic);
+        header::HeaderControls &h = *classic;
+        std::vector<Step> steps = link(801);
+        steps.front() = [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(classic));
+            ui::DBEdit *edit = h.*c.focused;
+            xClick(edit, edit->rect().center());
+            ASSERT_TRUE(edit->hasFocus());
+            click(classic->SpeedButton8);
+        };
+        steps.back() = [choose = steps.back()] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(F_PesquisaGlobal5));
+            choose();
+        };
+        steps.push_back([&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(classic));
+            EXPECT_EQ(links(), QStringLiteral("801:1/1 802:-/0 803:-/0"));
+            EXPECT_EQ(QApplication::focusWidget(), h.*c.after);
+            m_data->notaEntrada().cancel();
+        });
+        alter(1, steps);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHeaders, Boletins,
