@@ -463,7 +463,7 @@ private:
     void wireValores();
     /// The release boxes a changed value feeds withdrawn, then verifica_situacao with the
     /// exit's row of the callers' table.
-    void atualizaImpostos(ChamadorSituacao chamador, bool mudou, bool liberaDesoneracao);
+    void atualizaImpostos(ChamadorSituacao chamador, bool mudou, CampoLiberacao campo);
     /// Attaches the ICMS situation field's handlers and the ICMS value's change (the constructor
     /// calls it).
     void wireSituacaoCampo();
@@ -593,6 +593,23 @@ private:
         ui::DBCheckBox *cbIcms = nullptr, *CBICMSST = nullptr, *cbIpi = nullptr, *cbPis = nullptr,
                        *cbCofins = nullptr, *cbNaoConsideraDesconto = nullptr;
     } m_situacao;
+
+public:
+    // ---- The release boxes a change withdraws (itemliberacao.cpp) ----
+    /// The release boxes a change of the value withdraws (caixasRetiradas, situacaochamadores.h),
+    /// each through retiraLiberacao, in the table's order; a box the generation lacks is skipped.
+    void retiraLiberacoes(CampoLiberacao campo);
+
+    // ---- The PIS/COFINS rate of an item row (itemtributos.cpp) ----
+    /// The PIS (Imposto 3) or COFINS (4) rate of the item row QueryItem is on, as a fraction:
+    /// the rate the CFOP's tax observation configures for the row's company, times the
+    /// material's presumed credit when it has one. Errors of its two reads count as 0.
+    long double BuscaAliquotaPisCofins(db::Query &QueryItem, int Imposto);
+
+private:
+    /// The rate (percent) tax type Imposto has on CFOP cfop for company empresa in the tax
+    /// observations (0 when none, or on an error).
+    double BuscaAliquotaObservacaoImposto(int Imposto, double cfop, double empresa);
 
 public:
     // ---- The show's pages, panels and their datasets (itemshowpaginas.cpp) ----

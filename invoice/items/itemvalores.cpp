@@ -45,10 +45,6 @@ double numero(const db::Query &q, const char *coluna)
     return q.fieldByName(QString::fromLatin1(coluna)).asFloat();
 }
 
-/// The release boxes a value feeds, withdrawn in this order when it changes.
-const char *const kLiberacoes[] = {"chkLiberadaBaseICMS", "chkLiberadoICMS", "chkLiberadoIPI",
-                                   "chkLiberadoCOFINS",   "chkLiberadoPIS",  "chkLiberadoISS"};
-
 /// A note of a complement chain as the walk carries it.
 struct Nota
 {
@@ -307,14 +303,10 @@ bool ItemEditor::MaterialFamiliaCombustivel()
 
 // --- the exits of the values panel ---
 
-void ItemEditor::atualizaImpostos(ChamadorSituacao chamador, bool mudou, bool liberaDesoneracao)
+void ItemEditor::atualizaImpostos(ChamadorSituacao chamador, bool mudou, CampoLiberacao campo)
 {
-    if (mudou) {
-        for (const char *name : kLiberacoes)
-            retiraLiberacao(m_caixasLiberacao.value(QString::fromLatin1(name)));
-        if (liberaDesoneracao) // unified only
-            retiraLiberacao(m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")));
-    }
+    if (mudou)
+        retiraLiberacoes(campo);
     aplicaSituacoes(chamador, mudou);
 }
 
@@ -344,7 +336,8 @@ void ItemEditor::DBEdit13Exit(QObject *Sender)
     Valor_Unitario(Sender);
     Valor_Total();
     quantidade_new = numero(*MainTable, "QUANTIDADE_CONVERSAO");
-    atualizaImpostos(ChamadorSituacao::DBEdit13Exit, quantidade_new != quantidade_Old, false);
+    atualizaImpostos(ChamadorSituacao::DBEdit13Exit, quantidade_new != quantidade_Old,
+                     CampoLiberacao::QUANTIDADE_CONVERSAO);
     // An acquired asset of one unit may be aggregated to another.
     if (ui::TabSheet *agregado = m_tsAgregado) {
         const db::Field *operacao =
@@ -376,7 +369,8 @@ void ItemEditor::DBEdit3Exit(QObject *Sender)
     Valor_Total_Item(Sender);
     Valor_Total();
     Valor_Unitario(Sender);
-    atualizaImpostos(ChamadorSituacao::DBEdit3Exit, valor_unitario_new != valor_unitario_Old, true);
+    atualizaImpostos(ChamadorSituacao::DBEdit3Exit, valor_unitario_new != valor_unitario_Old,
+                     CampoLiberacao::VALOR_UNITARIO_ITEM);
 }
 
 void ItemEditor::DBEdit14Enter(QObject *)
@@ -396,7 +390,8 @@ void ItemEditor::DBEdit14Exit(QObject *Sender)
         Valor_Unitario_Item(Sender);
     }
     valor_total_New = numero(*MainTable, "VALOR_MERCADORIA");
-    atualizaImpostos(ChamadorSituacao::DBEdit14Exit, valor_total_New != valor_total_Old, false);
+    atualizaImpostos(ChamadorSituacao::DBEdit14Exit, valor_total_New != valor_total_Old,
+                     CampoLiberacao::VALOR_MERCADORIA);
 }
 
 void ItemEditor::DBEdit46Enter(QObject *)
@@ -411,7 +406,8 @@ void ItemEditor::DBEdit46Exit(QObject *Sender)
     Valor_Total();
     Valor_Unitario(Sender);
     valor_frete_New = numero(*MainTable, "VALOR_FRETE");
-    atualizaImpostos(ChamadorSituacao::DBEdit46Exit, valor_frete_New != valor_frete_Old, false);
+    atualizaImpostos(ChamadorSituacao::DBEdit46Exit, valor_frete_New != valor_frete_Old,
+                     CampoLiberacao::VALOR_FRETE);
 }
 
 void ItemEditor::DBEdit9Exit(QObject *Sender)

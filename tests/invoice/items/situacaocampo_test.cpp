@@ -13,6 +13,7 @@
 #include <invoice/items/itemicmssql.h>
 #include <invoice/items/itemshowpaginassql.h>
 #include <invoice/items/itemsituacaocamposql.h>
+#include <invoice/items/itemtributossql.h>
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>
@@ -28,6 +29,7 @@
 #include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridcolumn.h>
+#include <shell/U_NORVA.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
@@ -2062,6 +2064,79 @@ TEST(SituacaoCampoSql, everyTextPreparesAgainstTheTemplate)
     std::unique_ptr<db::Database> database = tests::openDatabase();
     dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
                                items::situacaocamposql::allTexts());
+}
+
+// The PIS/COFINS rate of an item row: the rate its CFOP's tax observation sets for the
+// document's company (or for every company), cut by the material's presumed credit, its
+// product's classification first.
+TEST_F(SituacaoCampo, ThePisCofinsRateOfAnItemRowComesFromItsObservationAndPresumedCredit)
+{
+    const char *const base = R"SQL(
+DELETE FROM norva_mat.observacao_imposto WHERE id_observacao_imposto BETWEEN 7300 AND 7349;
+DELETE FROM norva_ven.produto WHERE sequencial_produto = 7300;
+DELETE FROM norva_fis.classificacao_fiscal WHERE id_classificacao_fiscal IN (7300, 7301);
+INSERT INTO norva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_classificacao, descricao)
+VALUES (7300, '0102', 'Bovinos'), (7301, '0201', 'Carnes');
+UPDATE norva_mat.material SET id_classificacao_fiscal = 7300 WHERE codigo_material = 501;
+INSERT INTO norva_mat.observacao_imposto (id_observacao_imposto, sequencial_natureza_operacao,
+       codigo_tipo_imposto, codigo_tipo_tributacao, codigo_empresa, aliquota)
+VALUES (7300, 1102, 3, 1, NULL, 1.65), (7301, 1102, 4, 1, 1, 7.6), (7302, 1102, 3, 1, 2, 9);
+)SQL";
+    struct Case
+    {
+        const char *name;
+        const char *sql; // on top of the base rows
+        int imposto;
+        double expected;
+    } cases[] = {
+        {"a rate of 1.65 for every company, no presumed credit", nullptr, 3, 0.0165},
+        {"a presumed credit of 50 on the material's classification",
+         "UPDATE norva_fis.classificacao_fiscal SET credito_presumido_pis_cofins = 50 "
+         "WHERE id_classificacao_fiscal = 7300",
+         3, 0.00825},
+        {"the product's classification before the material's",
+         "UPDATE norva_fis.classificacao_fiscal SET credito_presumido_pis_cofins = 50 "
+         "WHERE id_classificacao_fiscal = 7300; UPDATE norva_fis.classificacao_fiscal SET "
+         "credito_presumido_pis_cofins = 20 WHERE id_classificacao_fiscal = 7301; INSERT INTO "
+         "norva_ven.produto (sequencial_produto, codigo_material, id_classificacao_fiscal) "
+         "VALUES (7300, 501, 7301)",
+         3, 0.0033},
+        {"COFINS reads its own tax type, the company's row", nullptr, 4, 0.076},
+        {"no rate configured for the tax: 0 whatever the credit",
+         "DELETE FROM norva_mat.observacao_imposto WHERE id_observacao_imposto = 7300; "
+         "UPDATE norva_fis.classificacao_fiscal SET credito_presumido_pis_cofins = 50",
+         3, 0},
+        {"another company's row does not serve",
+         "UPDATE norva_mat.observacao_imposto SET codigo_empresa = 2 "
+         "WHERE id_observacao_imposto IN (7300, 7301)",
+         4, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QString::fromUtf8(base));
+        if (c.sql)
+            tests::adminExec(QString::fromUtf8(c.sql));
+        long double aliquota = -1;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &) {
+                   // a query on the item row, as a caller outside the editor has one
+                   std::unique_ptr<db::Query> linha = shell::novaQuery(QStringLiteral(
+                       "SELECT i.codigo_material, n.codigo_empresa, i.codigo_natureza_operacao "
+                       "FROM norva_mat.item_entrada i JOIN norva_mat.nota_entrada n "
+                       "ON n.sequencial_nota_entrada = i.sequencial_nota_entrada "
+                       "WHERE i.sequencial_item_entrada = 950"));
+                   linha->open();
+                   aliquota = f.BuscaAliquotaPisCofins(*linha, c.imposto);
+               }});
+        EXPECT_NEAR(double(aliquota), c.expected, 1e-12);
+    }
+}
+
+TEST(ItemTributosSql, everyTextPreparesAgainstTheTemplate)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               items::tributossql::allTexts());
 }
 
 } // namespace
