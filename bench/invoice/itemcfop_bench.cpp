@@ -1,9 +1,10 @@
-// The unified item editor on a stored item of a document of 300 items: its show sequence, and
-// the CFOP field left with a changed code (the entry check, the credit base and type, the state
-// rules, the average cost); each against the same statements with the same values replayed by a
-// bare libpq loop, prepared once as the layer keeps them, in the same run. Run with the libpq
-// environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its
-// own, dropped at the end.
+// The unified item editor on a stored item of a document of 300 items: its show sequence, the
+// CFOP field left with a changed code (the entry check, the credit base and type, the state
+// rules, the average cost), and the discount value left with a changed value (the other items'
+// discounts summed into the document's, the item's values, the release boxes, the situations);
+// each against the same statements with the same values replayed by a bare libpq loop, prepared
+// once as the layer keeps them, in the same run. Run with the libpq environment of a private
+// server (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
 
 #include "itembench.h"
 
@@ -75,6 +76,18 @@ struct Header : bench::UnifiedHeader
         item->FormShow();
         item->chamadas.clear();
     }
+    /// The discount value entered, changed to valor and left (the situations applied, as after
+    /// the show).
+    void desconto(double valor)
+    {
+        if (items.state() == db::DataSetState::Browse)
+            items.edit();
+        item->executaVerificaSituacao = true;
+        item->DBEdit17Enter(item->DBEdit17);
+        items.fieldByName(QStringLiteral("VALOR_DESCONTO_ITEM")).setAsFloat(valor);
+        item->DBEdit17Exit(item->DBEdit17);
+        item->chamadas.clear();
+    }
     /// The CFOP entered, changed to cfop and left.
     void cfop(double cfop)
     {
@@ -125,6 +138,45 @@ void BM_ReplayCfopExitChanged(benchmark::State &state)
     bench::timeReplay(state, replay);
 }
 BENCHMARK(BM_ReplayCfopExitChanged)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+
+/// The other 299 items with a discount of 1.00 each while the benchmark runs.
+struct OutrosDescontos
+{
+    OutrosDescontos() { marca(1); }
+    ~OutrosDescontos() { marca(0); }
+    static void marca(double valor)
+    {
+        g_db->exec(QStringLiteral("UPDATE norva_mat.item_entrada SET valor_desconto_item = "
+                                  ":valor WHERE sequencial_item_entrada > 300001"),
+                   {{QStringLiteral("valor"), valor}});
+    }
+};
+
+void BM_DiscountValueExitChanged(benchmark::State &state)
+{
+    OutrosDescontos outros;
+    Header h;
+    bool outro = false;
+    for (auto _ : state)
+        h.desconto((outro = !outro) ? 2 : 1);
+    state.counters["descontos"] =
+        h.data.notaEntrada().fieldByName(QStringLiteral("DESCONTOS")).asFloat();
+}
+BENCHMARK(BM_DiscountValueExitChanged)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+
+void BM_ReplayDiscountValueExitChanged(benchmark::State &state)
+{
+    OutrosDescontos outros;
+    Header h;
+    h.desconto(2);
+    h.desconto(1);
+    const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { h.desconto(2); });
+    bench::timeReplay(state, replay);
+}
+BENCHMARK(BM_ReplayDiscountValueExitChanged)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 } // namespace
 

@@ -230,7 +230,8 @@ CREATE VIEW norva_fin.v_titulo_pagar AS
            t.desconto_diario, t.juros_multa, t.juros_mora, t.numero_titulo_banco, t.origem,
            t.situacao_aprovacao, t.codigo_favorecido, t.codigo_banco, t.observacao,
            i.descricao cifra, t.sequencial_tributacao_entrada, t.codigo_empenho, t.tipo_desconto,
-           t.data_desconto
+           t.data_desconto,
+           t.codigo_objeto_custo
       FROM norva_fin.titulo_pagar t
       LEFT JOIN norva_fin.indice i ON i.codigo_indice = t.codigo_indice;
 

@@ -123,16 +123,33 @@ void OrdenaPorColuna(ui::DBGrid *&Grid, ui::GridColumn *Column)
     guardaNoDono(*q, campo);
 }
 
-void AlternaOrdemColuna(ui::DBGrid *&Grid, ui::GridColumn *Column)
+namespace {
+
+void alternaOrdem(db::Query *q, const QString &campo)
 {
-    db::Query *q = queryDaGrade(Grid);
-    if (!q || !Column)
-        return;
     const QString previous = q->sql().text();
     try {
-        reopenWithSql(*q, toggleColumnOrderSql(previous, Column->fieldName()));
+        reopenWithSql(*q, toggleColumnOrderSql(previous, campo));
     } catch (const db::Error &) {
         ui::refuse(ui::MessageKind::Error, QStringLiteral("Erro no filtro!"),
                    [&] { reopenWithSql(*q, previous); });
     }
+}
+
+} // namespace
+
+void AlternaOrdemColuna(ui::DBGrid *&Grid, ui::GridColumn *Column)
+{
+    if (db::Query *q = queryDaGrade(Grid); q && Column)
+        alternaOrdem(q, Column->fieldName());
+}
+
+void AlternaOrdemColuna(ui::GridTableView *Grid, ui::GridColumn *Column)
+{
+    db::Query *q = Grid && Column ? queryOfColumn(Column) : nullptr;
+    if (!q)
+        return;
+    // The column as the server spells it: a view names it in capitals, the server folds it.
+    const db::Field *field = q->findField(Column->fieldName());
+    alternaOrdem(q, field ? field->fieldName() : Column->fieldName());
 }

@@ -55,3 +55,5 @@ void OrdenaPorColuna(ui::DBGrid *&Grid, ui::GridColumn *Column);
 /// The lower-case "where" / "order by" rewrite; on a failing open shows "Erro no filtro!", puts
 /// the previous SQL back, re-opens and aborts.
 void AlternaOrdemColuna(ui::DBGrid *&Grid, ui::GridColumn *Column);
+/// The same rewrite on the query a table view's column shows.
+void AlternaOrdemColuna(ui::GridTableView *Grid, ui::GridColumn *Column);

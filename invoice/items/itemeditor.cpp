@@ -31,6 +31,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireCfop();
     wireIcms();
     wirePaginas();
+    wireDesconto();
     resize(1000, 600);
     onShow = [this] { FormShow(); };
 }
@@ -56,11 +57,13 @@ bool ItemEditor::configurarCampoDesconto(double sequencial_item_entrada, double 
                      nota->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value()},
                     {QStringLiteral("sequencial_item_entrada"), sequencial_item_entrada}})
             .toDouble();
-    const bool semDescontoNosItens = soma == 0;
+    // The edited row's new discount (or a deleted row's, negated) counts with the stored ones.
+    const double descontoItens = soma + desconto_item;
+    const bool semDescontoNosItens = descontoItens == 0;
     DBEdit8->setEnabled(semDescontoNosItens);
     DBEdit8->setColor(semDescontoNosItens ? ui::clWhite : ui::clMenu);
     if (gravar_valor == QLatin1String("S"))
-        nota->fieldByName(QStringLiteral("DESCONTOS")).setAsFloat(soma + desconto_item);
+        nota->fieldByName(QStringLiteral("DESCONTOS")).setAsFloat(descontoItens);
     return true;
 }
 

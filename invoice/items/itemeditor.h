@@ -399,7 +399,6 @@ public:
     db::Query *Q_Unidade = nullptr;
     // Neutral: each records its call in `chamadas`.
     void DBEditRubroExit(QObject *Sender);
-    void VerificaAplicacaoDireta();
     void AtualizaDiferencialAliquota();
     void TotalizaRetencaoPrevidencia();
     void chkPossuiContribuicaoClick(QObject *Sender);
@@ -679,6 +678,41 @@ private:
     // ---- Routines of later screens the show runs ----
     /// The distribution page's show: neutral, records its call in `chamadas`.
     void TabSheet2Show(QObject *Sender);
+
+public:
+    // ---- The item's discount and direct application (itemdesconto.cpp) ----
+    /// The discount percentage: on leaving it (enabled, writable, row changed) the values are
+    /// computed again, a change withdraws the six release boxes, then the situations applied.
+    /// The document's discount follows when the item is saved.
+    void DBEdit12Enter(QObject *Sender);
+    void DBEdit12Exit(QObject *Sender);
+    /// The discount value: a change makes the document's discount the sum of the items' (the
+    /// header's discount edit locked while it is not 0), the values computed again and the six
+    /// release boxes withdrawn; then the situations applied.
+    void DBEdit17Enter(QObject *Sender);
+    void DBEdit17Exit(QObject *Sender);
+    /// "Não Considerar Desconto nos Impostos": while the editor shows a changed row, the six
+    /// release boxes withdrawn and every tax of the item computed again.
+    void cbNaoConsideraDescontoClick(QObject *Sender);
+    /// "Aplicação Direta" by the material's register: a product's box cleared with an error and
+    /// an abort; a material not bought through an approved order on this document takes its
+    /// register's mark (box locked) or leaves the box free.
+    void VerificaAplicacaoDireta();
+    /// "Aplicação Direta" clicked: refused (box checked) while the item has distribution lines;
+    /// else the distribution page shown, or hidden with the item's distribution lines deleted in
+    /// a block with its own commit (a category that distributes every item keeps the page).
+    void cbTipoAplicacaoClick(QObject *Sender);
+
+private:
+    /// Attaches the discount edits' and the two boxes' handlers (the constructor calls it).
+    void wireDesconto();
+    /// The six release boxes a discount feeds withdrawn, in their order.
+    void retiraLiberacoesDesconto();
+    /// "Aplicação Direta" set by the editor (the column too while the row is changed), without
+    /// running the switch again.
+    void marcaAplicacaoDireta(bool marcada);
+    /// True while the switch or the editor sets the box.
+    bool m_aplicacaoDiretaEmCurso = false;
 
 protected:
     /// `WMMove`: the window stays on the screen while the user moves it.

@@ -410,11 +410,6 @@ void ItemEditor::DBEditRubroExit(QObject *Sender)
     responde(QStringLiteral("DBEditRubroExit"), {nome(Sender)});
 }
 
-void ItemEditor::VerificaAplicacaoDireta()
-{
-    responde(QStringLiteral("VerificaAplicacaoDireta"), {});
-}
-
 void ItemEditor::AtualizaDiferencialAliquota()
 {
     responde(QStringLiteral("AtualizaDiferencialAliquota"), {});

@@ -399,27 +399,31 @@ bool header::CategoryRoom::titulosPresos()
 
 void header::CategoryRoom::configuraAbaTransporte()
 {
-    if (policy().neutral(Routine::configuraAbaTransporte))
-        return;
     if (!tbsTransporte->tabVisible())
         return;
+    // The classic tab locks only the modality panel of each default the category fills.
+    const bool cadaPadrao = policy().transportLocksEachDefault();
     const QString modelo = campo("CODIGO_MODELO_DOCUMENTO").asString();
     if (!modeloTransporte(modelo)) {
-        liberaTransporte();
+        if (cadaPadrao)
+            liberaModalidades();
+        else
+            liberaTransporte();
         return;
     }
     if (!emEdicaoOuInsercao())
         return;
-    bloqueiaTransporte();
+    if (!cadaPadrao)
+        bloqueiaTransporte();
     Q_ModalidadeTransporte->close();
-    Q_ModalidadeTransporte->paramByName(QStringLiteral("sequencial_categoria_entrada"))
-        .setValue(campo("SEQUENCIAL_CATEGORIA_ENTRADA").value());
     Q_ModalidadeTransporte->open();
     const bool mudou =
         campo("SEQUENCIAL_CATEGORIA_ENTRADA").asFloat() != v_sequencial_categoria_entrada_old ||
         modelo != v_codigo_modelo_documento_old;
     if (Q_ModalidadeTransporte->isEmpty()) {
-        if (situacao() != QLatin1String("F"))
+        if (cadaPadrao)
+            liberaModalidades();
+        else if (situacao() != QLatin1String("F"))
             liberaTransporte();
         return;
     }
@@ -437,19 +441,48 @@ void header::CategoryRoom::configuraAbaTransporte()
         Pn_ModalidadeFrete->setEnabled(true);
         DBLookupComboBox2->setColor(ui::clWindow);
     }
-    if (!vazio(modalidade)) {
-        if (mudou) {
-            campo("CODIGO_MODALIDADE_TRANSPORTE").setValue(modalidade.asString());
-            DBEdit17Exit();
-        }
-        const QString s = situacao();
-        if (!s.startsWith(QLatin1Char('C')) && !s.startsWith(QLatin1Char('F')) &&
-            !s.startsWith(QLatin1Char('R')))
-            liberaTransporte();
-    } else {
+    if (vazio(modalidade)) {
         Pn_ModalidadeTransporte->setEnabled(true);
+        Label20->setEnabled(true);
         DBEdit17->setColor(ui::clWindow);
+        return;
     }
+    if (cadaPadrao) {
+        Pn_ModalidadeTransporte->setEnabled(false);
+        DBEdit17->setColor(ui::clMenu);
+    }
+    if (mudou) {
+        campo("CODIGO_MODALIDADE_TRANSPORTE").setValue(codigoModalidade(modalidade.value()));
+        DBEdit17Exit();
+    }
+    const QString s = situacao();
+    if (!cadaPadrao && !s.startsWith(QLatin1Char('C')) && !s.startsWith(QLatin1Char('F')) &&
+        !s.startsWith(QLatin1Char('R')))
+        liberaTransporte();
+}
+
+QVariant header::CategoryRoom::codigoModalidade(const QVariant &id)
+{
+    // The category holds the modality's id; the row and the modality exit take its code.
+    const std::optional<QVariantMap> m = documento()->database().optionalRow(
+        QString::fromUtf8(partessql::CodigoModalidadeTransporte),
+        {{QStringLiteral("id_modalidade_transporte"), id}});
+    return m ? m->value(QStringLiteral("codigo_modalidade_transporte")) : id.toString();
+}
+
+void header::CategoryRoom::Q_ModalidadeTransporteBeforeOpen(db::Query &q)
+{
+    q.paramByName(QStringLiteral("sequencial_categoria_entrada"))
+        .setValue(campo("SEQUENCIAL_CATEGORIA_ENTRADA").value());
+}
+
+void header::CategoryRoom::liberaModalidades()
+{
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Pn_ModalidadeFrete, Pn_ModalidadeTransporte, Label20})
+        w->setEnabled(true);
+    DBLookupComboBox2->setColor(ui::clWindow);
+    DBEdit17->setColor(ui::clWindow);
 }
 
 void header::CategoryRoom::bloqueiaTransporte()
@@ -508,10 +541,6 @@ void header::CategoryRoom::DBEdtModeloDocumentoExit()
                 .setValue(m->value(QStringLiteral("id_modelo_documento_efd")));
         }
     }
-    if (!policy().modelExitSetsTabsAndSeries()) {
-        chaveDoModelo(modelo);
-        return;
-    }
     configuraAbaEnergia();
     if (!emEdicaoOuInsercao())
         return;
@@ -563,9 +592,10 @@ void header::CategoryRoom::DBEdit3Exit()
         {{QStringLiteral("codigo"), campo("CODIGO_MODELO_DOCUMENTO").asString()}});
     if (!m || m->value(QStringLiteral("formato_serie")).toString().isEmpty())
         return;
-    // The server would answer a conversion error: a formatted series takes digits only.
+    // The server would answer a conversion error: a formatted series takes digits only (the
+    // classic header leaves that error to the error dialog).
     static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
-    if (!digitos.match(serie).hasMatch()) {
+    if (policy().seriesRefusedBeforeTheServer() && !digitos.match(serie).hasMatch()) {
         ui::refuse(ui::MessageKind::Warning, QStringLiteral("Série inválida!"),
                    [&] { headerForm()->setActiveControl(DBEdit3); });
     }
@@ -791,6 +821,20 @@ void header::CategoryRoom::cidadeFreteClick(ui::DBEdit *edit)
         });
 }
 
+void header::CategoryRoom::B_ModeloDocumentoClick()
+{
+    pesquisaCampo(
+        DBEdtModeloDocumento,
+        [] {
+            F_PesquisaGlobal->Query->setSql(QString::fromUtf8(partessql::PesquisaModelo));
+            F_PesquisaGlobal->ResultField = 1;
+            F_PesquisaGlobal->WordSearch = true;
+            const QVariant codigo = F_PesquisaGlobal->Open();
+            return codigo.isNull() ? codigo : QVariant(codigo.toString());
+        },
+        [this] { DBEdtModeloDocumentoExit(); });
+}
+
 // --- wiring -------------------------------------------------------------------------------------
 
 void header::CategoryRoom::wireCategoriaEdit()
@@ -798,4 +842,27 @@ void header::CategoryRoom::wireCategoriaEdit()
     header::aoSair(DBEdit28, [this] { DBEdit28Exit(DBEdit28); });
     b_categoria->onClick = [this] { b_categoriaClick(); };
     header::teclaF3(DBEdit28, b_categoria, [this] { b_categoriaClick(); });
+}
+
+void header::CategoryRoom::wireDocumentoTransporte()
+{
+    header::aoSair(DBEdtModeloDocumento, [this] { DBEdtModeloDocumentoExit(); });
+    header::aoSair(DBEdit3, [this] { DBEdit3Exit(); });
+    header::aoSair(DBEdit19, [this] { DBEdit19Exit(); });
+    header::aoSair(DBEdit22, [this] { DBEdit22Exit(); });
+    btnCidadeOrigem->onClick = [this] { cidadeFreteClick(DBEdit19); };
+    header::teclaF3(DBEdit19, btnCidadeOrigem, [this] { cidadeFreteClick(DBEdit19); });
+    btnCidadeDestino->onClick = [this] { cidadeFreteClick(DBEdit22); };
+    header::teclaF3(DBEdit22, btnCidadeDestino, [this] { cidadeFreteClick(DBEdit22); });
+    Q_ModalidadeTransporte->beforeOpen = [this](db::Query &q) {
+        Q_ModalidadeTransporteBeforeOpen(q);
+    };
+    // Only the classic layout has the model's lookup; its F3 clicks it, enabled or not.
+    if (policy().modelHasLookup()) {
+        B_ModeloDocumento->onClick = [this] { B_ModeloDocumentoClick(); };
+        DBEdtModeloDocumento->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_F3)
+                B_ModeloDocumentoClick();
+        };
+    }
 }

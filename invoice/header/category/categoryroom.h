@@ -10,6 +10,9 @@
 #include <QVariant>
 
 class QObject;
+namespace db {
+class Query;
+}
 namespace ui {
 class DBDateEdit;
 class DBEdit;
@@ -33,6 +36,8 @@ public:
     void DBEdit28Exit(QObject *Sender) override;
     void configuraAbaTransporte() override;
     void DBEdtModeloDocumentoExit();
+    /// The model lookup (the classic layout's button): the chosen code passes the model's exit.
+    void B_ModeloDocumentoClick();
     void DBEdit3Exit();
     void DBEdit_ChaveAcessoNFeExit() override;
     void DBEdit31Exit() override;
@@ -51,6 +56,11 @@ public:
     bool novaDevolucaoFinanceira();
     /// Both headers' category edit and its lookup button (F3 clicks it while it is enabled).
     void wireCategoriaEdit();
+    /// Both headers' model, series and freight-city edits, their lookups, and the category's
+    /// transport defaults' parameter.
+    void wireDocumentoTransporte();
+    /// The category's transport defaults are read for the row's category.
+    void Q_ModalidadeTransporteBeforeOpen(db::Query &q);
 
     // The document's dates.
     /// Entering the entry date: while the category asks for return reports, refused (read-only,
@@ -75,6 +85,10 @@ private:
 
     void bloqueiaTransporte();
     void liberaTransporte();
+    /// Both modality panels free, their boxes in the window colour.
+    void liberaModalidades();
+    /// The text code of the modality id; the id as text when no modality has it.
+    QVariant codigoModalidade(const QVariant &id);
 };
 
 } // namespace header

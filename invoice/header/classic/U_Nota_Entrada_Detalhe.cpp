@@ -85,10 +85,13 @@ TF_Nota_Entrada_Detalhe::~TF_Nota_Entrada_Detalhe()
 
 void TF_Nota_Entrada_Detalhe::wire()
 {
-    DBEdtModeloDocumento->onExit = [this] { DBEdtModeloDocumentoExit(); };
     // The company, party, requester and category edits are the rooms', as the unified header's.
     wireIdentificacao();
     wireCategoriaEdit();
+    // The model (with its lookup), series, carrier, modality and freight cities, as the unified
+    // header's.
+    wireDocumentoTransporte();
+    wireTransportadora();
     b_add_item->onClick = [this] { b_add_itemClick(); };
     b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
     DBGrid3->onDblClick = [this] { b_modifica_itemClick(); };
@@ -128,6 +131,15 @@ void TF_Nota_Entrada_Detalhe::wire()
     B_Grava->onClick = [this] { header::CloseRoom::B_GravaClick(); };
     B_Novo->onClick = [this] { header::CloseRoom::B_NovoClick(); };
     wireTitulos();
+    // The conference tab's grids and the reception link, as the unified header's (the freight
+    // room wires SpeedButton7).
+    wireGradesConferencia();
+    header::aoSair(DBEdit16, [this] { DBEdit16Exit(); });
+    SpeedButton5->onClick = [this] { SpeedButton7Click(); };
+    btnProtocolo->onClick = [this] { btnProtocoloClick(); };
+    // The document's commitment and cost object, its cost lines and the apportionment table.
+    wireCusto();
+    wireTabelaRateio();
 }
 
 void TF_Nota_Entrada_Detalhe::enviaWebhookReclassificacao(bool deleting)

@@ -221,13 +221,19 @@ void TF_Nota_Entrada_Detalhe::buildDadosTab()
     labelAt(d, "Label11", "Modelo", 4, 40);
     DBEdtModeloDocumento =
         bound<ui::DBEdit>(d, "DBEdtModeloDocumento", ds, "CODIGO_MODELO_DOCUMENTO", 4, 54, 40);
-    labelAt(d, "Label31", "Moeda", 48, 40);
-    DBEdit31 = bound<ui::DBEdit>(d, "DBEdit31", ds, "CODIGO_INDICE", 48, 54, 40);
-    b_moeda = button(d, "b_moeda", "...", 90, 53);
-    DBText10 = bound<ui::DBText>(d, "DBText10", ds, "DESCRICAO_INDICE", 116, 57, 130);
+    B_ModeloDocumento = button(d, "B_ModeloDocumento", "...", 46, 53);
+    labelAt(d, "Label31", "Moeda", 74, 40);
+    DBEdit31 = bound<ui::DBEdit>(d, "DBEdit31", ds, "CODIGO_INDICE", 74, 54, 40);
+    b_moeda = button(d, "b_moeda", "...", 116, 53);
+    DBText10 = bound<ui::DBText>(d, "DBText10", ds, "DESCRICAO_INDICE", 142, 57, 104);
     PnRecepcao = place<ui::Panel>(d, "PnRecepcao", 250, 40, 150, 38);
-    labelAt(PnRecepcao, "Label15", "Recepção", 0, 0);
+    labelAt(PnRecepcao, "Label15", "Recepção Produto", 0, 0);
     DBEdit16 = bound<ui::DBEdit>(PnRecepcao, "DBEdit16", ds, "ID_RECEPCAO_PRODUTO", 0, 14, 80);
+    // the reception lookup, also behind the form's own SpeedButton5 (not shown)
+    SpeedButton7 = button(PnRecepcao, "SpeedButton7", "...", 82, 13);
+    SpeedButton5 =
+        place<ui::SpeedButton>(this, "SpeedButton5", 0, 0, 23, 22, QStringLiteral("..."));
+    SpeedButton5->setVisible(false);
     auto *totais = aligned<ui::Panel>(Panel24, "pnValores", ui::Align::Top, 126);
     const struct
     {
@@ -485,24 +491,48 @@ void TF_Nota_Entrada_Detalhe::buildChildTabs()
     // the apportionment table, offered only while the items tab is hidden
     Panel9 = aligned<ui::Panel>(GrCusto, "Panel9", ui::Align::Top, 30);
     L_Empenho = labelAt(Panel9, "L_Empenho", "Empenho", 4, 8);
+    Label38 = labelAt(Panel9, "Label38", "Tabela", 120, 8);
+    Edit2 = place<ui::Edit>(Panel9, "Edit2", 162, 4, 60, 22);
+    SpeedButton2 = button(Panel9, "SpeedButton2", "...", 224, 4);
+    Label39 = labelAt(Panel9, "Label39", "", 254, 8);
+    Label39->setWidth(258);
+    SpeedButton3 = button(Panel9, "SpeedButton3", "Aplicar", 516, 4, 70);
+    SpeedButton3->setHint(QStringLiteral("Incluir a Distribuição Financeira com base na Tabela"));
     Panel16 = buttonColumn(GrCusto, "Panel16",
                            {{&b_AdicionaCusto, "b_AdicionaCusto"},
                             {&b_ModificaCusto, "b_ModificaCusto"},
                             {&b_ExcluiCusto, "b_ExcluiCusto"}});
     ExcluiCusto1 =
         PopupMenu2->addItem(QStringLiteral("ExcluiCusto1"), QStringLiteral("Exclui Distribuição"));
-    DBText14 = bound<ui::DBText>(GrCusto, "DBText14", dsDocumento(), "VALOR_TOTAL", 4, 170, 100);
-    DBText14->setAlign(ui::Align::Bottom);
+    // the document's value beside what its lines distribute
+    auto *totaisCusto = aligned<ui::Panel>(GrCusto, "PnlTotalCusto", ui::Align::Bottom, 20);
+    labelAt(totaisCusto, "LabelValorNotaCusto", "Valor Nota", 4, 3);
+    DBText14 = bound<ui::DBText>(totaisCusto, "DBText14", dsDocumento(), "VALOR_TOTAL", 66, 3, 100);
+    labelAt(totaisCusto, "LabelDistribuido", "Distribuído", 176, 3);
+    bound<ui::DBText>(totaisCusto, "DBTextDistribuido", DS_Total_Custo, "VALOR_DISTRIBUIDO", 242, 3,
+                      100);
+    labelAt(totaisCusto, "LabelADistribuir", "A Distribuir", 352, 3);
+    bound<ui::DBText>(totaisCusto, "DBTextADistribuir", DS_Total_Custo, "A_DISTRIBUIR", 422, 3,
+                      100);
     grd_DistribuicaoCusto = grid(GrCusto, "DBGrid8", DS_DistribuicaoCusto);
     for (const auto &[campo, titulo, largura] :
-         {std::tuple{"CODIGO_EMPENHO", "Código", 60},
-          std::tuple{"DESCRICAO_EMPENHO", "Empenho", 200},
-          std::tuple{"CODIGO_OBJETO_CUSTO", "Objeto Custo", 80}, std::tuple{"VALOR", "Valor", 90},
-          std::tuple{"CONTA", "Conta", 80},
-          std::tuple{"DESCRICAO_CONTA_CONTABIL", "Descrição Conta", 200}})
+         {std::tuple{"CODIGO_EMPENHO", "Cód.", 50}, std::tuple{"DESCRICAO_EMPENHO", "Empenho", 160},
+          std::tuple{"CODIGO_OBJETO_CUSTO", "Cód.", 50},
+          std::tuple{"DESCRICAO_OBJETO_CUSTO", "Objeto Custo", 130},
+          std::tuple{"CONTA", "Cód.", 60},
+          std::tuple{"DESCRICAO_CONTA_CONTABIL", "Conta Contábil", 150},
+          std::tuple{"VALOR", "Valor", 90}})
         grd_DistribuicaoCusto->createColumn(QStringLiteral("DBGrid8") + QLatin1String(campo),
                                             QLatin1String(campo), QString::fromUtf8(titulo),
                                             largura);
+    // the two ledger-account columns tinted
+    grd_DistribuicaoCusto->onCustomDrawCell = [](ui::GridTableView *, int, ui::GridColumn *c,
+                                                 ui::GridCellStyle &estilo) {
+        const QString campo = c ? c->fieldName() : QString();
+        if (!estilo.selected &&
+            (campo == QLatin1String("CONTA") || campo == QLatin1String("DESCRICAO_CONTA_CONTABIL")))
+            estilo.background = ui::colorFromVcl(ui::clInfoBk);
+    };
     GrTitulo = aligned<ui::GroupBox>(TabSheetCusto, "GrTitulo", ui::Align::Client, 0,
                                      QStringLiteral("Títulos a Pagar"));
     Panel6 = buttonColumn(GrTitulo, "Panel6",
@@ -579,8 +609,17 @@ void TF_Nota_Entrada_Detalhe::buildConferenciaTab()
                       20, 300, 50)
         ->setReadOnly(true);
     grpRecepcaoFisica =
-        aligned<ui::GroupBox>(TabSheetConferencia, "grpRecepcaoFisica", ui::Align::Bottom, 110,
+        aligned<ui::GroupBox>(TabSheetConferencia, "grpRecepcaoFisica", ui::Align::Bottom, 200,
                               QStringLiteral("Detalhes da Recepção Física"));
+    // how to resolve the reception row in focus, under its list
+    gpResolucaoDivergencia =
+        aligned<ui::GroupBox>(grpRecepcaoFisica, "gpResolucaoDivergencia", ui::Align::Bottom, 64,
+                              QStringLiteral("Resolução da Divergência"));
+    mmResolucaoDivergecia =
+        bound<ui::DBMemo>(gpResolucaoDivergencia, "mmResolucaoDivergecia",
+                          ds_DivergenciaRecepcaoFisica, "COMO_RESOLVER", 0, 0, 0, 0);
+    mmResolucaoDivergecia->setAlign(ui::Align::Client);
+    mmResolucaoDivergecia->setReadOnly(true);
     view_Conferencia = grid(TabSheetConferencia, "view_Conferencia", DS_Compra);
     for (const auto &[campo, titulo, largura] :
          {std::tuple{"TIPO", "Tipo", 40}, std::tuple{"OCORRENCIA", "Ocorrência", 400},

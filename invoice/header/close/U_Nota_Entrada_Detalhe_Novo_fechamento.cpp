@@ -601,8 +601,6 @@ void header::CloseRoom::b_conferir_notaClick(QObject *)
 
 void header::CloseRoom::reabreDivergenciaRecepcaoFisica()
 {
-    if (policy().neutral(Routine::reabreDivergenciaRecepcaoFisica))
-        return;
     reopenByKey(Q_DivergenciaRecepcaoFisica, QStringLiteral("p_sequencial_nota_entrada"));
     reopenByKey(Q_DivergenciaRecepcaoFisicaDet, QStringLiteral("p_sequencial_nota"));
 }

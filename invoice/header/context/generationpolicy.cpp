@@ -22,30 +22,21 @@ const GenerationPolicy &GenerationPolicy::classic()
 {
     // Every routine of the rooms the classic header has no layout or rule for yet.
     static const GenerationPolicy policy(browse::Generation::Classic, false,
-                                         {Routine::sugereTransportadora,
-                                          Routine::DBEdit17Exit,
-                                          Routine::configuraAbaTransporte,
-                                          Routine::refazNotaDosItens,
+                                         {Routine::refazNotaDosItens,
                                           Routine::atualizaDadosCustoMedioUnitario,
-                                          Routine::configuraAbaEnergia,
                                           Routine::colunasRecepcaoMaterial,
                                           Routine::applyCommissionPanels,
-                                          Routine::exibePlacaVeiculo,
                                           Routine::habilitaTelaAnalise,
                                           Routine::exibeHistoricoOrdemCompra,
                                           Routine::verificaRegraFinanceira,
                                           Routine::edtParcelaExit,
-                                          Routine::existemItensCompostos,
                                           Routine::TabSheetConferenciaShow,
                                           Routine::aplicaRegrasTitulosPagar,
                                           Routine::SpeedButton8Click,
                                           Routine::SpeedButton9Click,
                                           Routine::PreencherDados,
                                           Routine::boletimPedidoCartao,
-                                          Routine::marcaItens,
-                                          Routine::Q_ModalidadeFreteBeforeOpen,
-                                          Routine::SpeedButton7Click,
-                                          Routine::reabreDivergenciaRecepcaoFisica});
+                                          Routine::marcaItens});
     return policy;
 }
 

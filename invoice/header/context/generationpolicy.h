@@ -25,11 +25,6 @@ struct HeaderControls;
 /// `policy().neutral(Routine::X)` first and, where it is, returns at once (with the answer its
 /// line in docs/header.md gives).
 enum class Routine {
-    // Parties.
-    sugereTransportadora,
-    DBEdit17Exit,
-    // Category and document fields.
-    configuraAbaTransporte,
     // Totals.
     AtualizaValorNota,
     PesoNota,
@@ -40,12 +35,10 @@ enum class Routine {
     refazNotaDosItens,
     atualizaDadosCustoMedioUnitario,
     // The showing, the states by situation and the tab change.
-    configuraAbaEnergia,
     exibePageControlInferior,
     colunasRecepcaoMaterial,
     applyCommissionPanels,
     applyRequesterPanel,
-    exibePlacaVeiculo,
     PageControl1Change,
     ativaDesativaTela,
     habilitaDesabilitaCampos,
@@ -55,7 +48,6 @@ enum class Routine {
     // Contract and commission links.
     edtParcelaExit,
     // Close, divergences and payables.
-    existemItensCompostos,
     TabSheetConferenciaShow,
     aplicaRegrasTitulosPagar,
     controlaBotoesTitulosPagar,
@@ -65,11 +57,6 @@ enum class Routine {
     PreencherDados,
     boletimPedidoCartao,
     marcaItens,
-    // Equipment history, freight notes, import invoices and attachments.
-    Q_ModalidadeFreteBeforeOpen,
-    SpeedButton7Click,
-    // The close: the physical reception's lists read again after the save.
-    reabreDivergenciaRecepcaoFisica,
 };
 
 class GenerationPolicy
@@ -126,9 +113,15 @@ public:
     /// merchandise value (left in the cache for the editor's apply); otherwise every post applies
     /// the row and regenerates the automatic tax lines.
     bool itemPostSkipsTicksAndIncomplete() const { return !m_classic; }
-    /// The model's exit goes on past the model's description: energy and transport tabs, the
-    /// species and series, the carrier (the access-key panel and its query follow in both).
-    bool modelExitSetsTabsAndSeries() const { return !m_classic; }
+    /// The transport tab's set-up locks only the modality panel of each default the category
+    /// fills (menu colour) and frees both panels otherwise (window colour); otherwise it locks
+    /// the whole tab first and frees it again by the situation.
+    bool transportLocksEachDefault() const { return m_classic; }
+    /// A series that is no number is refused ("Série inválida!") before the model's format is
+    /// applied; otherwise the server's conversion error reaches the error dialog.
+    bool seriesRefusedBeforeTheServer() const { return !m_classic; }
+    /// The model edit has a lookup button (`B_ModeloDocumento`), which its F3 clicks.
+    bool modelHasLookup() const { return m_classic; }
     /// The tab a refused model turns the header to before its edit takes the focus (empty: the
     /// edit is outside the tabs).
     QString modelRefusalTab() const;
@@ -299,6 +292,24 @@ public:
     bool taxUpdateAfterEveryRemoval() const { return m_classic; }
     /// The line break of the withheld taxes' parameter warning.
     QString retainedTaxLineBreak() const;
+
+    // The reception link and the payment protocol.
+    /// The reception's lookup and exit match the customer's entity when the supplier code is 0
+    /// or less (otherwise always the supplier's).
+    bool receptionFallsBackToCustomer() const { return m_classic; }
+    /// The protocol's blocks to an A4 page (the separating line hidden on the last).
+    int protocolBlocksPerPage() const { return m_classic ? 3 : 2; }
+    /// The protocol names supplier and category as code " - " name and its second address line
+    /// "CEP " postcode " - " district " - " city " - " state; otherwise code and name apart, the
+    /// district on the first line and "postcode - city/state".
+    bool protocolPartyAsText() const { return m_classic; }
+    // The cost distribution.
+    /// The distribution group is sized by its lines when they are read (otherwise it keeps its
+    /// designed height).
+    bool costGroupSizedByLines() const { return !m_classic; }
+    /// A title click on the distribution grid orders its lines by that column, a second click
+    /// the other way (otherwise the grid's titles sort nothing).
+    bool costGridSortsByTitle() const { return m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

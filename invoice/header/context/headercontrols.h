@@ -456,6 +456,13 @@ struct HeaderControls
     // The classic header's tax-authority check panel beside the key (the buttons, the result
     // icons and the label in it).
     ui::Panel *PnConsultaChaveAcesso = nullptr;
+    // The classic conference tab's resolution of the reception row, and the form-level button of
+    // the reception lookup.
+    ui::GroupBox *gpResolucaoDivergencia = nullptr;
+    ui::DBMemo *mmResolucaoDivergecia = nullptr;
+    ui::SpeedButton *SpeedButton5 = nullptr;
+    // The classic header's model lookup beside the model edit.
+    ui::SpeedButton *B_ModeloDocumento = nullptr;
 };
 
 } // namespace header

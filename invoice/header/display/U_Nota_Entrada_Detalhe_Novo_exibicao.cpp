@@ -383,8 +383,6 @@ void header::DisplayRoom::endClose(ui::CloseAction Action)
 
 void header::DisplayRoom::configuraAbaEnergia()
 {
-    if (policy().neutral(Routine::configuraAbaEnergia))
-        return;
     db::Query *nota = documento();
     if (!nota->isActive() || nota->isEmpty())
         return;
@@ -437,8 +435,6 @@ void header::DisplayRoom::exibePageControlInferior()
 
 void header::DisplayRoom::exibePlacaVeiculo(bool visible)
 {
-    if (policy().neutral(Routine::exibePlacaVeiculo))
-        return;
     Label18->setVisible(visible);
     DBEdit14->setVisible(visible);
     DBEdit15->setVisible(visible);

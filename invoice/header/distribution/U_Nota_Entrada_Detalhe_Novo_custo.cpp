@@ -8,6 +8,7 @@
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/subformservices.h>
 
+#include <framework/filters/titlesort.h>
 #include <framework/forms/C_DetailGrid2.h>
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <platform/db/bookmark.h>
@@ -193,6 +194,15 @@ void header::DistributionRoom::wireCusto()
     Q_DistribuicaoCusto->afterScroll = [this](db::Query &q) { Q_DistribuicaoCustoAfterScroll(q); };
     Q_DistribuicaoCusto->afterOpen = [this](db::Query &q) { Q_DistribuicaoCustoAfterOpen(q); };
     Q_Total_Custo->afterOpen = [this](db::Query &q) { Q_Total_CustoAfterOpen(q); };
+    if (policy().costGridSortsByTitle())
+        grd_DistribuicaoCusto->onColumnHeaderClick = [this](ui::GridColumn *c) {
+            DBGrid8TitleClick(c);
+        };
+}
+
+void header::DistributionRoom::DBGrid8TitleClick(ui::GridColumn *Column)
+{
+    AlternaOrdemColuna(grd_DistribuicaoCusto, Column);
 }
 
 void header::DistributionRoom::view_DistribuicaoCustoDblClick()
@@ -414,7 +424,7 @@ void header::DistributionRoom::b_ModificaCustoClick()
                                   "Financeira de Títulos Aprovados ou Vistados !"));
     CustoServices *editor = subForms() ? subForms()->custo() : nullptr;
     try {
-        if ((inserting() || editing()) && situacao() != QLatin1String("F"))
+        if ((inserting() || editing()) && !policy().isReadOnlySituation(situacao()))
             saveAndEdit();
     } catch (const db::Error &erro) {
         ui::dialogs().message(ui::MessageKind::Warning, erro.message(), ui::Buttons::Ok,
@@ -451,8 +461,10 @@ void header::DistributionRoom::b_ExcluiCustoClick()
 
 void header::DistributionRoom::Q_DistribuicaoCustoAfterScroll(db::Query &q)
 {
-    if (situacao() != QLatin1String("F"))
-        reopenByKey(Q_Total_Custo);
+    // A read-only document keeps "Exclui" as its screen state left it.
+    if (policy().isReadOnlySituation(situacao()))
+        return;
+    reopenByKey(Q_Total_Custo);
     const bool manual = q.isEmpty() || db::column(q, "ORIGEM").asString() != QLatin1String("A");
     b_ExcluiCusto->setEnabled(manual);
     if (MenuItem5)
@@ -461,6 +473,10 @@ void header::DistributionRoom::Q_DistribuicaoCustoAfterScroll(db::Query &q)
 
 void header::DistributionRoom::Q_DistribuicaoCustoAfterOpen(db::Query &q)
 {
+    if (db::Field *valor = q.findField(QStringLiteral("VALOR")))
+        valor->setDisplayFormat(QStringLiteral(",0.00"));
+    if (!policy().costGroupSizedByLines())
+        return;
     QTableView *grade = grd_DistribuicaoCusto->tableView();
     const int cabecalho = grade->horizontalHeader()->height();
     const int linha = grade->verticalHeader()->defaultSectionSize();
@@ -476,6 +492,9 @@ void header::DistributionRoom::Q_DistribuicaoCustoAfterOpen(db::Query &q)
 
 void header::DistributionRoom::Q_Total_CustoAfterOpen(db::Query &q)
 {
+    for (const char *coluna : {"VALOR_DISTRIBUIDO", "A_DISTRIBUIR"})
+        if (db::Field *f = q.findField(QLatin1String(coluna)))
+            f->setDisplayFormat(QStringLiteral(",0.00"));
     const QVariant inicio = inicioSistemaCusto();
     const db::Field &entrada = campo("DATA_ENTRADA");
     if (inicio.isNull() || entrada.isNull() ||
@@ -489,7 +508,7 @@ void header::DistributionRoom::Q_Total_CustoAfterOpen(db::Query &q)
         for (ui::MenuItem *m : {Adiciona2, Modifica2, Exclui2})
             if (m)
                 m->setEnabled(false);
-    } else if (situacao() != QLatin1String("F") && vObrigatorioTituloPagar != 2) {
+    } else if (!policy().isReadOnlySituation(situacao()) && vObrigatorioTituloPagar != 2) {
         for (ui::SpeedButton *b : {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
             b->setEnabled(semCredito);
     } else {

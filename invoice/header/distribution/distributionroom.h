@@ -10,6 +10,9 @@
 #include <optional>
 
 class QObject;
+namespace ui {
+class GridColumn;
+}
 
 namespace header {
 
@@ -71,8 +74,11 @@ public:
     void Q_DistribuicaoCustoAfterOpen(db::Query &q);
     /// While the cost system applies, the payables' buttons wait for a complete distribution.
     void Q_Total_CustoAfterOpen(db::Query &q);
-    /// The buttons, the grid's double click and menu (PopupMenu8) and the datasets' events.
+    /// The buttons, the grid's double click and menu (PopupMenu8) and the datasets' events; where
+    /// the policy says so, the grid's title click.
     void wireCusto();
+    /// The lines ordered by the clicked column, a second click the other way.
+    void DBGrid8TitleClick(ui::GridColumn *Column);
 
 private:
     /// Whether the cost system starts after the document's entry.

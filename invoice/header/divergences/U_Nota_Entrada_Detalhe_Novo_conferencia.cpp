@@ -62,18 +62,22 @@ void header::DivergencesRoom::wireConferencia()
 {
     pgcConferencia->onChange = [this] { pgcConferenciaChange(pgcConferencia); };
     Q_Divergencias->beforeOpen = [this](db::Query &q) { Q_DivergenciasBeforeOpen(q); };
+    wireGradesConferencia();
+    gridDivergenciaCompra->onCustomDrawCell = view_Conferencia->onCustomDrawCell;
+}
+
+void header::DivergencesRoom::wireGradesConferencia()
+{
     Q_DivergenciaRecepcaoFisica->afterOpen = [this](db::Query &q) {
         Q_DivergenciaRecepcaoFisicaAfterOpen(q);
     };
     Q_DivergenciaRecepcaoFisicaDet->afterOpen = [this](db::Query &q) {
         Q_DivergenciaRecepcaoFisicaDetAfterOpen(q);
     };
-    const auto divergencia = [this](ui::GridTableView *v, int r, ui::GridColumn *c,
-                                    ui::GridCellStyle &s) {
+    view_Conferencia->onCustomDrawCell = [this](ui::GridTableView *v, int r, ui::GridColumn *c,
+                                                ui::GridCellStyle &s) {
         view_ConferenciaCustomDrawCell(v, r, c, s);
     };
-    view_Conferencia->onCustomDrawCell = divergencia;
-    gridDivergenciaCompra->onCustomDrawCell = divergencia;
     view_RecepcaoFisica->onCustomDrawCell = [this](ui::GridTableView *v, int r, ui::GridColumn *c,
                                                    ui::GridCellStyle &s) {
         RecepcaoFisicaDBDifPesoCustomDrawCell(v, r, c, s);
@@ -102,8 +106,6 @@ void header::DivergencesRoom::reabreConferenciaCompra()
 
 bool header::DivergencesRoom::existemItensCompostos()
 {
-    if (policy().neutral(Routine::existemItensCompostos))
-        return false;
     return documento()
                ->database()
                .value(QString::fromUtf8(csql::ItensCompostos),

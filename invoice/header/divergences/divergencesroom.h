@@ -72,6 +72,9 @@ public:
     std::pair<int, int> contaDivergencias(const QVariant &chave) override;
     /// Builds the conference tab's grids and wires their events.
     void wireConferencia();
+    /// The events of the grids both conference tabs have: the divergences' and the reception's
+    /// cell styles, the reception lists' formats and expansion.
+    void wireGradesConferencia();
 
 private:
     /// The company's FORMA_BAIXAR_DIVERGENCIA (0 justification).

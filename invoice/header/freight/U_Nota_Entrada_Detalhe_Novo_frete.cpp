@@ -58,9 +58,7 @@ void header::FreightRoom::wireFrete()
     Q_Frete_Nota->beforePost = [this](db::Query &q) { Q_Frete_NotaBeforePost(q); };
     Q_CartaFrete->afterOpen = [this](db::Query &q) { Q_CartaFreteAfterOpen(q); };
     Q_ModalidadeFrete->beforeOpen = [this](db::Query &q) { Q_ModalidadeFreteBeforeOpen(q); };
-    // The reception lookup's button is on the layouts that run it.
-    if (!policy().neutral(Routine::SpeedButton7Click))
-        SpeedButton7->onClick = [this] { SpeedButton7Click(); };
+    SpeedButton7->onClick = [this] { SpeedButton7Click(); };
 }
 
 void header::FreightRoom::B_Adiciona_NotaClick()
@@ -140,8 +138,6 @@ void header::FreightRoom::Q_CartaFreteAfterOpen(db::Query &q)
 
 void header::FreightRoom::Q_ModalidadeFreteBeforeOpen(db::Query &q)
 {
-    if (policy().neutral(Routine::Q_ModalidadeFreteBeforeOpen))
-        return;
     // The parameters of the document's company, read again when another company's are open.
     if (!Q_Parametros->isActive() ||
         Q_Parametros->paramByName(QStringLiteral("codigo_empresa")).value() !=
@@ -162,10 +158,9 @@ void header::FreightRoom::Q_ModalidadeFreteBeforeOpen(db::Query &q)
 
 void header::FreightRoom::SpeedButton7Click()
 {
-    if (policy().neutral(Routine::SpeedButton7Click))
-        return;
     const QVariant entidade =
-        entidadeDoFornecedor(documento()->database(), campo("CODIGO_FORNECEDOR").value());
+        entidadeDaRecepcao(documento()->database(), policy(), campo("CODIGO_FORNECEDOR").value(),
+                           campo("CODIGO_CLIENTE").value());
     pesquisaCampo(
         DBEdit16,
         [&] {

@@ -58,6 +58,11 @@ void header::NatureRoom::wireNatureza()
     SpeedButton3->setCaption(QStringLiteral("Aplicar"));
     SpeedButton3->setHint(QStringLiteral("Incluir a Distribuição Financeira com base na Tabela"));
     SpeedButton3->setBounds(516, 4, 70, 22);
+    wireTabelaRateio();
+}
+
+void header::NatureRoom::wireTabelaRateio()
+{
     Edit2->onExit = [this] { Edit2Exit(); };
     Edit2->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) { Edit2KeyDown(key); };
     SpeedButton2->onClick = [this] { SpeedButton2Click(); };

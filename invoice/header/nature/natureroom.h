@@ -23,6 +23,8 @@ public:
     void wireNatureza();
     /// The nature box's exit and F3 and its lookup button, wired for either layout.
     void wireNaturezaImpostos();
+    /// The apportionment table's edit, lookup and apply button, wired for either layout.
+    void wireTabelaRateio();
 
     /// The nature typed in Edit1: exists, suits the states, its name in Label32, the tax lines
     /// again. A refusal keeps the focus in Edit1 (and, where the policy says so, marks

@@ -24,6 +24,9 @@
 #include <shell/U_NORVA.h>
 
 #include <QDate>
+#include <QFontMetrics>
+
+#include <algorithm>
 
 namespace osql = header::ordenssql;
 
@@ -41,15 +44,22 @@ void formata(db::Query &q, std::initializer_list<const char *> campos, const cha
             f->setDisplayFormat(QString::fromLatin1(formato));
 }
 
+// The classic lists are wide enough to show every title whole; the unified ones keep narrow
+// columns and scroll.
 ui::GridTableView *gradeDe(QWidget *parent, const char *name, db::DataSource *ds,
-                           std::initializer_list<std::pair<const char *, const char *>> colunas)
+                           std::initializer_list<std::pair<const char *, const char *>> colunas,
+                           bool titulosInteiros = false)
 {
     auto *g = new ui::GridTableView(parent, QString::fromLatin1(name));
     g->setReadOnly(true);
     g->setDataSource(ds);
-    for (const auto &[campo, titulo] : colunas)
+    const QFontMetrics medida(g->font());
+    for (const auto &[campo, titulo] : colunas) {
+        const QString texto = QString::fromUtf8(titulo);
+        const int largura = titulosInteiros ? std::max(60, medida.horizontalAdvance(texto) + 16) : 60;
         g->createColumn(QString::fromLatin1(name) + QString::fromLatin1(campo),
-                        QString::fromLatin1(campo), QString::fromUtf8(titulo), 60);
+                        QString::fromLatin1(campo), texto, largura);
+    }
     return g;
 }
 
@@ -64,7 +74,8 @@ void header::OrdersRoom::wireOrdens()
                       {{"ANO_ORDEM_COMPRA", "Ano"},
                        {"NUMERO_ORDEM_COMPRA", "Número"},
                        {"CODIGO_EMPENHO", "Conta Contábil"},
-                       {"PRAZO_PAGAMENTO", "Prazo Pagamento"}});
+                       {"PRAZO_PAGAMENTO", "Prazo Pagamento"}},
+                      classica);
     view_OC->setBounds(6, 42, classica ? 370 : 160, 70);
     // the grid's menu is the form's own (PopupMenu2)
     TF_DetailGrid2 &form = editor();

@@ -352,8 +352,6 @@ void header::PartiesRoom::habilitaPropriedadeRural(bool visible)
 
 void header::PartiesRoom::sugereTransportadora()
 {
-    if (policy().neutral(Routine::sugereTransportadora))
-        return;
     if (campo("CODIGO_MODELO_DOCUMENTO").asString() != QLatin1String("57") ||
         !tbsTransporte->tabVisible())
         return;
@@ -479,8 +477,6 @@ void header::PartiesRoom::DBEdit13Exit()
 
 void header::PartiesRoom::DBEdit17Exit()
 {
-    if (policy().neutral(Routine::DBEdit17Exit))
-        return;
     if (!emEdicaoOuInsercao())
         return;
     db::Field &codigo = campo("CODIGO_MODALIDADE_TRANSPORTE");
@@ -518,13 +514,26 @@ QVariant header::entidadeDoFornecedor(db::Database &db, const QVariant &codigo)
         .value(QStringLiteral("id_entidade"));
 }
 
+QVariant header::entidadeDaRecepcao(db::Database &db, const GenerationPolicy &policy,
+                                    const QVariant &fornecedor, const QVariant &cliente)
+{
+    if (!policy.receptionFallsBackToCustomer() || fornecedor.toDouble() > 0)
+        return entidadeDoFornecedor(db, fornecedor);
+    return db
+        .optionalRow(QString::fromUtf8(partessql::IdEntidadeCliente),
+                     {{QStringLiteral("codigo"), cliente}})
+        .value_or(QVariantMap())
+        .value(QStringLiteral("id_entidade"));
+}
+
 void header::PartiesRoom::DBEdit16Exit()
 {
     db::Field &recepcao = campo("ID_RECEPCAO_PRODUTO");
     if (vazio(recepcao))
         return;
     db::Database &db = documento()->database();
-    const QVariant entidade = entidadeDoFornecedor(db, campo("CODIGO_FORNECEDOR").value());
+    const QVariant entidade = entidadeDaRecepcao(db, policy(), campo("CODIGO_FORNECEDOR").value(),
+                                                 campo("CODIGO_CLIENTE").value());
     const bool trocada = recepcao.value() != recepcao.oldValue();
     const bool checaUso = inserting() || (editing() && trocada);
     const std::optional<QVariantMap> r =
@@ -664,4 +673,14 @@ void header::PartiesRoom::wireIdentificacao()
     header::aoSair(DBEdit11, [this] { DBEdit11Exit(); });
     b_solicitante->onClick = [this] { b_solicitanteClick(); };
     header::teclaF3(DBEdit11, b_solicitante, [this] { b_solicitanteClick(); });
+}
+
+void header::PartiesRoom::wireTransportadora()
+{
+    header::aoSair(DBEdit13, [this] { DBEdit13Exit(); });
+    header::aoSair(DBEdit17, [this] { DBEdit17Exit(); });
+    b_transportadora->onClick = [this] { b_transportadoraClick(); };
+    header::teclaF3(DBEdit13, b_transportadora, [this] { b_transportadoraClick(); });
+    b_modalidade->onClick = [this] { b_modalidadeClick(); };
+    header::teclaF3(DBEdit17, b_modalidade, [this] { b_modalidadeClick(); });
 }

@@ -296,6 +296,16 @@ const char *const Cidade = R"sql(SELECT /*PRG #1754*/ C.DESCRICAO
 
 const char *const Propriedade = UfPropriedade;
 
+const char *const CodigoModalidadeTransporte =
+    R"sql(SELECT /*PRG #1754*/ M.CODIGO_MODALIDADE_TRANSPORTE
+  FROM NORVA_MAT.MODALIDADE_TRANSPORTE M
+ WHERE M.ID_MODALIDADE_TRANSPORTE = :id_modalidade_transporte)sql";
+
+const char *const PesquisaModelo =
+    R"sql(SELECT CODIGO "Código", DESCRICAO "Descrição"
+  FROM NORVA_FIS.MODELO_DOCUMENTO_EFD WHERE descricao like :wordsearch ESCAPE ''
+ ORDER BY 1)sql";
+
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
@@ -339,6 +349,8 @@ const std::vector<header::sql::Text> &allTexts()
         {"ConsultaChaveSefaz", ConsultaChaveSefaz},
         {"Indice", Indice},
         {"Cidade", Cidade},
+        {"CodigoModalidadeTransporte", CodigoModalidadeTransporte},
+        {"PesquisaModelo", PesquisaModelo},
     };
     return texts;
 }

@@ -94,6 +94,10 @@ extern const char *const ConsultaChaveSefaz;
 extern const char *const Indice;
 extern const char *const Cidade;
 extern const char *const Propriedade;
+/// The text code of the transport modality :id_modalidade_transporte.
+extern const char *const CodigoModalidadeTransporte;
+/// The models of the model lookup: "Código", "Descrição" (word search on the description).
+extern const char *const PesquisaModelo;
 
 /// Every text above, for the check that each prepares.
 const std::vector<header::sql::Text> &allTexts();

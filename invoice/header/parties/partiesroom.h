@@ -55,6 +55,8 @@ public:
     /// Both headers' company, party and requester edits and their lookup buttons (F3 clicks the
     /// button while it is enabled).
     void wireIdentificacao();
+    /// Both headers' carrier and transport-modality edits and their lookups.
+    void wireTransportadora();
 
 private:
     /// The inactive party's message (text), the focus back in the code edit, then db::Abort.
@@ -64,5 +66,9 @@ private:
 /// The entity (ID_ENTIDADE) of supplier codigo, Null when none; the reception's checks and its
 /// lookup match receptions by it.
 QVariant entidadeDoFornecedor(db::Database &db, const QVariant &codigo);
+/// The entity a reception of the document belongs to: its supplier's or, where the policy says
+/// so, its customer's when the supplier code is 0 or less.
+QVariant entidadeDaRecepcao(db::Database &db, const GenerationPolicy &policy,
+                            const QVariant &fornecedor, const QVariant &cliente);
 
 } // namespace header

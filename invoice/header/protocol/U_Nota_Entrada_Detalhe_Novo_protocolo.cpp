@@ -1,5 +1,5 @@
-// The payment protocol of a closed document: one block per payable title, two to an A4 page,
-// shown in the preview.
+// The payment protocol of a closed document: one block per payable title, two or three to an A4
+// page by the generation, shown in the preview.
 
 #include "protocolroom.h"
 
@@ -72,7 +72,23 @@ struct header::ProtocolRoom::Protocolo
 namespace {
 
 constexpr double kLinha = 20;
-constexpr double kBloco = 520; // two blocks fill the A4 page inside its margins
+
+/// Where the rows of one title's block stand, by how many blocks share an A4 page.
+struct Geometria
+{
+    double margem; // of every side, in millimetres
+    double bloco;  // the band's height
+    double titulo; // the title's height
+    double vencimento, cnpj, fornecedor, linhaFornecedor, emissao, numero, nota, categoria, boleto,
+        vendedor, banco, observacoes, memo, alturaMemo, assinaturas, alturaAssinaturas, corte;
+};
+
+// Two blocks fill the page inside 10 mm margins.
+constexpr Geometria kDuas{10,  520, 26,  36,  66,  86,  20, 176, 196, 222,
+                          242, 262, 288, 308, 334, 354, 48, 412, 80,  504};
+// Three blocks of about 94 mm inside 6.35 mm margins: rows closer, memo and signatures lower.
+constexpr Geometria kTres{6.35, 356, 22,  24,  44,  61,  17, 132, 149, 168,
+                          185,  202, 220, 237, 256, 271, 30, 304, 40,  346};
 
 report::Label *rotulo(report::Band *band, const char *name, const QString &caption, double left,
                       double top, double width)
@@ -99,8 +115,13 @@ void header::ProtocolRoom::buildProtocolo()
 {
     m_protocolo = std::make_shared<Protocolo>();
     Protocolo &p = *m_protocolo;
+    const Geometria &g = policy().protocolBlocksPerPage() == 3 ? kTres : kDuas;
+    // code and name in one text, or apart
+    const bool texto = policy().protocolPartyAsText();
     ppProtocolo = new report::Report(headerForm(), QStringLiteral("ppProtocolo"));
     ppProtocolo->setOrientation(report::Orientation::Portrait);
+    report::PageFrame &frame = ppProtocolo->frame();
+    frame.leftMargin = frame.topMargin = frame.rightMargin = frame.bottomMargin = g.margem;
     ppProtocolo->setDataSet(Q_Protocolo);
     ppProtocolo->setPrintIfEmpty(false);
     ppProtocolo->setReportTitle(QStringLiteral("Protocolo de Pagamento"));
@@ -109,79 +130,89 @@ void header::ProtocolRoom::buildProtocolo()
     auto *b =
         new report::Band(ppProtocolo, report::BandKind::Detail, QStringLiteral("ppDetailBand1"));
     p.ppDetailBand1 = b;
-    b->setHeight(kBloco);
+    b->setHeight(g.bloco);
     b->beforePrint = [this](report::Band &, bool &print) { ppDetailBand1BeforePrint(print); };
     const QString data = QStringLiteral("dd/mm/yyyy");
     const QString valor = QStringLiteral("#,##0.00");
 
     auto *titulo = new report::Label(b, QStringLiteral("ppLabelTitulo"),
                                      QStringLiteral("Protocolo de Pagamento"));
-    titulo->setBounds(0, 0, b->width(), 26);
+    titulo->setBounds(0, 0, b->width(), g.titulo);
     titulo->setAlignment(Qt::AlignHCenter);
     titulo->setFontSize(14);
     titulo->setFontBold(true);
 
-    rotulo(b, "ppLabelVencimento", QStringLiteral("Vencimento:"), 0, 36, 90);
-    dado(b, "DATA_VENCIMENTO", 92, 36, 100, data);
-    rotulo(b, "ppLabelChave", QStringLiteral("Chave:"), 240, 36, 50);
-    dado(b, "CHAVE", 292, 36, 120);
-    auto *v = dado(b, "VALOR", 520, 36, b->width() - 520, valor);
+    rotulo(b, "ppLabelVencimento", QStringLiteral("Vencimento:"), 0, g.vencimento, 90);
+    dado(b, "DATA_VENCIMENTO", 92, g.vencimento, 100, data);
+    rotulo(b, "ppLabelChave", QStringLiteral("Chave:"), 240, g.vencimento, 50);
+    dado(b, "CHAVE", 292, g.vencimento, 120);
+    auto *v = dado(b, "VALOR", 520, g.vencimento, b->width() - 520, valor);
     v->setAlignment(Qt::AlignRight);
     v->setFontBold(true);
 
-    rotulo(b, "ppLabelCNPJ", QStringLiteral("CNPJ:"), 0, 66, 90);
-    dado(b, "CNPJ", 92, 66, 200);
-    rotulo(b, "ppLabelFornecedor", QStringLiteral("Fornecedor:"), 0, 86, 90);
-    dado(b, "CODIGO_FORNECEDOR", 92, 86, 60);
-    dado(b, "RAZAO_SOCIAL", 156, 86, b->width() - 156);
-    dado(b, "NOME_FANTASIA", 156, 106, b->width() - 156);
-    dado(b, "ENDERECO1", 156, 126, b->width() - 156);
-    dado(b, "ENDERECO2", 156, 146, b->width() - 156);
+    rotulo(b, "ppLabelCNPJ", QStringLiteral("CNPJ:"), 0, g.cnpj, 90);
+    dado(b, "CNPJ", 92, g.cnpj, 200);
+    rotulo(b, "ppLabelFornecedor", QStringLiteral("Fornecedor:"), 0, g.fornecedor, 90);
+    if (texto) {
+        dado(b, "RAZAO_SOCIAL_FORNECEDOR", 92, g.fornecedor, b->width() - 92);
+    } else {
+        dado(b, "CODIGO_FORNECEDOR", 92, g.fornecedor, 60);
+        dado(b, "RAZAO_SOCIAL", 156, g.fornecedor, b->width() - 156);
+    }
+    const double nomes = texto ? 92 : 156;
+    const char *const linhas[] = {"NOME_FANTASIA", texto ? "ENDERECO_FORNECEDOR1" : "ENDERECO1",
+                                  texto ? "ENDERECO_FORNECEDOR2" : "ENDERECO2"};
+    for (int i = 0; i < 3; ++i)
+        dado(b, linhas[i], nomes, g.fornecedor + (i + 1) * g.linhaFornecedor, b->width() - nomes);
 
-    rotulo(b, "ppLabelEmissao", QStringLiteral("Emissão:"), 0, 176, 90);
-    dado(b, "DATA_EMISSAO", 92, 176, 100, data);
-    rotulo(b, "ppLabelEmpresa", QStringLiteral("Empresa:"), 200, 176, 70);
-    dado(b, "CODIGO_EMPRESA", 272, 176, 50);
-    rotulo(b, "ppLabelEmpresaLocal", QStringLiteral("Empresa Local"), 330, 176, 110);
-    dado(b, "CODIGO_EMPRESA_LOCAL", 442, 176, 50);
-    rotulo(b, "ppLabelBanco", QStringLiteral("Banco:"), 520, 176, 50);
-    dado(b, "CODIGO_BANCO", 572, 176, 60);
+    rotulo(b, "ppLabelEmissao", QStringLiteral("Emissão:"), 0, g.emissao, 90);
+    dado(b, "DATA_EMISSAO", 92, g.emissao, 100, data);
+    rotulo(b, "ppLabelEmpresa", QStringLiteral("Empresa:"), 200, g.emissao, 70);
+    dado(b, "CODIGO_EMPRESA", 272, g.emissao, 50);
+    rotulo(b, "ppLabelEmpresaLocal", QStringLiteral("Empresa Local"), 330, g.emissao, 110);
+    dado(b, "CODIGO_EMPRESA_LOCAL", 442, g.emissao, 50);
+    rotulo(b, "ppLabelBanco", QStringLiteral("Banco:"), 520, g.emissao, 50);
+    dado(b, "CODIGO_BANCO", 572, g.emissao, 60);
 
     p.titulo = new NumeroTitulo(b, QStringLiteral("ppDBTextTitulo"));
-    p.titulo->setBounds(92, 196, 200, kLinha);
+    p.titulo->setBounds(92, g.numero, 200, kLinha);
     p.titulo->setFontBold(true);
-    dado(b, "ESPECIE_TITULO", 300, 196, 250);
-    dado(b, "CODIGO_ESPECIE", 560, 196, 60);
+    dado(b, "ESPECIE_TITULO", 300, g.numero, 250);
+    dado(b, "CODIGO_ESPECIE", 560, g.numero, 60);
 
-    rotulo(b, "ppLabelNotaEntrada", QStringLiteral("Nota Entrada:"), 0, 222, 90);
-    dado(b, "ESPECIE", 92, 222, 50);
-    p.notaEntrada = dado(b, "NOTA_ENTRADA", 146, 222, 150);
-    rotulo(b, "ppLabelDataEntrada", QStringLiteral("Data Entrada:"), 330, 222, 100);
-    dado(b, "DATA_ENTRADA", 432, 222, 100, data);
-    rotulo(b, "ppLabelCategoria", QStringLiteral("Categoria:"), 0, 242, 90);
-    dado(b, "SEQUENCIAL_CATEGORIA_ENTRADA", 92, 242, 50);
-    dado(b, "CATEGORIA", 146, 242, 180);
-    rotulo(b, "ppLabelValorNota", QStringLiteral("Valor Nota:"), 330, 242, 100);
-    dado(b, "VALOR_TOTAL", 432, 242, 100, valor);
-    rotulo(b, "ppLabelBoleto", QStringLiteral("Número Boleto:"), 0, 262, 110);
-    dado(b, "NUMERO_TITULO_BANCO", 112, 262, 250);
+    rotulo(b, "ppLabelNotaEntrada", QStringLiteral("Nota Entrada:"), 0, g.nota, 90);
+    dado(b, "ESPECIE", 92, g.nota, 50);
+    p.notaEntrada = dado(b, "NOTA_ENTRADA", 146, g.nota, 150);
+    rotulo(b, "ppLabelDataEntrada", QStringLiteral("Data Entrada:"), 330, g.nota, 100);
+    dado(b, "DATA_ENTRADA", 432, g.nota, 100, data);
+    rotulo(b, "ppLabelCategoria", QStringLiteral("Categoria:"), 0, g.categoria, 90);
+    if (texto) {
+        dado(b, "CATEGORIA_NOTA", 92, g.categoria, 234);
+    } else {
+        dado(b, "SEQUENCIAL_CATEGORIA_ENTRADA", 92, g.categoria, 50);
+        dado(b, "CATEGORIA", 146, g.categoria, 180);
+    }
+    rotulo(b, "ppLabelValorNota", QStringLiteral("Valor Nota:"), 330, g.categoria, 100);
+    dado(b, "VALOR_TOTAL", 432, g.categoria, 100, valor);
+    rotulo(b, "ppLabelBoleto", QStringLiteral("Número Boleto:"), 0, g.boleto, 110);
+    dado(b, "NUMERO_TITULO_BANCO", 112, g.boleto, 250);
 
-    p.vendedor << rotulo(b, "ppLabelVendedor", QStringLiteral("Vendedor:"), 0, 288, 90)
-               << dado(b, "NOME_VENDEDOR_FAV", 92, 288, b->width() - 92);
-    p.banco << rotulo(b, "ppLabelBancoFav", QStringLiteral("Banco:"), 0, 308, 50)
-            << dado(b, "BANCO_FAV", 52, 308, 250)
-            << rotulo(b, "ppLabelAgencia", QStringLiteral("Agência:"), 310, 308, 60)
-            << dado(b, "AGENCIA_FAV", 372, 308, 60)
-            << rotulo(b, "ppLabelDigitoAgencia", QStringLiteral("Dígito:"), 436, 308, 50)
-            << dado(b, "DIGITO_AGENCIA_FAV", 488, 308, 20)
-            << rotulo(b, "ppLabelConta", QStringLiteral("Conta:"), 512, 308, 50)
-            << dado(b, "CONTA_FAV", 564, 308, 80)
-            << rotulo(b, "ppLabelDigitoConta", QStringLiteral("Dígito:"), 648, 308, 50)
-            << dado(b, "DIGITO_CONTA_FAV", 700, 308, b->width() - 700);
+    p.vendedor << rotulo(b, "ppLabelVendedor", QStringLiteral("Vendedor:"), 0, g.vendedor, 90)
+               << dado(b, "NOME_VENDEDOR_FAV", 92, g.vendedor, b->width() - 92);
+    p.banco << rotulo(b, "ppLabelBancoFav", QStringLiteral("Banco:"), 0, g.banco, 50)
+            << dado(b, "BANCO_FAV", 52, g.banco, 250)
+            << rotulo(b, "ppLabelAgencia", QStringLiteral("Agência:"), 310, g.banco, 60)
+            << dado(b, "AGENCIA_FAV", 372, g.banco, 60)
+            << rotulo(b, "ppLabelDigitoAgencia", QStringLiteral("Dígito:"), 436, g.banco, 50)
+            << dado(b, "DIGITO_AGENCIA_FAV", 488, g.banco, 20)
+            << rotulo(b, "ppLabelConta", QStringLiteral("Conta:"), 512, g.banco, 50)
+            << dado(b, "CONTA_FAV", 564, g.banco, 80)
+            << rotulo(b, "ppLabelDigitoConta", QStringLiteral("Dígito:"), 648, g.banco, 50)
+            << dado(b, "DIGITO_CONTA_FAV", 700, g.banco, b->width() - 700);
 
-    rotulo(b, "ppLabelObservacoes", QStringLiteral("Observações"), 0, 334, 120);
-    auto *obs = dado(b, "OBSERVACAO", 0, 354, b->width());
-    obs->setHeight(48); // fixed: the blocks keep two to a page
+    rotulo(b, "ppLabelObservacoes", QStringLiteral("Observações"), 0, g.observacoes, 120);
+    auto *obs = dado(b, "OBSERVACAO", 0, g.memo, b->width());
+    obs->setHeight(g.alturaMemo); // fixed: the blocks keep their number to a page
     obs->setWordWrap(true);
 
     const double caixa = (b->width() - 2 * 14) / 3;
@@ -194,14 +225,14 @@ void header::ProtocolRoom::buildProtocolo()
         const double left = i * (caixa + 14);
         auto *r = new report::Shape(b, QString::fromLatin1(assinaturas[i][0]),
                                     report::ShapeKind::Rectangle);
-        r->setBounds(left, 412, caixa, 80);
+        r->setBounds(left, g.assinaturas, caixa, g.alturaAssinaturas);
         auto *l = new report::Label(b, QStringLiteral("ppLabel%1").arg(i + 1),
                                     QString::fromUtf8(assinaturas[i][1]));
-        l->setBounds(left, 470, caixa, kLinha);
+        l->setBounds(left, g.assinaturas + g.alturaAssinaturas - 22, caixa, kLinha);
         l->setAlignment(Qt::AlignHCenter);
     }
     p.ppLine1 = new report::Shape(b, QStringLiteral("ppLine1"), report::ShapeKind::HorizontalLine);
-    p.ppLine1->setBounds(0, 504, b->width(), 8);
+    p.ppLine1->setBounds(0, g.corte, b->width(), 8);
 }
 
 void header::ProtocolRoom::ppProtocoloBeforePrint()
@@ -227,10 +258,11 @@ void header::ProtocolRoom::ppDetailBand1BeforePrint(bool &)
     Protocolo &p = *m_protocolo;
     // modulo: a layout that counts pages first runs the rows twice
     const int linha = p.linha++ % std::max(1, Q_Protocolo->rowCount());
-    // The band is fixed in height, so the blocks of a page are known from the row.
-    const int porPagina =
-        std::max(1, int(std::floor(ppProtocolo->frame().contentRect().height() / kBloco)));
-    p.ppLine1->setEnabled(linha % porPagina + 1 != 2);
+    // The band is fixed in height, so the blocks of a page are known from the row: the last of
+    // a page goes without the line.
+    const int porPagina = std::max(1, int(std::floor(ppProtocolo->frame().contentRect().height() /
+                                                     p.ppDetailBand1->height())));
+    p.ppLine1->setEnabled(linha % porPagina + 1 != porPagina);
     const auto preenchido = [&](const char *field) {
         const db::Field *f = Q_Protocolo->findField(QString::fromLatin1(field));
         return f && !Q_Protocolo->valueAt(linha, f->index()).toString().isEmpty();

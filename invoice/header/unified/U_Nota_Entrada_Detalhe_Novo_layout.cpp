@@ -114,8 +114,10 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopLeft()
     imgChaveInvalidaSefaz = place<ui::Image>(Panel25, "imgChaveInvalidaSefaz", 334, 14, 20, 20);
     SBConsultaSEFAZ = button(Panel25, "SBConsultaSEFAZ", "?", 356, 13);
     SBSinconizaSEFAZ = button(Panel25, "SBSinconizaSEFAZ", "S", 382, 13);
-    LblResultadoSefaz = labelAt(Panel25, "LblResultadoSefaz", "", 408, 16);
-    LblResultadoSefaz->setWidth(32);
+    // beside the key's title: the middleware's answer is a sentence, wider than the space
+    // right of the buttons
+    LblResultadoSefaz = labelAt(Panel25, "LblResultadoSefaz", "", 100, 0);
+    LblResultadoSefaz->setWidth(330);
     labelAt(p, "Label31", "Moeda", 450, 118);
     DBEdit31 = bound<ui::DBEdit>(p, "DBEdit31", ds, "CODIGO_INDICE", 450, 132, 40);
     b_moeda = button(p, "b_moeda", "...", 492, 131);

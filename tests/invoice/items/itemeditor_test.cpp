@@ -81,7 +81,9 @@ TEST_F(ItemEditor, NoteDiscountFollowsTheDiscountsOfTheOtherStoredItems)
         {"the sum written after an item post", 1, 0, 0, "S", false, 7.5},
         {"the sum of the others plus the given value", 1, 101, 1.25, "S", false, 3.75},
         {"a deleted item's discount taken off", 1, 0, -5, "S", false, 2.5},
-        {"the given value alone when no other item has one", 2, 201, 4, "S", true, 4},
+        {"the given value alone when no other item has one", 2, 201, 4, "S", false, 4},
+        {"the only discounted item deleted: its discount taken off", 2, 0, -9, "S", true, 0},
+        {"the only discounted item back to 0", 2, 201, 0, "S", true, 0},
         {"nothing to add up: the given value alone", 3, 0, 0, "S", true, 0},
         {"a new document has no stored items", 0, 0, 0, "N", true, 0},
     };
@@ -114,7 +116,13 @@ TEST_F(ItemEditor, NoteDiscountFollowsTheDiscountsOfTheOtherStoredItems)
 
 TEST_F(ItemEditor, EditsTheHeadersItemRowAndSavesIt)
 {
+    // a price the discount fits in
+    tests::adminExec(
+        QStringLiteral("UPDATE norva_mat.item_entrada SET quantidade_conversao = 1, "
+                       "valor_unitario_item = 10 WHERE sequencial_item_entrada = 102"));
     m_header->openDocument(1);
+    // in edit, as the header keeps it: the item's discount writes the document's
+    m_header->Q_Nota_Entrada->edit();
     db::Query &items = *m_header->Q_Item_Entrada;
     ASSERT_TRUE(items.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 102.0));
     TF_Nota_Entrada_Detalhe_Item_Novo *e = m_editor.get();
@@ -131,6 +139,10 @@ TEST_F(ItemEditor, EditsTheHeadersItemRowAndSavesIt)
                          .toDouble(),
                      3.75);
     EXPECT_FALSE(items.updatesPending());
+    // the other items' 5 and the typed 3.75, in the row the header's save stores
+    EXPECT_DOUBLE_EQ(m_header->Q_Nota_Entrada->fieldByName(QStringLiteral("DESCONTOS")).asFloat(),
+                     8.75);
+    m_header->Q_Nota_Entrada->cancel();
 }
 
 } // namespace

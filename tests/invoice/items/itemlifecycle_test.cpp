@@ -285,12 +285,32 @@ TEST_F(ItemLifecycle, TheCloseQuestionSavesDiscardsOrStays)
                                         "objeto_custo_item_nota_entrada = %1 WHERE "
                                         "sequencial_categoria_entrada = 1")
                              .arg(c.item == Item::StoredPerItem ? 1 : 0));
+        // no document discount left by the case before (a saved item discount makes it)
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET descontos = 0 WHERE "
+                                        "sequencial_nota_entrada = 1"));
+        // a purchase quantity, so that the discount typed fits in the item's price, and the
+        // products' total the document's discount is taken from
+        if (c.item == Item::Stored)
+            tests::adminExec(QStringLiteral(
+                "UPDATE norva_mat.item_entrada SET quantidade_conversao = quantidade WHERE "
+                "sequencial_item_entrada = 950; UPDATE norva_mat.nota_entrada SET "
+                "total_produtos = 125 WHERE sequencial_nota_entrada = 1"));
         bool wasOpen = false;
         State state = State::Inactive;
         QString material = QStringLiteral("not cancelled");
         in(c.classic, c.item == Item::New ? 0 : 950, [&](items::ItemEditor &editor, db::Query &q) {
-            if (c.item != Item::New)
+            if (c.item == Item::StoredPerItem) {
+                // the freight: a discount value would move the document's discount, which the
+                // distribution of a discarded item is then checked against
+                retype(editor.findChild<QWidget *>(QStringLiteral("DBEdit46")),
+                       QStringLiteral("2"));
+            } else if (c.item != Item::New) {
+                // the document in edit, as the classic header keeps it while its items are
+                // edited: the discount value writes the document's
+                if (m_classicHeader)
+                    m_classicHeader->Q_Nota_Entrada->edit();
                 retype(editor.DBEdit17, QStringLiteral("3,75"));
+            }
             if (m_classicHeader)
                 m_classicHeader->aceitaRateio = false;
             auto kept = q.beforeCancel;

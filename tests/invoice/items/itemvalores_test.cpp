@@ -134,6 +134,8 @@ protected:
     {
         items::ItemEditor &e = editor(classic);
         m_header->openDocument(document);
+        // in edit, as the header keeps it while its items are edited
+        m_header->Q_Nota_Entrada->edit();
         db::Query &q = *m_header->Q_Item_Entrada;
         ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), item));
         duringModal([&] { e.AlteraRegistro(&q); }, {[&] {
@@ -143,6 +145,7 @@ protected:
                         q.cancelUpdates();
                         click(e.B_Sair);
                     }});
+        m_header->Q_Nota_Entrada->cancel();
     }
 
     /// The columns as "NAME=text" (texts as the fields write them, pt_BR).
@@ -253,8 +256,8 @@ TEST_F(ItemValores, TypedValuesMakeTheStockQuantityAndTheTotals)
          .columns = "VALOR_MERCADORIA VALOR_TOTAL",
          .expected = "VALOR_MERCADORIA=9,667 VALOR_TOTAL=9,667"},
         {.name = "a discount of 50 on 4 x 10: warned, zeroed, the total kept",
-         .row = "valor_unitario_item = 10, valor_mercadoria = 10",
-         .typed = {{"DBEdit17", "50"}, {"DBEdit13", "4"}},
+         .row = "valor_unitario_item = 10, valor_mercadoria = 10, valor_desconto_item = 50",
+         .typed = {{"DBEdit13", "4"}},
          .columns = "VALOR_DESCONTO_ITEM VALOR_MERCADORIA",
          .expected = "VALOR_DESCONTO_ITEM=0 VALOR_MERCADORIA=40",
          .warning = "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.",

@@ -1545,10 +1545,10 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
          "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
          "batches hidden | memo off menu | remittance hidden | warehouse off menu | "
          "distribution hidden | use C | relief on 4 2"},
-        {"the same product directly applied", Generation::Unified,
+        {"the same item, a material directly applied", Generation::Unified,
          "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
          "prev_possui_contribuicao = 0, aplicacao_direta = 1 WHERE sequencial_item_entrada = 950; "
-         "UPDATE norva_mat.material SET tipo_material = 'P' WHERE codigo_material = 501",
+         "UPDATE norva_mat.material SET tipo_material = 'M' WHERE codigo_material = 501",
          "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
          "batches hidden | memo off menu | remittance hidden | warehouse off menu | "
          "distribution shown | use C | relief off 0 0"},

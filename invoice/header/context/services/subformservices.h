@@ -236,8 +236,9 @@ public:
     ui::DBEdit *DBEdit64 = nullptr; // IOF
 
     /// Sums the discounts of the document's stored items other than sequencial_item_entrada
-    /// (all of them for 0): the header's DBEdit8 is enabled (white) only when the sum is 0;
-    /// gravar_valor "S" writes the sum plus desconto_item into the document's DESCONTOS.
+    /// (all of them for 0): the header's DBEdit8 is enabled (white) only when that sum plus
+    /// desconto_item is 0; gravar_valor "S" writes the sum plus desconto_item into the
+    /// document's DESCONTOS.
     virtual bool configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
                                          const QString &gravar_valor) = 0;
     /// The CFOP's exit: loads what depends on it; may refuse it with its own message.

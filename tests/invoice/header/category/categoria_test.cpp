@@ -53,6 +53,14 @@ VALUES (20, 'Devolução numerada', 0, 1, 1, 1, 0, 0, 0, NULL, NULL, NULL, 0),
        (25, 'Frete CT-e', 0, 1, 0, 0, 0, 0, 0, 2, 'C', 1, 0),
        (26, 'Complemento', 0, 1, 0, 0, 0, 0, 0, NULL, NULL, NULL, 1),
        (27, 'Compra sem ordem', 0, 1, 0, 0, 0, 0, 0, NULL, NULL, NULL, 0);
+-- A modality whose code is no longer its id, and a CT-e category that defaults to it.
+DELETE FROM norva_mat.modalidade_transporte WHERE id_modalidade_transporte = 6902;
+INSERT INTO norva_mat.modalidade_transporte (id_modalidade_transporte, codigo_modalidade_transporte, descricao_modalidade_transp, utiliza_placa)
+VALUES (6902, 'AQ', 'AQUAVIARIO', 0);
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, ativa,
+       imprime_nota_devolucao, devolucao, credito_icms_ativo_permanente, solicitar_boletim_ocorrencia,
+       exige_ordem_compra_animais, id_modelo_documento_efd, tipo_frete, id_modalidade_transporte, nota_complemento)
+VALUES (6901, 'Frete aquaviário', 0, 1, 0, 0, 0, 0, 0, 2, NULL, 6902, 0);
 UPDATE norva_mat.categoria_nota_entrada SET obrigatorio_ordem_compra = 0 WHERE sequencial_categoria_entrada = 27;
 )SQL";
 
@@ -125,6 +133,8 @@ protected:
     /// The transport tab's fields after a freight category and an import one, in the header of
     /// generation.
     void transportTabOfTheCategory(browse::Generation generation);
+    /// The category's transport modality on a new CT-e, in the header of generation.
+    void modalityOfTheCategory(browse::Generation generation);
     /// The payables' buttons after a fixed-asset category and another, in the header of
     /// generation.
     void payablesComeBackWithoutTheCredit(browse::Generation generation);
@@ -306,6 +316,35 @@ TEST_F(Categoria, ModelFromCteTo55AndBack)
         EXPECT_EQ(text("TIPO_FRETE"), QStringLiteral("C"));
         EXPECT_EQ(text("CODIGO_MODALIDADE_TRANSPORTE"), QStringLiteral("1"));
     }});
+}
+
+// A CT-e category's transport modality is written as the modality's code, which the modality
+// exit then finds (the category holds the modality's id, and the two differ).
+void Categoria::modalityOfTheCategory(browse::Generation generation)
+{
+    listCompany(1, generation);
+    header::HeaderBase *h = generation == browse::Generation::Classic
+                                ? static_cast<header::HeaderBase *>(classic)
+                                : static_cast<header::HeaderBase *>(e);
+    onNew({[&] {
+        type(h->DBEdit28, QStringLiteral("6901"));
+        EXPECT_TRUE(h->tbsTransporte->tabVisible());
+        EXPECT_EQ(text("CODIGO_MODALIDADE_TRANSPORTE"), QStringLiteral("AQ"));
+        EXPECT_EQ(text("ID_MODALIDADE_TRANSPORTE"), QStringLiteral("6902"));
+        EXPECT_EQ(text("DESCRICAO_MODALIDADE_TRANSP"), QStringLiteral("AQUAVIARIO"));
+        EXPECT_EQ(m_data->notaEntrada().state(), db::DataSetState::Insert);
+    }});
+    dialogs().verifyAllShown();
+}
+
+TEST_F(Categoria, ModalityOfTheCategoryIsWrittenAsItsCode)
+{
+    modalityOfTheCategory(browse::Generation::Unified);
+}
+
+TEST_F(Categoria, ModalityOfTheCategoryIsWrittenAsItsCodeOnTheClassicHeader)
+{
+    modalityOfTheCategory(browse::Generation::Classic);
 }
 
 // The complement's origin number typed after the category stays when the category edit is left

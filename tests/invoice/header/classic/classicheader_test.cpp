@@ -274,8 +274,12 @@ TEST_F(ClassicSubForms, CreatedOnceInTheirOrderAndReleasedInThatOrder)
     // two documents shown, none made again
     for (const double key : {1.0, 4.0}) {
         ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key));
-        ui::test::duringModal([this] { classic->AlteraRegistro(&m_data->notaEntrada()); },
-                              {[this] { ui::test::click(classic->B_Sair); }});
+        ui::test::duringModal([this] { classic->AlteraRegistro(&m_data->notaEntrada()); }, {[this] {
+                                  // the fixture's totals do not add up to its total, which
+                                  // leaving the data panel computes again
+                                  classic->MainTable->cancel();
+                                  ui::test::click(classic->B_Sair);
+                              }});
     }
     EXPECT_EQ(made.size(), order.size());
 

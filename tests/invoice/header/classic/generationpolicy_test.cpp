@@ -76,8 +76,11 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         {"itemHasIcmsRelief", [](auto &p) { return yesNo(p.itemHasIcmsRelief()); }, "yes", "no"},
         {"itemPostSkipsTicksAndIncomplete",
          [](auto &p) { return yesNo(p.itemPostSkipsTicksAndIncomplete()); }, "yes", "no"},
-        {"modelExitSetsTabsAndSeries",
-         [](auto &p) { return yesNo(p.modelExitSetsTabsAndSeries()); }, "yes", "no"},
+        {"transportLocksEachDefault", [](auto &p) { return yesNo(p.transportLocksEachDefault()); },
+         "no", "yes"},
+        {"seriesRefusedBeforeTheServer",
+         [](auto &p) { return yesNo(p.seriesRefusedBeforeTheServer()); }, "yes", "no"},
+        {"modelHasLookup", [](auto &p) { return yesNo(p.modelHasLookup()); }, "no", "yes"},
         {"modelRefusalTab", [](auto &p) { return p.modelRefusalTab(); }, "", "TabSheetDados"},
         {"importLocksWhileInserting", [](auto &p) { return yesNo(p.importLocksWhileInserting()); },
          "no", "yes"},
@@ -191,6 +194,18 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         {"taxUpdateAfterEveryRemoval",
          [](auto &p) { return yesNo(p.taxUpdateAfterEveryRemoval()); }, "no", "yes"},
         {"retainedTaxLineBreak", [](auto &p) { return p.retainedTaxLineBreak(); }, "\n", "\r"},
+        // the reception link and the payment protocol
+        {"receptionFallsBackToCustomer",
+         [](auto &p) { return yesNo(p.receptionFallsBackToCustomer()); }, "no", "yes"},
+        {"protocolBlocksPerPage",
+         [](auto &p) { return QString::number(p.protocolBlocksPerPage()); }, "2", "3"},
+        {"protocolPartyAsText", [](auto &p) { return yesNo(p.protocolPartyAsText()); }, "no",
+         "yes"},
+        // the cost distribution
+        {"costGroupSizedByLines", [](auto &p) { return yesNo(p.costGroupSizedByLines()); }, "yes",
+         "no"},
+        {"costGridSortsByTitle", [](auto &p) { return yesNo(p.costGridSortsByTitle()); }, "no",
+         "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -206,20 +221,13 @@ const struct NeutralRoutine
     const char *name;
     std::function<void(header::HeaderBase &)> call;
 } neutralRoutines[] = {
-    {Routine::sugereTransportadora, "sugereTransportadora",
-     [](auto &h) { h.sugereTransportadora(); }},
-    {Routine::DBEdit17Exit, "DBEdit17Exit", [](auto &h) { h.DBEdit17Exit(); }},
-    {Routine::configuraAbaTransporte, "configuraAbaTransporte",
-     [](auto &h) { h.configuraAbaTransporte(); }},
     {Routine::refazNotaDosItens, "refazNotaDosItens", [](auto &h) { h.refazNotaDosItens(); }},
     {Routine::atualizaDadosCustoMedioUnitario, "atualizaDadosCustoMedioUnitario",
      [](auto &h) { h.atualizaDadosCustoMedioUnitario(); }},
-    {Routine::configuraAbaEnergia, "configuraAbaEnergia", [](auto &h) { h.configuraAbaEnergia(); }},
     {Routine::colunasRecepcaoMaterial, "colunasRecepcaoMaterial",
      [](auto &h) { h.colunasRecepcaoMaterial(); }},
     {Routine::applyCommissionPanels, "applyCommissionPanels",
      [](auto &h) { h.applyCommissionPanels(); }},
-    {Routine::exibePlacaVeiculo, "exibePlacaVeiculo", [](auto &h) { h.exibePlacaVeiculo(true); }},
     {Routine::habilitaTelaAnalise, "habilitaTelaAnalise",
      [](auto &h) { h.habilitaTelaAnalise(false); }},
     {Routine::exibeHistoricoOrdemCompra, "exibeHistoricoOrdemCompra",
@@ -227,8 +235,6 @@ const struct NeutralRoutine
     {Routine::verificaRegraFinanceira, "verificaRegraFinanceira",
      [](auto &h) { h.verificaRegraFinanceira(); }},
     {Routine::edtParcelaExit, "edtParcelaExit", [](auto &h) { h.edtParcelaExit(); }},
-    {Routine::existemItensCompostos, "existemItensCompostos",
-     [](auto &h) { EXPECT_FALSE(h.existemItensCompostos()); }},
     {Routine::TabSheetConferenciaShow, "TabSheetConferenciaShow",
      [](auto &h) { h.TabSheetConferenciaShow(); }},
     {Routine::aplicaRegrasTitulosPagar, "aplicaRegrasTitulosPagar",
@@ -243,15 +249,6 @@ const struct NeutralRoutine
      [](auto &h) { EXPECT_FALSE(h.boletimPedidoCartao(1)); }},
     {Routine::marcaItens, "marcaItens",
      [](auto &h) { dynamic_cast<header::ItemsRoom &>(h).marcaItens(1); }},
-    {Routine::Q_ModalidadeFreteBeforeOpen, "Q_ModalidadeFreteBeforeOpen",
-     [](auto &h) {
-         db::Query q;
-         dynamic_cast<header::FreightRoom &>(h).Q_ModalidadeFreteBeforeOpen(q);
-     }},
-    {Routine::SpeedButton7Click, "SpeedButton7Click",
-     [](auto &h) { dynamic_cast<header::FreightRoom &>(h).SpeedButton7Click(); }},
-    {Routine::reabreDivergenciaRecepcaoFisica, "reabreDivergenciaRecepcaoFisica",
-     [](auto &h) { dynamic_cast<header::CloseRoom &>(h).reabreDivergenciaRecepcaoFisica(); }},
 };
 
 TEST(GenerationPolicy, RoutinesTheClassicHeaderLeavesNeutral)

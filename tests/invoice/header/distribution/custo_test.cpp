@@ -7,6 +7,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/context/services/subformservices.h>
 #include <invoice/header/distribution/distributionroom.h>
+#include <platform/db/column.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/control.h>
@@ -14,10 +15,17 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_scripteddialogs.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -89,9 +97,11 @@ protected:
                                                              UsuarioAtual().trimmed().toUpper()) +
                          more);
     }
-    header::CustoServices *linha() { return e->subForms()->custo(); }
+    /// The header of the generation listed.
+    header::HeaderRooms &h() { return rooms(); }
+    header::CustoServices *linha() { return h().subForms()->custo(); }
     TF_DetailGrid2 *editor() { return linha()->editor(); }
-    void abreCusto() { clickTab(e->TabSheetCusto); }
+    void abreCusto() { clickTab(h().TabSheetCusto); }
     /// Document 1's cost lines as "commitment/object/account/value/origin".
     QString lines()
     {
@@ -105,18 +115,23 @@ protected:
     /// Leaves the editor of a refused line without saving it.
     void leaveRefusedLine()
     {
-        EXPECT_EQ(e->Q_DistribuicaoCusto->state(), db::DataSetState::Insert);
+        EXPECT_EQ(h().Q_DistribuicaoCusto->state(), db::DataSetState::Insert);
         dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
                                 QStringLiteral("Dados alterados. Deseja gravar o registro?"));
         click(editor()->B_Sair);
     }
 };
 
+/// The cost distribution's cases on the header of each generation.
+class CustoDe : public Custo, public ::testing::WithParamInterface<browse::Generation>
+{
+};
+
 // A line is checked before it is written, in order: the user's right to the commitment and
 // object, the commitment's group, the typed account, and under the unified chart the line's
 // own account as the editor reads it. The document's commitment (530, without cost objects) is
 // not the line's: the unified refusal of an object nobody may use reads the line's account.
-TEST_F(Custo, LineChecksUnderEitherChart)
+TEST_P(CustoDe, LineChecksUnderEitherChart)
 {
     const struct
     {
@@ -175,11 +190,11 @@ TEST_F(Custo, LineChecksUnderEitherChart)
         fixture(QStringLiteral("UPDATE norva.config_norva SET plano_contas_unificado = %1;")
                     .arg(c.unificado) +
                 QString::fromUtf8(c.more));
-        listCompany(1);
+        listCompany(1, GetParam());
         alter(1, {[this] { abreCusto(); }},
-              {[this] { click(e->b_AdicionaCusto); },
+              {[this] { click(h().b_AdicionaCusto); },
                [&] {
-                   e->Q_DistribuicaoCusto->fieldByName(QStringLiteral("CODIGO_EMPENHO"))
+                   h().Q_DistribuicaoCusto->fieldByName(QStringLiteral("CODIGO_EMPENHO"))
                        .setValue(c.empenho);
                    if (c.objeto)
                        retype(linha()->DBEdit1, QString::fromUtf8(c.objeto));
@@ -200,7 +215,7 @@ TEST_F(Custo, LineChecksUnderEitherChart)
 
 // A new line proposes the whole balance; a fully distributed document takes no more, an
 // over-distributed one still does (with its negative balance), one of total 0 proposes 0.
-TEST_F(Custo, NewLineProposesTheBalance)
+TEST_P(CustoDe, NewLineProposesTheBalance)
 {
     const struct
     {
@@ -232,27 +247,27 @@ TEST_F(Custo, NewLineProposesTheBalance)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         fixture(QString::fromUtf8(c.more));
-        listCompany(1);
+        listCompany(1, GetParam());
         if (c.refusal) {
             alter(1, {[&] {
                       abreCusto();
                       dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
                                               QString::fromUtf8(c.refusal));
-                      click(e->b_AdicionaCusto);
+                      click(h().b_AdicionaCusto);
                       dialogs().verifyAllShown();
                   }});
             continue;
         }
         alter(1, {[this] { abreCusto(); }},
-              {[this] { click(e->b_AdicionaCusto); },
+              {[this] { click(h().b_AdicionaCusto); },
                [&] {
                    EXPECT_EQ(
                        QString::number(
-                           e->Q_DistribuicaoCusto->fieldByName(QStringLiteral("VALOR")).asFloat(),
+                           h().Q_DistribuicaoCusto->fieldByName(QStringLiteral("VALOR")).asFloat(),
                            'f', 2),
                        QString::fromUtf8(c.proposed));
                    EXPECT_EQ(
-                       e->Q_DistribuicaoCusto->fieldByName(QStringLiteral("ORIGEM")).asString(),
+                       h().Q_DistribuicaoCusto->fieldByName(QStringLiteral("ORIGEM")).asString(),
                        QStringLiteral("M"));
                    dialogs().expectMessage(
                        MessageKind::Confirmation, ModalResult::No,
@@ -266,7 +281,7 @@ TEST_F(Custo, NewLineProposesTheBalance)
 // under payment approval a user denied ALTERAR_DISTRIBUICAO is stopped by an approved or seen
 // title, whichever row of the payables is current (here the last, after the approved one), but
 // not by a forecast one; the payables keep their row.
-TEST_F(Custo, ChangeAndRemovalRights)
+TEST_P(CustoDe, ChangeAndRemovalRights)
 {
     const char *const titulos =
         "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, "
@@ -310,35 +325,35 @@ TEST_F(Custo, ChangeAndRemovalRights)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         fixture(linhaGravada + c.more);
-        listCompany(1);
+        listCompany(1, GetParam());
         // the change
         std::vector<Step> steps{[&] {
             abreCusto();
-            e->Q_Titulo_Pagar->last();
-            const int atual = e->Q_Titulo_Pagar->recNo();
+            h().Q_Titulo_Pagar->last();
+            const int atual = h().Q_Titulo_Pagar->recNo();
             if (c.change)
                 dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
                                         QString::fromUtf8(c.change));
-            click(e->b_ModificaCusto);
+            click(h().b_ModificaCusto);
             dialogs().verifyAllShown();
-            EXPECT_EQ(e->Q_Titulo_Pagar->recNo(), atual);
+            EXPECT_EQ(h().Q_Titulo_Pagar->recNo(), atual);
         }};
         if (!c.change)
             steps.push_back([this] {
-                EXPECT_EQ(e->Q_DistribuicaoCusto->state(), db::DataSetState::Edit);
+                EXPECT_EQ(h().Q_DistribuicaoCusto->state(), db::DataSetState::Edit);
                 click(editor()->B_Sair);
             });
         alter(1, std::move(steps));
         // the removal
         alter(1, {[&] {
                   abreCusto();
-                  e->Q_Titulo_Pagar->last();
+                  h().Q_Titulo_Pagar->last();
                   dialogs().expectMessage(c.removal ? MessageKind::Information
                                                     : MessageKind::Confirmation,
                                           c.removal ? ModalResult::Ok : ModalResult::Yes,
                                           c.removal ? QString::fromUtf8(c.removal)
                                                     : QStringLiteral("Deseja excluir registro?"));
-                  click(e->b_ExcluiCusto);
+                  click(h().b_ExcluiCusto);
                   dialogs().verifyAllShown();
               }});
         EXPECT_EQ(lines(), c.removal ? QStringLiteral("500/400.00/M") : QString());
@@ -348,7 +363,7 @@ TEST_F(Custo, ChangeAndRemovalRights)
 // While the cost system applies, the payables wait for a complete distribution: a balance left
 // (or an over-distribution) disables their add, modify and remove and the menu's items; a
 // complete one on an open document enables them.
-TEST_F(Custo, PayablesButtonsFollowTheBalance)
+TEST_P(CustoDe, PayablesButtonsFollowTheBalance)
 {
     const struct
     {
@@ -366,20 +381,29 @@ TEST_F(Custo, PayablesButtonsFollowTheBalance)
                     "UPDATE norva.config_norva SET data_sistema_custo_ne = DATE '2000-01-01';"
                     "INSERT INTO norva_mat.nota_entrada_custo (id_nota_entrada_custo, "
                     "sequencial_nota_entrada, codigo_empenho, valor, origem) VALUES (8001, 1, "
-                    "500, %1, 'M');")
-                    .arg(c.distribuido));
-        listCompany(1);
+                    "500, %1, 'M'), (8002, 1, 500, 100, 'M');")
+                    .arg(c.distribuido - 100));
+        listCompany(1, GetParam());
+        auto confere = [&] {
+            for (ui::SpeedButton *b :
+                 {h().b_add_vencimento, h().b_modifica_vencimento, h().b_exclui_vencimento}) {
+                EXPECT_EQ(ui::ownEnabled(b), c.habilitados) << b->objectName().toStdString();
+            }
+            if (!c.habilitados) {
+                for (ui::MenuItem *m : {h().Adiciona2, h().Modifica2, h().Exclui2}) {
+                    EXPECT_FALSE(m->isEnabled()) << m->objectName().toStdString();
+                }
+            }
+        };
         alter(1, {[&] {
                   abreCusto();
-                  for (ui::SpeedButton *b :
-                       {e->b_add_vencimento, e->b_modifica_vencimento, e->b_exclui_vencimento}) {
-                      EXPECT_EQ(ui::ownEnabled(b), c.habilitados) << b->objectName().toStdString();
-                  }
-                  if (!c.habilitados) {
-                      for (ui::MenuItem *m : {e->Adiciona2, e->Modifica2, e->Exclui2}) {
-                          EXPECT_FALSE(m->isEnabled()) << m->objectName().toStdString();
-                      }
-                  }
+                  // the classic tab change frees the payables' buttons with the screen's state
+                  // after reading the totals
+                  if (GetParam() == browse::Generation::Unified)
+                      confere();
+                  // moving to another line reads the totals again
+                  clickCell(h().grd_DistribuicaoCusto->tableView(), 1, 0);
+                  confere();
               }});
     }
 }
@@ -387,33 +411,225 @@ TEST_F(Custo, PayablesButtonsFollowTheBalance)
 // "Modifica" saves the document first: when that save fails the user reads why, the document's
 // unsaved header changes are given up (nothing of them stored, the row in edit again) and the
 // line's editor opens all the same.
-TEST_F(Custo, AFailedDocumentSaveBeforeALineChangeGivesUpTheHeaderChanges)
+TEST_P(CustoDe, AFailedDocumentSaveBeforeALineChangeGivesUpTheHeaderChanges)
 {
     fixture(QStringLiteral("INSERT INTO norva_mat.nota_entrada_custo (id_nota_entrada_custo, "
                            "sequencial_nota_entrada, codigo_empenho, valor, origem) VALUES (8001, "
                            "1, 500, 400, 'M');"));
-    listCompany(1);
+    listCompany(1, GetParam());
     const QString serie = QStringLiteral("SELECT serie FROM norva_mat.nota_entrada WHERE "
                                          "sequencial_nota_entrada = 1");
     alter(1, {[&] {
                   abreCusto();
-                  retype(e->DBEdit3, QStringLiteral("7"));
+                  retype(h().DBEdit3, QStringLiteral("7"));
                   failWrites(QStringLiteral("norva_mat.nota_entrada"),
                              QStringLiteral("Gravação recusada"));
                   dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
                                           QStringLiteral("Gravação recusada"));
-                  click(e->b_ModificaCusto);
+                  click(h().b_ModificaCusto);
               },
               [&] {
                   dialogs().verifyAllShown();
-                  EXPECT_EQ(e->Q_DistribuicaoCusto->state(), db::DataSetState::Edit);
-                  EXPECT_EQ(e->campo("SERIE").asString(), QStringLiteral("1"));
-                  EXPECT_TRUE(e->editing());
+                  EXPECT_EQ(h().Q_DistribuicaoCusto->state(), db::DataSetState::Edit);
+                  EXPECT_EQ(h().campo("SERIE").asString(), QStringLiteral("1"));
+                  EXPECT_TRUE(h().editing());
                   click(editor()->B_Sair);
               },
               [&] { stopFailingWrites(); }});
     EXPECT_EQ(value(serie).toString(), QStringLiteral("1"));
     EXPECT_EQ(lines(), QStringLiteral("500/400.00/M"));
+}
+
+// Commitment 550 (account 7 admitting only object 63), the inactive commitment 560 and the
+// inactive object 65, beside the fixture's.
+const char *const kDocumentFields =
+    "INSERT INTO norva_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro, "
+    "codigo_grupo_empenho) VALUES (550, 'ENERGIA', 1, 1, 1), (560, 'ANTIGO', 0, 1, 1);"
+    "INSERT INTO norva_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, "
+    "descricao, possui_centro_custo, codigo_conta_contabil_pai) VALUES (7, 1, 550, 'ENERGIA', 1, "
+    "NULL);"
+    "INSERT INTO norva_fis.conta_contabil_objeto_custo VALUES (7, 63);"
+    "INSERT INTO norva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) VALUES (65, "
+    "'DESATIVADO', 0);";
+
+// The document's commitment and cost object as the user leaves their fields on "Contábil": the
+// description; an inactive or non-financial commitment refused in each chart's words (an
+// unknown one passes); under the unified chart the commitment's account gives the document its
+// single cost object and locks the field, clears it for an account without cost centre, frees it
+// for an account of several; an unknown or inactive cost object refused.
+TEST_P(CustoDe, TheDocumentsCommitmentAndCostObject)
+{
+    const struct
+    {
+        const char *name;
+        int unificado;
+        const char *more;              // SQL of the case
+        const char *empenho;           // typed in DBEdit23, or none
+        const char *objeto;            // typed in DBEdit24, or none
+        const char *message;           // the warning, or none
+        const char *descricao;         // the field's description after the exit
+        const char *objetoDoDocumento; // CODIGO_OBJETO_CUSTO after the exit ("" none)
+        const char *campoObjeto;       // "livre", "travado", or none: not looked at
+    } cases[] = {
+        {"commitments: an inactive commitment", 0, "", "560", nullptr, "Empenho Desativado!!",
+         "ANTIGO", "", nullptr},
+        {"commitments: a commitment not financial", 0, "", "540", nullptr,
+         "Empenho não ativado para Financeiro!!", "PROVISOES", "", nullptr},
+        {"commitments: an unknown commitment passes", 0, "", "999", nullptr, nullptr, "", "",
+         nullptr},
+        {"unified: an inactive account", 1, "", "560", nullptr, "Conta Contábil Desativada!!",
+         "ANTIGO", "", nullptr},
+        {"unified: an account not financial", 1, "", "540", nullptr,
+         "Conta Contábil não ativada para Financeiro!!", "PROVISOES", "", "travado"},
+        {"unified: an account of one cost object", 1, "", "550", nullptr, nullptr, "ENERGIA", "63",
+         "travado"},
+        {"unified: an account of several cost objects", 1, "", "500", nullptr, nullptr,
+         "MANUTENCAO", "", "livre"},
+        {"unified: an account without cost centre clears the object", 1,
+         "UPDATE norva_mat.nota_entrada SET codigo_empenho = 500, codigo_objeto_custo = 61 WHERE "
+         "sequencial_nota_entrada = 1;",
+         "530", nullptr, nullptr, "FRETES", "", "travado"},
+        {"an unknown cost object", 0, "", nullptr, "99", "Objeto de Custo não esta Ativo!!", "",
+         "99", nullptr},
+        {"an inactive cost object", 0, "", nullptr, "65", "Objeto de Custo não esta Ativo!!",
+         "DESATIVADO", "65", nullptr},
+        {"an active cost object", 0, "", nullptr, "61", nullptr, "ABATE", "61", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QStringLiteral("UPDATE norva.config_norva SET plano_contas_unificado = %1, "
+                               "utiliza_objeto_custo_entrada = 1;")
+                    .arg(c.unificado) +
+                QString::fromUtf8(kDocumentFields) + QString::fromUtf8(c.more));
+        listCompany(1, GetParam());
+        alter(1, {[&] {
+                  clickTab(h().tbsContabil);
+                  ui::DBEdit *campo = c.empenho ? h().DBEdit23 : h().DBEdit24;
+                  retype(campo, QString::fromUtf8(c.empenho ? c.empenho : c.objeto));
+                  if (c.message)
+                      dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                                              QString::fromUtf8(c.message));
+                  focus(c.empenho ? h().DBEdit24 : h().DBEdit23);
+                  dialogs().verifyAllShown();
+                  if (c.message) {
+                      EXPECT_EQ(QApplication::focusWidget(), campo);
+                  }
+                  EXPECT_EQ(h().campo(c.empenho ? "DESCRICAO_EMPENHO" : "DESCRICAO_OBJETO_CUSTO")
+                                .asString(),
+                            QString::fromUtf8(c.descricao));
+                  EXPECT_EQ(h().campo("CODIGO_OBJETO_CUSTO").asString(),
+                            QString::fromUtf8(c.objetoDoDocumento));
+                  if (c.campoObjeto) {
+                      const bool livre = QLatin1String(c.campoObjeto) == QLatin1String("livre");
+                      EXPECT_EQ(h().DBEdit24->isReadOnly(), !livre);
+                      EXPECT_EQ(ui::ownEnabled(h().b_objeto_custo), livre);
+                  }
+                  h().documento()->cancel();
+              }});
+    }
+}
+
+// A read-only document ("F", "C" or "R") keeps "Exclui" off while the user moves through its
+// lines; an open one enables it on a typed line and not on one the items made.
+TEST_P(CustoDe, MovingThroughTheLinesOfAReadOnlyDocument)
+{
+    const struct
+    {
+        const char *situacao;
+        bool exclui; // on the typed line
+    } cases[] = {{"A", true}, {"F", false}, {"C", false}, {"R", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.situacao);
+        fixture(QStringLiteral("UPDATE norva_mat.nota_entrada SET situacao = '%1' WHERE "
+                               "sequencial_nota_entrada = 1;"
+                               "INSERT INTO norva_mat.nota_entrada_custo (id_nota_entrada_custo, "
+                               "sequencial_nota_entrada, codigo_empenho, valor, origem) VALUES "
+                               "(8001, 1, 500, 400, 'A'), (8002, 1, 500, 100, 'M');")
+                    .arg(QLatin1String(c.situacao)));
+        listCompany(1, GetParam());
+        alter(1, {[&] {
+                  abreCusto();
+                  QTableView *grade = h().grd_DistribuicaoCusto->tableView();
+                  clickCell(grade, 1, 0);
+                  clickCell(grade, 0, 0);
+                  EXPECT_FALSE(ui::ownEnabled(h().b_ExcluiCusto));
+                  clickCell(grade, 1, 0);
+                  EXPECT_EQ(
+                      db::column(*h().Q_DistribuicaoCusto, "ID_NOTA_ENTRADA_CUSTO").asInteger(),
+                      8002);
+                  EXPECT_EQ(ui::ownEnabled(h().b_ExcluiCusto), c.exclui);
+                  if (c.exclui)
+                      dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                              QStringLiteral("Deseja excluir registro?"));
+                  click(h().b_ExcluiCusto);
+                  dialogs().verifyAllShown();
+              }});
+        EXPECT_EQ(lines(), QStringLiteral("500/400.00/A 500/100.00/M"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, CustoDe,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
+
+/// The lines' cost objects in the grid's order.
+QString objetosNaGrade(db::Query &q)
+{
+    QStringList objetos;
+    for (q.first(); !q.eof(); q.next())
+        objetos << db::column(q, "DESCRICAO_OBJETO_CUSTO").asString();
+    return objetos.join(QLatin1Char(' '));
+}
+
+// The classic grid: its titles and the account columns by the chart (the commitment's title
+// "Conta Contábil" and the account columns hidden under the unified one), and a click on a title
+// orders the lines by that column, a second click the other way.
+TEST_F(Custo, TheClassicGridByChartAndItsTitleSort)
+{
+    const struct
+    {
+        int unificado;
+        const char *titulos; // the visible columns' titles
+    } cases[] = {
+        {0, "Cód.|Empenho|Cód.|Objeto Custo|Cód.|Conta Contábil|Valor"},
+        {1, "Cód.|Conta Contábil|Cód.|Objeto Custo|Valor"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unificado);
+        fixture(QStringLiteral(
+                    "UPDATE norva.config_norva SET plano_contas_unificado = %1, "
+                    "data_sistema_custo_ne = DATE '2000-01-01';"
+                    "INSERT INTO norva_mat.nota_entrada_custo (id_nota_entrada_custo, "
+                    "sequencial_nota_entrada, codigo_empenho, codigo_objeto_custo, valor, origem) "
+                    "VALUES (8001, 1, 500, 62, 100, 'M'), (8002, 1, 500, 61, 200, 'M'), (8003, 1, "
+                    "500, 63, 300, 'M');")
+                    .arg(c.unificado));
+        listCompany(1, browse::Generation::Classic);
+        alter(1, {[&] {
+                  abreCusto();
+                  QStringList titulos;
+                  for (int i = 0; i < h().grd_DistribuicaoCusto->columnCount(); ++i)
+                      if (ui::GridColumn *col = h().grd_DistribuicaoCusto->column(i);
+                          col->isVisible())
+                          titulos << col->caption();
+                  EXPECT_EQ(titulos.join(QLatin1Char('|')), QString::fromUtf8(c.titulos));
+                  // the order chosen stays with the form: sorted under the first chart only
+                  if (c.unificado == 1)
+                      return;
+                  db::Query &q = *h().Q_DistribuicaoCusto;
+                  EXPECT_EQ(objetosNaGrade(q), QStringLiteral("DESOSSA ABATE EXPEDICAO"));
+                  QHeaderView *cabecalho =
+                      h().grd_DistribuicaoCusto->tableView()->horizontalHeader();
+                  const int coluna = 3; // "Objeto Custo"
+                  const QPoint ponto(cabecalho->sectionViewportPosition(coluna) + 5,
+                                     cabecalho->height() / 2);
+                  QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {}, ponto);
+                  EXPECT_EQ(objetosNaGrade(q), QStringLiteral("ABATE DESOSSA EXPEDICAO"));
+                  QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {}, ponto);
+                  EXPECT_EQ(objetosNaGrade(q), QStringLiteral("EXPEDICAO DESOSSA ABATE"));
+              }});
+    }
 }
 
 // The distribution group: half the tab without lines; with lines its parts and up to ten rows;

@@ -3,10 +3,16 @@
 // grids give their cells, and the physical reception per material with its composed products.
 #include <tests/invoice/header/support/headerscreen.h>
 
+#include <framework/lookups/C_PesquisaGlobal5.h>
+#include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/groupbox.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbmemo.h>
 #include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcellstyle.h>
@@ -15,6 +21,7 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/golden.h>
+#include <tests/support/ui_scripteddialogs.h>
 
 #include <QAbstractItemModel>
 #include <QTableView>
@@ -105,12 +112,14 @@ INSERT INTO norva_mat.ocorrencias_compras (id_ocorrencias_compras, descricao, ne
         return lines.join(QLatin1Char('\n'));
     }
 
+    /// The header the suite opens.
+    virtual browse::Generation geracao() const { return browse::Generation::Unified; }
     /// Opens the document, clicks "Conferência" and runs the steps there.
     void conferencia(std::vector<Step> steps, double key = kDoc)
     {
-        listCompany(1);
+        listCompany(1, geracao());
         expectLeavingQuestionOfDivergent(key);
-        alter(key, {[this] { clickTab(e->TabSheetConferencia); }}, std::move(steps));
+        alter(key, {[this] { clickTab(rooms().TabSheetConferencia); }}, std::move(steps));
         dialogs().verifyAllShown();
     }
     /// Items of document 2 (material, unit, quantity, conferred) and the products of the suite.
@@ -125,6 +134,13 @@ INSERT INTO norva_mat.ocorrencias_compras (id_ocorrencias_compras, descricao, ne
                            "v(m, u, q, qu, c)")
                 .arg(values));
     }
+};
+
+/// The suite on either header (the grids, their styles and the reception are alike).
+class ConferenciaDe : public Conferencia, public ::testing::WithParamInterface<browse::Generation>
+{
+protected:
+    browse::Generation geracao() const override { return GetParam(); }
 };
 
 TEST_F(Conferencia, theConsoleTabsAndTheNoteRowsFollowTheCompanysParameterAndTheDocument)
@@ -287,11 +303,11 @@ TEST_F(Conferencia, mandatoryRowsAreRedAndTheSelectedRowWhiteOnNavy)
     EXPECT_EQ(compra[0].textColor, QColor(Qt::white));
 }
 
-TEST_F(Conferencia, unselectedRowsAreRedOnlyWhenMandatory)
+TEST_P(ConferenciaDe, unselectedRowsAreRedOnlyWhenMandatory)
 {
     std::vector<QColor> cores;
     conferencia({[&] {
-        ui::GridTableView *g = e->view_Conferencia;
+        ui::GridTableView *g = rooms().view_Conferencia;
         g->setFocusedRecordIndex(2);
         for (int r : {0, 1})
             cores.push_back(g->cellStyle(r, 0).textColor);
@@ -304,8 +320,9 @@ TEST_F(Conferencia, unselectedRowsAreRedOnlyWhenMandatory)
 // ---------------------------------------------------------------------------------------------
 
 using Recepcao = Conferencia;
+using RecepcaoDe = ConferenciaDe;
 
-TEST_F(Recepcao, theReceptionGridShowsEveryBandWithTheComposedProductsExpanded)
+TEST_P(RecepcaoDe, theReceptionGridShowsEveryBandWithTheComposedProductsExpanded)
 {
     sql(QStringLiteral(R"SQL(
 INSERT INTO norva_mat.material (codigo_material, nome, descricao, codigo_unidade_medida) VALUES
@@ -360,7 +377,7 @@ INSERT INTO norva_mat.item_nota_devolucao VALUES
     QString grade;
     bool detalhe = false;
     conferencia({[&] {
-        ui::GridBandedTableView *g = e->view_RecepcaoFisica;
+        ui::GridBandedTableView *g = rooms().view_RecepcaoFisica;
         detalhe = g->isDetailVisible();
         QStringList linhas, bandas, titulos;
         for (int b = 0; b < g->bandCount(); ++b)
@@ -390,7 +407,7 @@ INSERT INTO norva_mat.item_nota_devolucao VALUES
                                      QStringLiteral("recepcao_fisica"), grade));
 }
 
-TEST_F(Recepcao, aNegativeWeightDifferenceIsRedAndBoldOnlyWhenAWholeKiloShort)
+TEST_P(RecepcaoDe, aNegativeWeightDifferenceIsRedAndBoldOnlyWhenAWholeKiloShort)
 {
     struct Case
     {
@@ -413,7 +430,7 @@ TEST_F(Recepcao, aNegativeWeightDifferenceIsRedAndBoldOnlyWhenAWholeKiloShort)
                   .arg(QLatin1String(c.nota), QLatin1String(c.recebido)));
         ui::GridCellStyle peso, pecas, focada;
         conferencia({[&] {
-            ui::GridBandedTableView *g = e->view_RecepcaoFisica;
+            ui::GridBandedTableView *g = rooms().view_RecepcaoFisica;
             ASSERT_EQ(g->displayedRecordCount(), 2);
             const int dif =
                 int(g->columns().indexOf(g->columnByField(QStringLiteral("DIFERENCA_PESO"))));
@@ -487,7 +504,7 @@ TEST_F(Recepcao, theLotsThatCameBackStandForTheReceptionOnlyWhenTheirReportCount
     }
 }
 
-TEST_F(Recepcao, theComponentsLevelShowsOnlyForComposedProducts)
+TEST_P(RecepcaoDe, theComponentsLevelShowsOnlyForComposedProducts)
 {
     struct Case
     {
@@ -517,10 +534,172 @@ TEST_F(Recepcao, theComponentsLevelShowsOnlyForComposedProducts)
             sql(QStringLiteral("INSERT INTO norva_ven.composicao VALUES (1, 3, 601, 2)"));
         itens(QStringLiteral("(600, 'CX', 3, NULL, NULL)"));
         bool visivel = !c.visivel;
-        conferencia({[&] { visivel = e->view_RecepcaoFisica->isDetailVisible(); }});
+        conferencia({[&] { visivel = rooms().view_RecepcaoFisica->isDetailVisible(); }});
         EXPECT_EQ(visivel, c.visivel);
     }
 }
+
+// The classic tab: its divergence list read from the close's rows with the styles of its cells,
+// and under the reception list how to resolve the row in focus.
+TEST_F(Recepcao, theClassicTabShowsTheDivergencesAndHowToResolveTheReceptionRow)
+{
+    // the document's category asks for the physical reception
+    sql(QStringLiteral(
+        "INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida) VALUES "
+        "(501, 'PICANHA', 'KG'), (502, 'COSTELA', 'KG'); "
+        "UPDATE norva_mat.categoria_nota_entrada SET possui_recepcao_fisica = 1 WHERE "
+        "sequencial_categoria_entrada = 1"));
+    itens(QStringLiteral("(501, 'KG', 100, 0, 98), (502, 'KG', 10, 0, NULL)"));
+    QString divergencias, resolucoes;
+    std::vector<QColor> cores;
+    listCompany(1, browse::Generation::Classic);
+    expectLeavingQuestionOfDivergent(kDoc);
+    alter(kDoc, {[this] { clickTab(classic->TabSheetConferencia); }}, {[&] {
+              ui::GridTableView *g = classic->view_Conferencia;
+              divergencias = rows(g);
+              g->setFocusedRecordIndex(2);
+              for (int r : {0, 1})
+                  cores.push_back(g->cellStyle(r, 0).textColor);
+              ui::GridBandedTableView *r = classic->view_RecepcaoFisica;
+              ASSERT_EQ(r->displayedRecordCount(), 2);
+              EXPECT_TRUE(classic->mmResolucaoDivergecia->isVisible());
+              QStringList textos;
+              for (int p = 0; p < 2; ++p) {
+                  r->setFocusedRecordIndex(r->displayedRecordIndex(p));
+                  textos << classic->mmResolucaoDivergecia->text();
+              }
+              resolucoes = textos.join(QLatin1Char('|'));
+          }});
+    dialogs().verifyAllShown();
+    EXPECT_EQ(divergencias, QString::fromUtf8("O|Peso da nota maior que o recebido|120|118\n"
+                                              "A|Preço acima da ordem|10,00|9,50\n"
+                                              "O|Quantidade acima da ordem|5|4"));
+    EXPECT_EQ(cores, (std::vector<QColor>{QColor(Qt::red), QColor(Qt::black)}));
+    // 501 received 2 kg short, 502 in full
+    EXPECT_EQ(resolucoes, QStringLiteral("Confira a quantidade recebida ou ajuste a entrada.|"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reception link of "&Dados"
+// ---------------------------------------------------------------------------------------------
+
+/// Receptions of company 1: 6951 of supplier 10's entity, 6952 of customer 20's, 6953 of the
+/// supplier's held by document 4, 6954 of the supplier's held by document 1 itself.
+const char *const kRecepcoes = R"SQL(
+DELETE FROM norva_ven.recepcao_produto WHERE id_recepcao_produto BETWEEN 6950 AND 6999;
+INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, id_entidade,
+       numero_nota_entrada, serie, data_recepcao)
+VALUES (6951, 1, 1110, 99951, '9', DATE '2026-03-01'), (6952, 1, 1120, 99952, '9', DATE '2026-03-02'),
+       (6953, 1, 1110, 99953, '9', DATE '2026-03-03'), (6954, 1, 1110, 99954, '9', DATE '2026-03-04');
+UPDATE norva_mat.nota_entrada SET id_recepcao_produto = 6953 WHERE sequencial_nota_entrada = 4;
+UPDATE norva_mat.nota_entrada SET id_recepcao_produto = 6954 WHERE sequencial_nota_entrada = 1;
+)SQL";
+
+// The reception typed on document 1 and left: kept when it is of the party's entity and no other
+// document holds it, else refused, cleared and the edit focused again. The classic header takes
+// the customer's entity when the supplier code is 0 (or empty, as a return category leaves it).
+TEST_P(RecepcaoDe, theReceptionTypedIsCheckedAgainstThePartysEntity)
+{
+    const bool classica = GetParam() == browse::Generation::Classic;
+    const struct
+    {
+        const char *name;
+        bool semFornecedor; // supplier code 0, customer 20
+        const char *recepcao;
+        bool unificado, classico; // kept
+    } cases[] = {
+        {"the supplier's", false, "6951", true, true},
+        {"the customer's, with a supplier", false, "6952", false, false},
+        {"the customer's, supplier code 0", true, "6952", false, true},
+        {"the supplier's, supplier code 0", true, "6951", false, false},
+        {"held by another document", false, "6953", false, false},
+        {"its own again", false, "6954", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        sql(QString::fromUtf8(kRecepcoes));
+        // a return category: the party is the customer, the supplier code left empty
+        if (c.semFornecedor)
+            sql(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET devolucao = 1 WHERE "
+                               "sequencial_categoria_entrada = 1; "
+                               "UPDATE norva_mat.nota_entrada SET codigo_fornecedor = 0, "
+                               "codigo_cliente = 20 WHERE sequencial_nota_entrada = 1"));
+        const bool aceita = classica ? c.classico : c.unificado;
+        if (!aceita)
+            dialogs().expectMessage(
+                ui::MessageKind::Warning, ui::ModalResult::Ok,
+                QStringLiteral("Recepção do Produto não informada no Sistema!"));
+        listCompany(1, geracao());
+        QString guardada;
+        bool foco = false;
+        alter(1, {[&] {
+                  header::HeaderRooms &h = rooms();
+                  h.PnRecepcao->setVisible(true);
+                  retype(h.DBEdit16, QLatin1String(c.recepcao));
+                  click(h.DBEdit2);
+                  guardada = m_data->notaEntrada()
+                                 .fieldByName(QStringLiteral("ID_RECEPCAO_PRODUTO"))
+                                 .asString();
+                  foco = h.DBEdit16->hasFocus();
+                  m_data->notaEntrada().cancel();
+              }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(guardada, aceita ? QLatin1String(c.recepcao) : QString());
+        EXPECT_EQ(foco, !aceita);
+    }
+}
+
+// The classic lookup, from the reception panel's button or the form's own, offers the receptions
+// of the customer's entity when the supplier code is 0; the choice is kept.
+TEST_F(Recepcao, theClassicLookupOffersTheCustomersReceptionsWithoutSupplier)
+{
+    useGlobalLookup();
+    sql(QString::fromUtf8(kRecepcoes) +
+        QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET devolucao = 1 WHERE "
+                       "sequencial_categoria_entrada = 1; "
+                       "UPDATE norva_mat.nota_entrada SET codigo_fornecedor = 0, codigo_cliente = "
+                       "20, id_recepcao_produto = NULL WHERE sequencial_nota_entrada = 1"));
+    listCompany(1, browse::Generation::Classic);
+    for (const bool doFormulario : {false, true}) {
+        SCOPED_TRACE(doFormulario ? "SpeedButton5" : "SpeedButton7");
+        QString oferecidas, guardada;
+        alter(1, {[&] {
+                      classic->PnRecepcao->setVisible(true);
+                      if (doFormulario)
+                          classic->SpeedButton5->click();
+                      else
+                          click(classic->SpeedButton7);
+                  },
+                  [&] {
+                      ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                      QStringList lista;
+                      db::Query *q = F_PesquisaGlobal5->Query;
+                      for (q->first(); !q->eof(); q->next())
+                          lista << q->fieldByName(QStringLiteral("Código Recepção")).asString();
+                      oferecidas = lista.join(QLatin1Char(' '));
+                      ASSERT_TRUE(q->locate(QStringLiteral("Código Recepção"), 6952.0));
+                      click(F_PesquisaGlobal5->B_OK);
+                  },
+                  [&] {
+                      guardada = m_data->notaEntrada()
+                                     .fieldByName(QStringLiteral("ID_RECEPCAO_PRODUTO"))
+                                     .asString();
+                      m_data->notaEntrada().cancel();
+                  }});
+        EXPECT_EQ(oferecidas, QStringLiteral("6952"));
+        EXPECT_EQ(guardada, QStringLiteral("6952"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ConferenciaDe,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
+INSTANTIATE_TEST_SUITE_P(BothGenerations, RecepcaoDe,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest

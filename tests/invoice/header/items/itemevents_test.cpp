@@ -690,6 +690,100 @@ TEST_F(ItemEvents, TheItemsDiscountsMakeTheDocumentsDiscount)
     }
 }
 
+// The discount value typed and left in the item editor: the document's discount is at once the
+// sum of the items' and locked while it is not 0; back to 0 on the only discounted item, or that
+// item deleted, it is 0 and typed again.
+TEST_F(ItemEvents, TheDocumentsDiscountFollowsTheOneDiscountedItem)
+{
+    const auto typeDiscount = [this](int key, const char *valor) {
+        return std::vector<Step>{[this, key] {
+                                     rowOf(key);
+                                     click(e->b_modifica_item);
+                                 },
+                                 [this, valor] {
+                                     retype(item()->DBEdit17, QString::fromUtf8(valor));
+                                     pressKey(item()->DBEdit17, Qt::Key_Tab);
+                                     click(editor()->B_Grava);
+                                 }};
+    };
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        std::vector<Step> steps;
+        bool locked;
+        double descontos;
+        bool asksToSave;
+    } cases[] = {
+        {"a discount typed beside another item's",
+         "UPDATE norva_mat.item_entrada SET "
+         "valor_desconto_item = 3 WHERE "
+         "sequencial_item_entrada = 962;",
+         typeDiscount(961, "4"), true, 7, false},
+        {"the first discount of the document", "", typeDiscount(961, "4"), true, 4, false},
+        {"the only discount back to 0",
+         "UPDATE norva_mat.item_entrada SET valor_desconto_item = 4 WHERE "
+         "sequencial_item_entrada = 961; UPDATE norva_mat.nota_entrada SET descontos = 4 WHERE "
+         "sequencial_nota_entrada = 1;",
+         typeDiscount(961, "0"), false, 0, false},
+        {"the only discounted item deleted",
+         "UPDATE norva_mat.item_entrada SET valor_desconto_item = 4 WHERE "
+         "sequencial_item_entrada = 961; UPDATE norva_mat.nota_entrada SET descontos = 4 WHERE "
+         "sequencial_nota_entrada = 1;",
+         {[this] {
+             tick(961);
+             deleteTicked();
+         }},
+         false,
+         0,
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(c.sql));
+        listCompany(1);
+        bool locked = !c.locked;
+        double descontos = -1;
+        std::vector<Step> steps = c.steps;
+        steps.push_back([&] {
+            locked = !ui::ownEnabled(e->DBEdit8);
+            descontos = m_data->notaEntrada().fieldByName(QStringLiteral("DESCONTOS")).asFloat();
+            if (c.asksToSave)
+                dialogs().expectMessage(
+                    ui::MessageKind::Confirmation, ui::ModalResult::No,
+                    QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        });
+        onItems(steps);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(locked, c.locked);
+        EXPECT_EQ(descontos, c.descontos);
+    }
+}
+
+// A document discount of its own (the items without any) locks the item's two discount edits
+// when the editor opens.
+TEST_F(ItemEvents, ADocumentDiscountLocksTheItemsDiscountEdits)
+{
+    tests::adminExec(QString::fromUtf8(kFixture) +
+                     QStringLiteral("UPDATE norva_mat.nota_entrada SET descontos = 10 WHERE "
+                                    "sequencial_nota_entrada = 1;"));
+    listCompany(1);
+    QString edits;
+    onItems({[this] {
+                 rowOf(961);
+                 click(e->b_modifica_item);
+             },
+             [&] {
+                 edits = QStringLiteral("nota %1, %2 %3")
+                             .arg(ui::ownEnabled(e->DBEdit8) ? "open" : "locked",
+                                  ui::ownEnabled(item()->DBEdit12) ? "open" : "locked",
+                                  ui::ownEnabled(item()->DBEdit17) ? "open" : "locked");
+                 e->Q_Item_Entrada->cancel();
+                 click(editor()->B_Sair);
+             }});
+    EXPECT_EQ(edits, QStringLiteral("nota open, locked locked"));
+}
+
 // A scroll shows the supplier's code of the item's material in the item editor, except after a
 // tick (until the next edit).
 TEST_F(ItemEvents, AScrollShowsTheSuppliersCodeOfTheItem)
@@ -1041,6 +1135,60 @@ TEST_F(ClassicItemEvents, ThePostMakesTheDocumentsDiscountFromTheItems)
                                    "sequencial_nota_entrada = 1"))
                   .toDouble(),
               7);
+}
+
+// The classic editor's discount value left: the document's discount is the items' sum and locked
+// while it is not 0; a document discount of its own locks the item's discount edits.
+TEST_F(ClassicItemEvents, TheDocumentsDiscountAndTheItemsDiscountEditsLockEachOther)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        const char *valor; // typed into the discount value, nullptr: nothing typed
+        QString state;
+    } cases[] = {
+        {"a discount typed beside another item's",
+         "UPDATE norva_mat.item_entrada SET valor_desconto_item = 3 WHERE "
+         "sequencial_item_entrada = 962;",
+         "4", QStringLiteral("nota locked 7, open open")},
+        {"the only discount back to 0",
+         "UPDATE norva_mat.item_entrada SET valor_desconto_item = 4 WHERE "
+         "sequencial_item_entrada = 961; UPDATE norva_mat.nota_entrada SET descontos = 4 WHERE "
+         "sequencial_nota_entrada = 1;",
+         "0", QStringLiteral("nota open 0, open open")},
+        {"a document discount of its own",
+         "UPDATE norva_mat.nota_entrada SET descontos = 10 WHERE sequencial_nota_entrada = 1;",
+         nullptr, QStringLiteral("nota open 10, locked locked")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(c.sql));
+        // leaving the header then asks: its document's discount changed
+        if (c.valor)
+            dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                    QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        QString state;
+        inClassicItem(961, [&] {
+            header::ItemServices *i = classicItem();
+            if (c.valor) {
+                retype(i->DBEdit17, QString::fromUtf8(c.valor));
+                pressKey(i->DBEdit17, Qt::Key_Tab);
+            }
+            auto aberto = [](QWidget *w) {
+                return ui::ownEnabled(w) ? QStringLiteral("open") : QStringLiteral("locked");
+            };
+            state =
+                QStringLiteral("nota %1 %2, %3 %4")
+                    .arg(aberto(classic->DBEdit8))
+                    .arg(m_data->notaEntrada().fieldByName(QStringLiteral("DESCONTOS")).asFloat())
+                    .arg(aberto(i->DBEdit12), aberto(i->DBEdit17));
+            classic->Q_Item_Entrada->cancel();
+            click(i->editor()->B_Sair);
+        });
+        dialogs().verifyAllShown();
+        EXPECT_EQ(state, c.state);
+    }
 }
 
 // The two questions before a classic item's delete: No keeps the item and every dependent row;

@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(BothGenerations, NaturezaOf,
 // The table applied: the header saved first; Yes writes the table's shares of the document's
 // total (its block commits on its own), No writes nothing; a document entered before the cost
 // system and a table id that is no number are refused before anything is asked.
-TEST_F(Natureza, TheTableAppliesItsSharesOfTheTotal)
+TEST_P(NaturezaOf, TheTableAppliesItsSharesOfTheTotal)
 {
     const QString pergunta =
         QStringLiteral("Deseja incluir a Distribuição Financeira com base na Tabela ");
@@ -223,25 +223,25 @@ TEST_F(Natureza, TheTableAppliesItsSharesOfTheTotal)
                                         "WHERE sequencial_nota_entrada = 1; UPDATE "
                                         "norva.config_norva SET data_sistema_custo_ne = %1")
                              .arg(QLatin1String(c.inicioCusto)));
-        listCompany(1);
+        listCompany(1, GetParam());
         alter(1, {[&] {
-                  clickTab(e->TabSheetCusto);
-                  retype(e->DBMemo1, QStringLiteral("salva"));
-                  retype(e->Edit2, c.table);
-                  focus(e->grd_DistribuicaoCusto->tableView());
-                  EXPECT_EQ(e->Label39->caption(), c.label);
+                  clickTab(rooms().TabSheetCusto);
+                  retype(rooms().DBMemo1, QStringLiteral("salva"));
+                  retype(rooms().Edit2, c.table);
+                  focus(rooms().grd_DistribuicaoCusto->tableView());
+                  EXPECT_EQ(rooms().Label39->caption(), c.label);
                   dialogs().expectMessage(c.kind, c.answer, c.message);
-                  click(e->SpeedButton3);
+                  click(rooms().SpeedButton3);
                   dialogs().verifyAllShown();
                   EXPECT_EQ(custos(), c.stored);
-                  EXPECT_EQ(e->Q_DistribuicaoCusto->recordCount(),
+                  EXPECT_EQ(rooms().Q_DistribuicaoCusto->recordCount(),
                             c.stored == QLatin1String("-") ? 0 : 2);
                   EXPECT_EQ(value(QStringLiteral("SELECT coalesce(observacoes, '') FROM "
                                                  "norva_mat.nota_entrada WHERE "
                                                  "sequencial_nota_entrada = 1"))
                                 .toString(),
                             QLatin1String(c.observacoes));
-                  e->documento()->cancel();
+                  rooms().documento()->cancel();
               }});
         EXPECT_EQ(calls(QStringLiteral("pkg_tabela_rateio_item.incluir_nota_entrada_custo")),
                   c.answer == ModalResult::Yes

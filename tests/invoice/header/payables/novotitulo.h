@@ -14,7 +14,7 @@
 namespace headertest {
 
 /// True when "&Grava" stored the title and closed its editor; otherwise the editor is closed here.
-inline bool gravaNovoTitulo(TF_Nota_Entrada_Detalhe_Novo &header)
+inline bool gravaNovoTitulo(header::HeaderControls &header)
 {
     bool aberto = true;
     ui::test::duringModal([&] { ui::test::click(header.b_add_vencimento); }, {[&] {

@@ -128,6 +128,43 @@ protected:
             .toString();
     }
     void abreTitulos() { clickTab(rooms().TabSheetCusto); }
+    /// "Adiciona" on document key: its new title's editor shows the due date days after the
+    /// entry (-1: none) with the header's flag insere; left without saving, no title is stored.
+    void dueDateInEditor(double key, const char *insere, int dias)
+    {
+        const QDate entrada =
+            value(QStringLiteral("SELECT data_entrada FROM norva_mat.nota_entrada WHERE "
+                                 "sequencial_nota_entrada = %1")
+                      .arg(key))
+                .toDateTime()
+                .date();
+        alter(key, {[&] {
+                  abreTitulos();
+                  duringModal(
+                      [&] { click(rooms().b_add_vencimento); }, {[&] {
+                          EXPECT_EQ(rooms().InsereDataVencimentoTitulo,
+                                    QString::fromLatin1(insere));
+                          const QVariant vencimento =
+                              F_Titulo_Pagar->Q_TituloPagar
+                                  ->fieldByName(QStringLiteral("DATA_VENCIMENTO"))
+                                  .value();
+                          if (dias < 0)
+                              EXPECT_TRUE(vencimento.isNull());
+                          else
+                              EXPECT_EQ(vencimento.toDateTime().date(), entrada.addDays(dias));
+                          dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                                  QStringLiteral("Dados alterados. Deseja "
+                                                                 "gravar o registro?"));
+                          click(F_Titulo_Pagar_Detalhe->B_Sair);
+                      }});
+                  dialogs().verifyAllShown();
+              }});
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                       "sequencial_nota_entrada = %1")
+                            .arg(key))
+                      .toInt(),
+                  0);
+    }
     QString m_usuario;
     /// What a delete leaves: the titles of document 1 or linked to it by a due date ("key:origin"),
     /// its due-date links, and the withheld-tax updates called.
@@ -434,36 +471,93 @@ TEST_F(Exclusao, ModifyingATitleTheUserMayNotSee)
     EXPECT_EQ(deixa(), QStringLiteral("8801:M 8802:M 8803:A 8804:M | vn8803\n"));
 }
 
-// "Modifica" opens the current title in its editor; a value typed there and saved is the
-// title's, and the box shows it.
-TEST_F(Exclusao, ModifyingATitleThroughItsEditor)
+// "Modifica" opens the current title in its editor, on either header; a value typed there and
+// saved is the title's, the box shows it, and what the editor does not show (the ledger account,
+// the bank's number, the cost object) is stored as it was.
+TEST_P(TitulosDe, ModifyingATitleThroughItsEditor)
 {
-    fixture(QString::fromUtf8(kTitulosDaNota));
-    listCompany(1);
+    fixture(QString::fromUtf8(kTitulosDaNota) +
+            QStringLiteral("UPDATE norva_fin.titulo_pagar SET codigo_empenho = 9010, "
+                           "numero_titulo_banco = '341-9011', codigo_objeto_custo = 9012 WHERE "
+                           "sequencial_titulo_pagar = 8802;"));
+    listCompany(1, GetParam());
     bool aberto = true;
-    alter(
-        1, {[&] {
-            abreTitulos();
-            ASSERT_TRUE(e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
-            duringModal([&] { click(e->b_modifica_vencimento); }, {[&] {
-                            ASSERT_TRUE(F_Titulo_Pagar_Detalhe);
-                            retype(F_Titulo_Pagar_Detalhe->DBEdit7, QStringLiteral("350"));
-                            click(F_Titulo_Pagar_Detalhe->B_Grava);
-                            aberto = F_Titulo_Pagar_Detalhe->isVisible();
-                            if (aberto)
-                                F_Titulo_Pagar_Detalhe->close();
-                        }});
-            dialogs().verifyAllShown();
-            EXPECT_FALSE(aberto);
-            ASSERT_TRUE(e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
-            EXPECT_EQ(e->Q_Titulo_Pagar->fieldByName(QStringLiteral("VALOR_TITULO")).asFloat(),
-                      350.0);
-        }});
-    EXPECT_EQ(value(QStringLiteral("SELECT valor FROM norva_fin.titulo_pagar WHERE "
-                                   "sequencial_titulo_pagar = 8802"))
-                  .toDouble(),
-              350.0);
+    alter(1, {[&] {
+              abreTitulos();
+              ASSERT_TRUE(
+                  rooms().Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
+              duringModal([&] { click(rooms().b_modifica_vencimento); }, {[&] {
+                              ASSERT_TRUE(F_Titulo_Pagar_Detalhe);
+                              retype(F_Titulo_Pagar_Detalhe->DBEdit7, QStringLiteral("350"));
+                              click(F_Titulo_Pagar_Detalhe->B_Grava);
+                              aberto = F_Titulo_Pagar_Detalhe->isVisible();
+                              if (aberto)
+                                  F_Titulo_Pagar_Detalhe->close();
+                          }});
+              dialogs().verifyAllShown();
+              EXPECT_FALSE(aberto);
+              ASSERT_TRUE(
+                  rooms().Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
+              EXPECT_EQ(
+                  rooms().Q_Titulo_Pagar->fieldByName(QStringLiteral("VALOR_TITULO")).asFloat(),
+                  350.0);
+          }});
+    EXPECT_EQ(value(QStringLiteral("SELECT concat_ws('/', valor, codigo_empenho, "
+                                   "numero_titulo_banco, codigo_objeto_custo) FROM "
+                                   "norva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 8802"))
+                  .toString(),
+              QStringLiteral("350.00/9010/341-9011/9012"));
     EXPECT_EQ(deixa(), QStringLiteral("8801:M 8802:M 8803:A 8804:M | vn8803\n"));
+}
+
+// The list's own update object, on either header (no action of the header posts there, so the
+// rows are posted here): an inserted row stores the ledger account of the delivered order's
+// request, the bank's number and the cost object with the rest, and a change of each is stored.
+TEST_P(TitulosDe, TheListsUpdateObjectStoresTheTitlesColumns)
+{
+    fixture(QStringLiteral(
+        "DELETE FROM norva_mat.ordem_compra WHERE ano_ordem_compra = 2026 AND "
+        "numero_ordem_compra = 9001;"
+        "INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, "
+        "codigo_fornecedor, codigo_empenho, valor_total) VALUES (2026, 9001, 10, 9002, 600);"
+        "INSERT INTO norva_mat.ordem_compra_entregue VALUES (1, 1, 2026, 9001);"));
+    listCompany(1, GetParam());
+    auto guardado = [this](const QVariant &chave) {
+        return value(QStringLiteral("SELECT concat_ws('/', numero_titulo, valor, origem, "
+                                    "valor_pago, sequencial_nota_entrada, codigo_empenho, "
+                                    "numero_titulo_banco, codigo_objeto_custo) FROM "
+                                    "norva_fin.titulo_pagar WHERE sequencial_titulo_pagar = %1")
+                         .arg(chave.toString()))
+            .toString();
+    };
+    QStringList seen;
+    alter(1, {[&] {
+              abreTitulos();
+              db::Query &q = *rooms().Q_Titulo_Pagar;
+              q.insert();
+              const QVariant chave =
+                  q.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value();
+              q.fieldByName(QStringLiteral("DATA_VENCIMENTO"))
+                  .setValue(q.fieldByName(QStringLiteral("DATA_EMISSAO")).value());
+              q.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setAsFloat(9003);
+              q.post();
+              q.applyUpdates();
+              q.commitUpdates();
+              seen << guardado(chave);
+              ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), chave));
+              q.edit();
+              q.fieldByName(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(9004);
+              q.fieldByName(QStringLiteral("NUMERO_TITULO_BANCO"))
+                  .setAsString(QStringLiteral("341-9005"));
+              q.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setAsFloat(9006);
+              q.post();
+              q.applyUpdates();
+              q.commitUpdates();
+              seen << guardado(chave);
+          }});
+    EXPECT_EQ(seen.join(QLatin1Char('\n')),
+              QStringLiteral("120/1000.00/M/0.00/1/9002/120/9003\n"
+                             "120/1000.00/M/0.00/1/9004/341-9005/9006"));
 }
 
 // The box's buttons follow the current title: a withheld-tax title is not removed here, and a
@@ -638,36 +732,7 @@ TEST_P(TitulosDe, DueDateOfANewTitleFromTheOrders)
                     "sequencial_nota_entrada = 1;") +
                 QString::fromUtf8(c.sql));
         listCompany(1, g);
-        const QDate entrada =
-            value(QStringLiteral("SELECT data_entrada FROM norva_mat.nota_entrada WHERE "
-                                 "sequencial_nota_entrada = 1"))
-                .toDateTime()
-                .date();
-        alter(1, {[&] {
-                  abreTitulos();
-                  duringModal(
-                      [&] { click(rooms().b_add_vencimento); }, {[&] {
-                          EXPECT_EQ(rooms().InsereDataVencimentoTitulo,
-                                    QString::fromLatin1(c.insere));
-                          const QVariant vencimento =
-                              F_Titulo_Pagar->Q_TituloPagar
-                                  ->fieldByName(QStringLiteral("DATA_VENCIMENTO"))
-                                  .value();
-                          if (c.dias < 0)
-                              EXPECT_TRUE(vencimento.isNull());
-                          else
-                              EXPECT_EQ(vencimento.toDateTime().date(), entrada.addDays(c.dias));
-                          dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
-                                                  QStringLiteral("Dados alterados. Deseja "
-                                                                 "gravar o registro?"));
-                          click(F_Titulo_Pagar_Detalhe->B_Sair);
-                      }});
-                  dialogs().verifyAllShown();
-              }});
-        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
-                                       "sequencial_nota_entrada = 1"))
-                      .toInt(),
-                  0);
+        dueDateInEditor(1, c.insere, c.dias);
     }
 }
 
@@ -775,6 +840,142 @@ TEST_P(TitulosDe, AutomaticTitleLeftUnsavedLeavesNothing)
                                        "norva_fin.custo_titulo_pagar)"))
                       .toInt(),
                   0);
+    }
+}
+
+// --- a customer's document ----------------------------------------------------------------------
+
+// What a customer's return needs besides the document: the species of its category the user's,
+// no freight rule, the company's minimum days of 10.
+const char *const kDoCliente = R"SQL(
+DELETE FROM norva_fin.titulo_pagar WHERE sequencial_nota_entrada = 9000
+    OR sequencial_titulo_pagar BETWEEN 9000 AND 9039;
+DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 9000;
+DELETE FROM norva_ven.boletim_ocorrencia_dev WHERE id_boletim_ocorrencia_dev = 9001;
+DELETE FROM norva_mat.nota_saida WHERE sequencial_nota_saida = 9003;
+DELETE FROM norva_ven.pedido WHERE sequencial_pedido = 9002;
+DELETE FROM norva_ven.parcela_condicao WHERE codigo_condicao_pagamento = 9004;
+DELETE FROM norva_ven.condicao_pagamento WHERE codigo_condicao_pagamento = 9004;
+INSERT INTO norva_fin.parametros (codigo_empresa, dias_minimo_vencimento) VALUES (1, 10)
+    ON CONFLICT (codigo_empresa) DO UPDATE SET dias_minimo_vencimento = 10;
+)SQL";
+
+// The advances of a customer's document: the classic header looks them up by the customer's tax
+// id (the customer's own advance 9001 is offered), the unified one by the supplier's only, which
+// the document has none of, so it offers nothing. Withheld taxes of the whole total leave no
+// title to add after the picker.
+TEST_P(TitulosDe, TheAdvancesOfACustomersDocument)
+{
+    const browse::Generation g = GetParam();
+    fixture(QString::fromUtf8(kDoCliente));
+    customerDocument(true);
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, "
+        "sequencial_nota_entrada, codigo_tipo_imposto, imposto_creditado) VALUES (9000, 9000, "
+        "77, 1000);"
+        "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+        "codigo_fornecedor, sequencial_especie_titulo, numero_titulo, origem, data_vencimento, "
+        "valor, data_baixa) VALUES (9001, 1, 9000, 10, 'AD-9001', 'A', current_date + 5, 250, "
+        "current_date);"));
+    listCompany(1, g);
+    std::optional<QString> oferecidos;
+    alter(9000, {[&] {
+              abreTitulos();
+              duringModal([&] { click(rooms().b_add_vencimento); }, {[&] {
+                              auto *picker = F_Nota_Entrada_Detalhe_Titulo_Adiantamento;
+                              ASSERT_NE(picker, nullptr);
+                              QStringList numeros;
+                              db::Query &q = *picker->Q_Titulo_Adiantamento;
+                              for (q.first(); !q.eof(); q.next())
+                                  numeros
+                                      << q.fieldByName(QStringLiteral("NUMERO_TITULO")).asString();
+                              oferecidos = numeros.join(QLatin1Char(' '));
+                              click(picker->B_Sair);
+                          }});
+              dialogs().verifyAllShown();
+          }});
+    if (g == browse::Generation::Classic) {
+        ASSERT_TRUE(oferecidos.has_value());
+        EXPECT_EQ(*oferecidos, QStringLiteral("AD-9001"));
+    } else {
+        EXPECT_FALSE(oferecidos.has_value());
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                   "sequencial_nota_entrada = 9000"))
+                  .toInt(),
+              0);
+}
+
+// The creditor of a customer's titles, on either header: a customer that is not a supplier is
+// refused before any title; one that is gets the title of the remainder with the customer's code
+// as its supplier.
+TEST_P(TitulosDe, TheCreditorOfACustomersTitle)
+{
+    const browse::Generation g = GetParam();
+    for (const bool fornecedor : {false, true}) {
+        SCOPED_TRACE(fornecedor ? "a supplier too" : "not a supplier");
+        fixture(QString::fromUtf8(kDoCliente));
+        customerDocument(fornecedor);
+        listCompany(1, g);
+        alter(9000, {[&] {
+                  abreTitulos();
+                  if (fornecedor) {
+                      EXPECT_TRUE(gravaNovoTitulo(rooms()));
+                  } else {
+                      dialogs().expectMessage(
+                          MessageKind::Warning, ModalResult::Ok,
+                          QStringLiteral("Atenção! Este cliente não é um fornecedor!"));
+                      click(rooms().b_add_vencimento);
+                  }
+                  dialogs().verifyAllShown();
+              }});
+        EXPECT_EQ(value(QStringLiteral("SELECT string_agg(codigo_fornecedor || '/' || valor, ' ') "
+                                       "FROM norva_fin.titulo_pagar WHERE "
+                                       "sequencial_nota_entrada = 9000"))
+                      .toString(),
+                  QLatin1String(fornecedor ? "9000/1000.00" : ""));
+    }
+}
+
+// The new title's due date from the return reports of a customer's document, on either header:
+// the first instalment of the reported order's payment condition after the emission when later
+// than the company's minimum days, else the minimum days' date, and either way the editor keeps
+// it ("S"); a condition without instalments gives none and the editor clears the date.
+TEST_P(TitulosDe, DueDateOfANewTitleFromTheReturnReports)
+{
+    const struct
+    {
+        const char *name;
+        const char *parcelas; // instalments of condition 9004: (number, days)
+        const char *insere;
+        int dias; // the due date's days after the entry; -1: cleared
+    } cases[] = {
+        {"a condition later than the minimum days", "(2, 45), (1, 30)", "S", 30},
+        {"a condition earlier than the minimum days", "(1, 5)", "S", 10},
+        {"a condition without instalments", nullptr, "", -1},
+    };
+    const browse::Generation g = GetParam();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QString::fromUtf8(kDoCliente));
+        customerDocument(true);
+        tests::adminExec(
+            QStringLiteral(
+                "INSERT INTO norva_ven.condicao_pagamento VALUES (9004, 'Condição 9004');"
+                "INSERT INTO norva_ven.pedido (sequencial_pedido, codigo_empresa, "
+                "codigo_condicao_pagamento) VALUES (9002, 1, 9004);"
+                "INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, "
+                "nota_saida, sequencial_pedido) VALUES (9003, 1, 9003, 9002);"
+                "INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, data, "
+                "sequencial_pedido, codigo_cliente, codigo_empresa, gera_recepcao_fisica, "
+                "operacao, sequencial_nota_entrada, nota_entrada) VALUES (9001, current_date - "
+                "3, 9002, 9000, 1, 1, 'I', 9000, 1);") +
+            (c.parcelas ? QStringLiteral("INSERT INTO norva_ven.parcela_condicao SELECT 9004, * "
+                                         "FROM (VALUES %1) v;")
+                              .arg(QString::fromLatin1(c.parcelas))
+                        : QString()));
+        listCompany(1, g);
+        dueDateInEditor(9000, c.insere, c.dias);
     }
 }
 

@@ -69,16 +69,16 @@ protected:
     QString imprime(int paginas = 1, int cortes = 1)
     {
         QString texto;
-        listCompany(1);
+        listCompany(1, m_geracao);
         alter(4, {[&] {
                   // the configuration as a browse opened now reads it
                   m_context->configNorva()->close();
-                  ASSERT_TRUE(e->btnProtocolo->isEnabled());
-                  duringModal([&] { click(e->btnProtocolo); }, {[&] {
+                  ASSERT_TRUE(rooms().btnProtocolo->isEnabled());
+                  duringModal([&] { click(rooms().btnProtocolo); }, {[&] {
                                   ASSERT_NE(F_Preview, nullptr);
                                   const QString pdf = m_dir.filePath(QStringLiteral("p.pdf"));
                                   const report::Document &d = F_Preview->ppViewer1->document();
-                                  // two blocks to the page, the cut line under the first only
+                                  // the cut line under every block but a page's last
                                   EXPECT_EQ(d.pageCount(), paginas);
                                   EXPECT_EQ(d.dump().count(QStringLiteral("|ppLine1|")), cortes);
                                   report::writePdf(d, pdf);
@@ -86,7 +86,7 @@ protected:
                                   click(F_Preview->B_Sair);
                               }});
                   EXPECT_EQ(F_Preview, nullptr);
-                  EXPECT_FALSE(e->Q_Protocolo->isActive());
+                  EXPECT_FALSE(rooms().Q_Protocolo->isActive());
               }});
         const QString entrada =
             value(QStringLiteral("SELECT to_char(data_entrada, 'DD/MM/YYYY') FROM "
@@ -96,7 +96,38 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    browse::Generation m_geracao = browse::Generation::Unified;
 };
+
+/// Two more titles of document 4, due after 901 and 902 (905 on June 10th, 906 on July 10th).
+const char *const kMaisTitulos =
+    "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+    "codigo_fornecedor, origem, numero_titulo, data_vencimento, valor, sequencial_nota_entrada) "
+    "VALUES (905, 1, 11, 'M', '4003', DATE '2026-06-10', 10, 4), "
+    "(906, 1, 11, 'M', '4004', DATE '2026-07-10', 20, 4);";
+
+// The classic header's protocol: three blocks to an A4 page in due-date order, the last of the
+// page without the cut line; supplier and category as code " - " name and the address spelt out;
+// the numbers plain, or through the Paraguayan masks.
+TEST_F(Protocolo, TheClassicHeaderPrintsThreeBlocksToAPage)
+{
+    m_geracao = browse::Generation::Classic;
+    const struct
+    {
+        const char *golden;
+        int pais;
+    } cases[] = {{"protocolo_classico_brasil", 55}, {"protocolo_classico_paraguai", 5860}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.golden);
+        tests::adminExec(QString::fromUtf8(kTitulos) + QLatin1String(kMaisTitulos) +
+                         QStringLiteral("DELETE FROM norva_fin.titulo_pagar WHERE "
+                                        "sequencial_titulo_pagar = 906; "
+                                        "UPDATE norva.config_norva SET codigo_pais_empresa = %1;")
+                             .arg(c.pais));
+        EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/header/protocol"),
+                                         QString::fromLatin1(c.golden), imprime(1, 2)));
+    }
+}
 
 // The two titles of the document, one block each on one A4 page: payee's bank region only for
 // the title paid to another supplier, the seller only for the supplier's own; the numbers plain,
@@ -134,6 +165,19 @@ TEST_F(Protocolo, TwoBlocksToAPage)
               texto.indexOf(QStringLiteral("Chave: 905")));
 }
 
+// A fourth title starts the classic protocol's second page, whose block has the cut line again.
+TEST_F(Protocolo, TheClassicFourthBlockStartsTheNextPage)
+{
+    m_geracao = browse::Generation::Classic;
+    tests::adminExec(QString::fromUtf8(kTitulos) + QLatin1String(kMaisTitulos));
+    const QString texto = imprime(2, 3);
+    const QStringList paginas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(paginas.size(), 2);
+    EXPECT_EQ(paginas[0].count(QStringLiteral("Protocolo de Pagamento")), 3);
+    EXPECT_EQ(paginas[1].count(QStringLiteral("Protocolo de Pagamento")), 1);
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("Chave: 906")));
+}
+
 // The supplier's CNPJ or CPF with its punctuation; anything else as it came.
 TEST_F(Protocolo, FormataCnpj)
 {
@@ -156,9 +200,13 @@ TEST_F(Protocolo, FormataCnpj)
     EXPECT_TRUE(value(QStringLiteral("SELECT norva.formata_cnpj(NULL)")).isNull());
 }
 
+class ProtocoloDe : public Protocolo, public ::testing::WithParamInterface<browse::Generation>
+{
+};
+
 // Without a title of its own (none, or only an advance or a title allotted elsewhere) the
 // document has nothing to print: the warning, and no preview.
-TEST_F(Protocolo, WithoutTitlesWarns)
+TEST_P(ProtocoloDe, WithoutTitlesWarns)
 {
     const struct
     {
@@ -178,14 +226,14 @@ TEST_F(Protocolo, WithoutTitlesWarns)
         tests::adminExec(QString::fromUtf8(kTitulos) + QString::fromLatin1(c.sql));
         dialogs().expectMessage(MessageKind::Warning, ui::ModalResult::Ok,
                                 QStringLiteral("Não existe Protocolo a ser impresso!"));
-        listCompany(1);
+        listCompany(1, GetParam());
         alter(4, {[&] {
                   if (c.menu)
-                      click(e->Protocolo1);
+                      click(rooms().Protocolo1);
                   else
-                      click(e->btnProtocolo);
+                      click(rooms().btnProtocolo);
                   EXPECT_EQ(F_Preview, nullptr);
-                  EXPECT_FALSE(e->Q_Protocolo->isActive());
+                  EXPECT_FALSE(rooms().Q_Protocolo->isActive());
               }});
         dialogs().verifyAllShown();
     }
@@ -210,6 +258,11 @@ TEST_F(Protocolo, AFailedPreviewStillClosesTheQuery)
               config->setSql(sql);
           }});
 }
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ProtocoloDe,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest

@@ -240,6 +240,40 @@ void HeaderScreen::typeItemTaxes(db::Query &q)
         .setAsFloat(q.fieldByName(QStringLiteral("VALOR_MERCADORIA")).asFloat() * 12 / 100);
 }
 
+void HeaderScreen::customerDocument(bool isSupplier)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+DELETE FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 9000;
+DELETE FROM norva_mat.categoria_nota_entrada WHERE sequencial_categoria_entrada = 9000;
+DELETE FROM norva_ven.relacionamento_entidade WHERE id_entidade = 9000;
+DELETE FROM norva_mat.fornecedor WHERE codigo_fornecedor = 9000;
+DELETE FROM norva_fin.cliente WHERE codigo_cliente = 9000;
+DELETE FROM norva_ven.entidade WHERE id_entidade = 9000 OR codigo_entidade = 9000;
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj)
+VALUES (9000, 9000, 'AÇOUGUE SÃO JOÃO', '1', '90000000000191');
+INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, cgc, uf, id_entidade)
+VALUES (9000, 'AÇOUGUE SÃO JOÃO', '90000000000191', 'MS', 9000);
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao,
+       utiliza_permissao_usuario, imprime_nota_devolucao, ativa, devolucao, frete,
+       sequencial_especie_titulo, credito_icms_ativo_permanente, livro_fiscal, conta_debito, estoque)
+VALUES (9000, 'Devolução de cliente', 0, 0, 1, 1, 0, 10, 0, 1, 1, 1);
+INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie,
+       sequencial_categoria_entrada, situacao, origem, codigo_indice, codigo_fornecedor,
+       codigo_cliente, data_entrada, data_emissao, importada, valor_total, total_produtos,
+       numero_documento, id_modelo_documento_efd)
+VALUES (9000, 1, 9000, '1', 9000, 'A', 'M', 1, NULL, 9000, current_date - 1, current_date - 1, 0,
+        1000, 1000, 9000, 1);
+)SQL"));
+    if (isSupplier)
+        tests::adminExec(QStringLiteral(R"SQL(
+INSERT INTO norva_ven.tipo_entidade (codigo_tipo_entidade, descricao) VALUES (3, 'Fornecedor')
+    ON CONFLICT DO NOTHING;
+INSERT INTO norva_ven.relacionamento_entidade (id_entidade, codigo_tipo_entidade) VALUES (9000, 3);
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, situacao, id_entidade)
+VALUES (9000, 'AÇOUGUE SÃO JOÃO', '90000000000191', 'MS', 'A', 9000);
+)SQL"));
+}
+
 void HeaderScreen::clickTab(ui::TabSheet *sheet)
 {
     auto *bar = sheet->pageControl()->findChild<QTabBar *>();

@@ -90,6 +90,13 @@ protected:
     /// type 1) at 12 % with its value.
     static void typeItemTaxes(db::Query &q);
 
+    /// Document 9000 of company 1, a return of customer 9000 without a supplier that the master
+    /// save accepts: return category 9000 (title species 10, no freight), situation "A", entered
+    /// and issued yesterday, number 9000, total 1000. Customer 9000 is entity 9000 (tax id
+    /// 90000000000191); when isSupplier the entity is also a supplier (entity type 3, supplier
+    /// 9000 of the same entity and tax id).
+    static void customerDocument(bool isSupplier);
+
     /// The header of the generation listed, as its rooms.
     header::HeaderRooms &rooms()
     {

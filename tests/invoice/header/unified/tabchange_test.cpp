@@ -216,15 +216,14 @@ TEST_P(TabChange, TheReceptionGridShowsTheOutgoingNoteWithAnOccurrenceBulletin)
         int boletim;
         const char *shown; // visible columns of the product's and the notes' bands
         int width;         // of the product's column
-        int classicWidth;
     } cases[] = {
-        // The unified reception's opening fits the widths to the texts (here the titles: no
-        // items); the classic one keeps its laid-out widths, the tolerance's given to the product.
-        {"category asking for a bulletin", 1, "PRODUTO UND QUANTIDADE_SAIDA PESO_SAIDA", 54, 253},
+        // The reception's opening fits the widths to the texts (here the titles: no items), in
+        // both headers, after the tab change gave the tolerance's width to the product.
+        {"category asking for a bulletin", 1, "PRODUTO UND QUANTIDADE_SAIDA PESO_SAIDA", 54},
         {"category without bulletins", 0,
          "PRODUTO UND TOLERANCIA_DESC QTDE_NF_COMPLEMENTO PESO_NF_COMPLEMENTO QTDE_NF_DEVOLUCAO "
          "PESO_NF_DEVOLUCAO",
-         54, 193},
+         54},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,9 +244,8 @@ TEST_P(TabChange, TheReceptionGridShowsTheOutgoingNoteWithAnOccurrenceBulletin)
                   }
                   shown << QString::number(produto);
               }});
-        EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("%1 %2")
-                                                    .arg(QLatin1String(c.shown))
-                                                    .arg(classic ? c.classicWidth : c.width));
+        EXPECT_EQ(shown.join(QLatin1Char(' ')),
+                  QStringLiteral("%1 %2").arg(QLatin1String(c.shown)).arg(c.width));
     }
 }
 
