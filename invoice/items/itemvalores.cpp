@@ -105,14 +105,12 @@ void ItemEditor::wireValores()
     DBEdit46->onExit = [this, DBEdit46] { DBEdit46Exit(DBEdit46); };
     if (ui::DBEdit *DBEdit9 = edit("DBEdit9"))
         DBEdit9->onExit = [this, DBEdit9] { DBEdit9Exit(DBEdit9); };
-    // One click handler for every release box; withdrawing a checked box runs it.
+    // The release boxes the generation has (their handler: wireLiberacao).
     for (const char *name :
          {"chkLiberadaBaseICMS", "chkLiberadoICMS", "chkLiberadaValorDesoneracao", "chkLiberadoIPI",
           "chkLiberadoPIS", "chkLiberadoCOFINS", "chkLiberadoISS"})
-        if (auto *box = findChild<ui::DBCheckBox *>(QString::fromLatin1(name))) {
-            box->onClick = [this, box] { chkLiberadoICMSClick(box); };
+        if (auto *box = findChild<ui::DBCheckBox *>(QString::fromLatin1(name)))
             m_caixasLiberacao.insert(QString::fromLatin1(name), box);
-        }
     m_tsAgregado = findChild<ui::TabSheet *>(QStringLiteral("tsAgregado"));
 }
 
@@ -417,12 +415,6 @@ void ItemEditor::DBEdit9Exit(QObject *Sender)
 }
 
 // --- neutral: each records its call ---
-
-void ItemEditor::chkLiberadoICMSClick(QObject *Sender)
-{
-    responde(QStringLiteral("chkLiberadoICMSClick"),
-             {Sender ? Sender->objectName() : QStringLiteral("-")});
-}
 
 void ItemEditor::AtualizaDifalItem()
 {

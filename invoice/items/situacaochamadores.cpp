@@ -104,6 +104,18 @@ const Linha kLinhas[] = {
     // the discount switch
     {C::cbNaoConsideraDescontoClick, "cbNaoConsideraDescontoClick", true,
         Q::Sempre, Q::Sempre, Q::Sempre, Q::Sempre, Q::Sempre, Q::Sempre, Q::Sempre, Q::Sempre, Q::Sempre, N},
+    // a release box the user clicked (cleared, or the ICMS base either way); releasing the ICMS
+    // base recomputes the ICMS value from it, locking it recomputes the base and what follows
+    {C::chkLiberadaBaseICMSClick, "chkLiberadoICMSClick (chkLiberadaBaseICMS)", false,
+        Q::LivreBaseIcms, Q::Sempre, N, N, Q::LivreBaseIcms, N, Q::LivreBaseIcms, Q::LivreBaseIcms, N, N},
+    {C::chkLiberadoICMSClick, "chkLiberadoICMSClick (chkLiberadoICMS)", false, N, Q::Sempre, N, N, N, N, N, N, N, N},
+    {C::chkLiberadoIPIClick, "chkLiberadoICMSClick (chkLiberadoIPI)", false,   N, N, N, Q::Sempre, N, N, N, N, N, N},
+    {C::chkLiberadoPISClick, "chkLiberadoICMSClick (chkLiberadoPIS)", false,   N, N, N, N, N, N, Q::Sempre, N, N, N},
+    {C::chkLiberadoCOFINSClick, "chkLiberadoICMSClick (chkLiberadoCOFINS)", false,
+        N, N, N, N, N, N, N, Q::Sempre, N, N},
+    {C::chkLiberadoISSClick, "chkLiberadoICMSClick (chkLiberadoISS)", false,   N, N, N, N, N, N, N, N, Q::Sempre, N},
+    {C::chkLiberadaValorDesoneracaoClick, "chkLiberadoICMSClick (chkLiberadaValorDesoneracao)", false,
+        N, N, N, N, N, N, N, N, N, Q::Sempre},
 };
 // clang-format on
 

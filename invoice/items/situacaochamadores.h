@@ -53,6 +53,14 @@ enum class ChamadorSituacao {
     DBEditBaseIVAExit,
     IvaSegunda, // the second run of the three IVA exits
     cbNaoConsideraDescontoClick,
+    // the release boxes' handler on a user click, by the box clicked
+    chkLiberadaBaseICMSClick,
+    chkLiberadoICMSClick,
+    chkLiberadoIPIClick,
+    chkLiberadoPISClick,
+    chkLiberadoCOFINSClick,
+    chkLiberadoISSClick,
+    chkLiberadaValorDesoneracaoClick,
 };
 
 /// What the conditions of a row read when the caller asks.

@@ -2,6 +2,8 @@
 // it, F3 and its lookup, what its exit sets for each kind of situation and category, an unknown
 // code that stays in the row for the item's save to refuse again; the flags every caller of
 // verifica_situacao passes, through real exits; and the one run nested by a written ICMS value.
+#include "regrasligadas.h"
+
 #include <tests/db/preparedtexts.h>
 #include <tests/invoice/header/support/headerscreen.h>
 
@@ -106,7 +108,9 @@ VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 12, 50, 6, 6, '49', '70', 1,
 UPDATE norva_mat.item_entrada SET valor_unitario = 5, despesas_acessorias = 0, desconto_nota = 0,
        base_calculo_icms_st = 0, aliquota_icms_st = 0, aliquota_reducao_icms_st = 0, ipi = 0,
        valor_pis_nfe = 0, valor_cofins_nfe = 0, imprime_obs_livros = 0, imprime_obs_aliquota_icms = 0,
-       imprime_obs_aliquota_reducao = 0, imprime_obs_base_calculo_icms = 0, imprime_obs_valor_icms = 0
+       imprime_obs_aliquota_reducao = 0, imprime_obs_base_calculo_icms = 0, imprime_obs_valor_icms = 0,
+       -- and the release boxes' handling: the base box's flag, the IPI value of "49" (not taxed)
+       tributacao_alterada_manual = 0, valor_ipi_nfe = 0
  WHERE sequencial_item_entrada = 950;
 )SQL";
 
@@ -190,6 +194,7 @@ protected:
     {
         HeaderScreen::SetUp();
         tests::adminExec(QString::fromUtf8(kFixture));
+        registerItemSituations(); // the new item's, which the show checks
         header::registerSubFormFactory(
             header::SubForm::Item, [](header::HeaderContext &context) -> header::SubFormServices * {
                 auto *f = ui::createForm<Unificado>(context, nullptr);
@@ -403,6 +408,9 @@ struct ExitCase
     /// The row's columns, the controls and fields of the editor afterwards.
     const char *expected;
     const char *message = nullptr;
+    /// How many times it shows: a changed code's withdrawal of the ICMS release checks the code
+    /// too, and shows its not-registered message first.
+    int vezes = 1;
     /// The code written into the row and the exit called with no sender, as the material's
     /// rule step and the show do, instead of typed.
     bool direto = false;
@@ -450,6 +458,8 @@ const char *const kNaoCadastrado =
 void liberado(items::ItemEditor &f, db::Query &)
 {
     f.chkLiberadoICMS->setChecked(true);
+    // the box's handling focused the released value; the user comes back to the situation
+    focus(f.DBEdit20);
 }
 
 /// The IPI page in front and vHabilitaCheck left on by an earlier item.
@@ -493,7 +503,11 @@ const std::vector<ExitCase> &exitCases()
          .sql = kTransferencia,
          .antes =
              [](items::ItemEditor &f, db::Query &) {
-                 f.vImpostoEntradaAutomatico = true;
+                 // the release box's handling refreshes the rule switch, which keeps the rate
+                 // locked
+                 static itemstest::RegrasLigadas regras;
+                 regras.trava = [](items::ItemEditor &e) { e.DBEdit4->setEnabled(false); };
+                 itemstest::ligaRegras(f, regras);
                  f.DBEdit4->setEnabled(false);
              },
          .typed = "090",
@@ -507,7 +521,8 @@ const std::vector<ExitCase> &exitCases()
          .expected = "row 999 Tributada integralmente tipo=1 destacado=6 icms=12 | rate on base on "
                      "box on | obs on habilita=0 | page TabSheet10 focus back | runs  | "
                      "chkLiberadoICMSClick",
-         .message = kNaoCadastrado},
+         .message = kNaoCadastrado,
+         .vezes = 2},
         {.name = "an unknown code from a rule while the IPI page shows: the ICMS page comes "
                  "forward",
          .antes = naPaginaIpi,
@@ -516,6 +531,7 @@ const std::vector<ExitCase> &exitCases()
                      "box on | obs on habilita=0 | page TabSheet10 focus back | runs  | "
                      "chkLiberadoICMSClick",
          .message = kNaoCadastrado,
+         .vezes = 2,
          .direto = true},
         {.name = "an unknown code for the country 5860: the exit goes on, as from a taxed "
                  "situation to an untaxed one",
@@ -526,6 +542,7 @@ const std::vector<ExitCase> &exitCases()
                      "habilita=0 | page TabSheet12 focus moved | runs 0100000000 | "
                      "chkLiberadoICMSClick livros off",
          .message = kNaoCadastrado,
+         .vezes = 2,
          .direto = true},
         {.name = "classic: the special regime does not count, 090 is checked as any other",
          .generation = Generation::Classic,
@@ -579,7 +596,7 @@ protected:
                         c.antes(f, q);
                     f.chamadas.clear();
                     execucoes(f).clear();
-                    if (c.message)
+                    for (int i = 0; c.message && i < c.vezes; ++i)
                         dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                                 QString::fromUtf8(c.message));
                     if (c.direto) {
@@ -592,6 +609,7 @@ protected:
                     }
                     visto = deixado(f, q);
                     f.vImpostoEntradaAutomatico = false;
+                    f.regrasImpostoEntrada = nullptr;
                 }});
             dialogs().verifyAllShown();
             EXPECT_EQ(visto, QString::fromUtf8(c.expected));
@@ -787,8 +805,10 @@ TEST_F(SituacaoCampo, ARefusedSituationStaysAndTheItemsSaveRefusesItAgain)
                      {"SITUACAO_TRIBUTARIA_PIS", QStringLiteral("70")}})
                 q.fieldByName(QString::fromLatin1(campo)).setValue(v);
             f.PageControl4->setActivePage(f.TabSheet10);
-            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                                    QString::fromUtf8(kNaoCadastrado));
+            // the new code's withdrawal of the ICMS release checks it first, then the exit
+            for (int i = 0; i < 2; ++i)
+                dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                        QString::fromUtf8(kNaoCadastrado));
             digitaESai(f.DBEdit20, QStringLiteral("999"));
             depoisDaSaida = q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString() +
                             QLatin1Char(' ') + nomeDoFoco();
@@ -1020,8 +1040,8 @@ TEST_F(SituacaoCampo, TheCfopLookupOffersTheEntryCfopsTheStatesAllow)
 }
 
 // The ICMS base: a changed base withdraws the ICMS, PIS and COFINS releases and recomputes the
-// PIS/COFINS bases and values; an unchanged one withdraws nothing. A transfer category's "090"
-// opens the base for typing.
+// PIS/COFINS bases and values; an unchanged one withdraws nothing. The base is typed with its
+// release box checked.
 TEST_F(SituacaoCampo, TheIcmsBaseWithdrawsTheReleasesOnlyWhenItChanges)
 {
     struct Case
@@ -1046,7 +1066,10 @@ TEST_F(SituacaoCampo, TheIcmsBaseWithdrawsTheReleasesOnlyWhenItChanges)
                    digitaESai(f.DBEdit20, QStringLiteral("090"));
                    q.fieldByName(QStringLiteral("BASE_CALCULO_ICMS")).setAsFloat(50);
                    clickTab(f.TabSheet10);
+                   // the base edit opens for typing only while its release box is checked
+                   click(f.findChild<ui::DBCheckBox *>(QStringLiteral("chkLiberadaBaseICMS")));
                    // entered first: leaving the rate the tab focused runs its own exit
+                   focus(f.DBEdit4);
                    focus(f.DBEdit43);
                    f.chamadas.clear();
                    execucoes(f).clear();
@@ -1239,9 +1262,11 @@ TEST_F(SituacaoCampo, TheRateReductionAndDeferralWithdrawOnlyWhenTheyChange)
         noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
                    auto *edit = f.findChild<ui::DBEdit *>(QString::fromLatin1(c.field));
                    clickTab(f.TabSheet10);
-                   // the value released and typed by hand
+                   // the value released and typed by hand; the box's handling focused the
+                   // value, whose exit (applying the situations) runs before the field opens
                    f.chkLiberadoICMS->setChecked(true);
                    q.fieldByName(QStringLiteral("VALOR_ICMS_NFE")).setAsFloat(99);
+                   focus(f.chkLiberadoICMS);
                    edit->setEnabled(true);
                    focus(edit);
                    f.chamadas.clear();
@@ -1278,9 +1303,12 @@ TEST_F(SituacaoCampo, TheRateExitReopensRateBaseAndReleaseFor090)
         {"special regime", Generation::Unified, kRegimeEspecial, false, "on on on"},
         {"under the automatic rules the rate stays as they left it", Generation::Unified,
          kTransferencia, true, "off on on"},
-        {"neither: nothing reopened", Generation::Unified, nullptr, false, "on off off"},
+        // the show's ICMS release handling zeroed the rate of a situation not taxed on an
+        // ordinary category, so 12 is a change: its withdrawal of the ICMS release checks the
+        // situation again, which closes the rate
+        {"neither: nothing reopened", Generation::Unified, nullptr, false, "off off off"},
         {"classic: transfer", Generation::Classic, kTransferencia, false, "on on on"},
-        {"classic: neither", Generation::Classic, nullptr, false, "on off off"},
+        {"classic: neither", Generation::Classic, nullptr, false, "off off off"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1984,23 +2012,32 @@ TEST_P(ItemExibicaoFim, TheOpeningBringsTheStatedIcmsAndDifInLine)
         const char *expected;
         bool stored = true;
     } cases[] = {
+        // after the ICMS situation's exit, the IPI situation's (its value) and the PIS/COFINS
+        // situation's (their values) refresh the row with their own runs
         {"a stored taxed item", "", nullptr, false,
-         "runs 0000000000 0100000000 0000001100 | stated 6 | dif unchecked 0"},
+         "runs 0000000000 0100000000 0001000000 0000001100 0000001100 | stated 6 | dif unchecked "
+         "0"},
         {"a stored item not taxed",
          "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '040' "
          "WHERE sequencial_item_entrada = 950",
-         nullptr, false, "runs 0000000000 0100000000 0000001100 | stated 4 | dif unchecked 0"},
+         nullptr, false,
+         "runs 0000000000 0100000000 0001000000 0000001100 0000001100 | stated 4 | dif unchecked "
+         "0"},
         {"a rate difference, marked by the company", difal, "1", false,
-         "runs 0000000000 0100000000 0000001100 | stated 6 | dif checked 1"},
+         "runs 0000000000 0100000000 0001000000 0000001100 0000001100 | stated 6 | dif checked 1"},
         {"marked by the company, no rate difference", "", "1", true,
-         "runs 0000000000 0100000000 0000001100 | stated 6 | dif unchecked 0"},
+         "runs 0000000000 0100000000 0001000000 0000001100 0000001100 | stated 6 | dif unchecked "
+         "0"},
         {"a rate difference, not marked by the company", difal, "0", true,
-         "runs 0000000000 0100000000 0000001100 | stated 6 | dif unchecked 0"},
+         "runs 0000000000 0100000000 0001000000 0000001100 0000001100 | stated 6 | dif unchecked "
+         "0"},
         {"a rate difference, a company without parameters", difal, nullptr, true,
-         "runs 0000000000 0100000000 0000001100 | stated 6 | dif unchecked 0"},
-        // the situation copied from the last item; no stored situations to apply first
+         "runs 0000000000 0100000000 0001000000 0000001100 0000001100 | stated 6 | dif unchecked "
+         "0"},
+        // the situation copied from the last item; no stored situations to apply first, and no
+        // IPI situation for its exit to apply
         {"a new item", "", nullptr, false,
-         "runs 0100000000 0000001100 | stated 0 | dif unchecked 0", false},
+         "runs 0100000000 0000001100 0000001100 | stated 0 | dif unchecked 0", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
