@@ -2177,3 +2177,205 @@ TEST(ItemTributosSql, everyTextPreparesAgainstTheTemplate)
 }
 
 } // namespace
+
+namespace {
+
+// Item 950 with a taxed IPI situation "50" (10 % of 50), a taxed PIS/COFINS situation "51" that
+// does not reach the average cost (2 % and 8 % of 50) and ISS (4 % of 50). The opening states the
+// ICMS value of its taxed ICMS, so the COFINS base is its own, not the PIS one.
+const char *const kTributos = R"SQL(
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)
+VALUES ('50', 'Entrada tributada', 'E', 1)
+    ON CONFLICT (codigo_situacao_ipi) DO UPDATE SET operacao = 'E', codigo_tipo_tributacao = 1;
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero, incide_custo_medio, permite_pessoa_fisica)
+VALUES ('51', 'Com crédito, receita não tributada', 'E', 1, 0, 0, 1)
+    ON CONFLICT (codigo_situacao_pis_cofins) DO UPDATE SET operacao = 'E', codigo_tipo_tributacao = 1,
+       tributado_aliquota_zero = 0, incide_custo_medio = 0, permite_pessoa_fisica = 1;
+UPDATE norva_mat.item_entrada SET situacao_tributaria_ipi = '50', ipi = 10, base_calculo_ipi = 50,
+       valor_ipi_nfe = 5, situacao_tributaria_pis = '51', base_calculo_pis = 50,
+       aliquota_percentual_pis = 2, valor_pis_nfe = 1, base_calculo_cofins = 50,
+       aliquota_percentual_cofins = 8, valor_cofins_nfe = 4, base_calculo_iss = 50, aliquota_iss = 4,
+       valor_iss = 2, valor_icms_destacado_nfe = 0
+ WHERE sequencial_item_entrada = 950;
+)SQL";
+
+} // namespace
+
+// Leaving a numeric field of the IPI, PIS/COFINS and ISS pages, or "Valor IPI": a changed value
+// (100 to empty is one) withdraws the release boxes it feeds, and the situations then recompute
+// each value whose box is clear, the boxes read after the withdrawals; an unchanged value
+// withdraws nothing and a released value stays as typed. Both generations.
+TEST_F(SituacaoCampo, TheTaxFieldExitsWithdrawWhatTheValueFeedsAndRecomputeTheRest)
+{
+    struct Case
+    {
+        const char *name;
+        const char *page, *field;
+        const char *column;
+        double before;         // the field's value when entered
+        const char *typed;     // empty: the field cleared
+        const char *released;  // boxes checked beforehand, their values typed as 99
+        const char *withdrawn; // the boxes the exit withdrew
+        const char *run;       // the flags of the exit's run of the situations
+        const char *values;    // IPI, PIS, COFINS and ISS values afterwards
+    } cases[] = {
+        {"the IPI rate unchanged: its value recomputed all the same", "TabSheet12", "DBEdit5",
+         "IPI", 10, "10", "", "", "0001000000", "5 1 4 2"},
+        {"the IPI rate unchanged, its value released: kept", "TabSheet12", "DBEdit5", "IPI", 10,
+         "10", "chkLiberadoIPI", "", "0000000000", "99 1 4 2"},
+        {"a new IPI rate withdraws the IPI release", "TabSheet12", "DBEdit5", "IPI", 10, "20",
+         "chkLiberadoIPI", "chkLiberadoIPI", "0001000000", "10 1 4 2"},
+        {"the IPI base from 100 to empty: a change to 0", "TabSheet12", "DBEdit47",
+         "BASE_CALCULO_IPI", 100, "", "chkLiberadoIPI", "chkLiberadoIPI", "0001000000", "0 1 4 2"},
+        {"a new PIS base withdraws both releases", "TabSheet13", "DBEdit52", "BASE_CALCULO_PIS", 50,
+         "40", "chkLiberadoPIS chkLiberadoCOFINS", "chkLiberadoPIS chkLiberadoCOFINS", "0000001100",
+         "5 0.8 4 2"},
+        {"a new PIS rate: the released COFINS kept", "TabSheet13", "DBEdit53",
+         "ALIQUOTA_PERCENTUAL_PIS", 2, "3", "chkLiberadoCOFINS", "chkLiberadoPIS", "0000001000",
+         "5 1.5 99 2"},
+        {"a new COFINS base: the released PIS kept", "TabSheet13", "Edt_BaseCalculoCofins",
+         "BASE_CALCULO_COFINS", 50, "40", "chkLiberadoPIS", "chkLiberadoCOFINS", "0000000100",
+         "5 99 3.2 2"},
+        {"a new COFINS rate", "TabSheet13", "DBEdit54", "ALIQUOTA_PERCENTUAL_COFINS", 8, "10",
+         "chkLiberadoCOFINS", "chkLiberadoCOFINS", "0000000100", "5 1 5 2"},
+        {"a new ISS base", "TabSheet14", "DBEdit58", "BASE_CALCULO_ISS", 50, "25", "chkLiberadoISS",
+         "chkLiberadoISS", "0000000010", "5 1 4 1"},
+        {"the ISS rate unchanged", "TabSheet14", "DBEdit59", "ALIQUOTA_ISS", 4, "4", "", "",
+         "0000000010", "5 1 4 2"},
+        {"\"Valor IPI\" unchanged with the ICMS base, ICMS and IPI released: nothing recomputed",
+         nullptr, "DBEdit15", "VALOR_IPI", 0, "0",
+         "chkLiberadaBaseICMS chkLiberadoICMS chkLiberadoIPI", "", "0000000000", "99 1 4 2"},
+    };
+    for (Generation generation : {Generation::Unified, Generation::Classic}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (generation == Generation::Classic ? " (classic)" : " (unified)"));
+            tests::adminExec(QString::fromUtf8(kFixture));
+            tests::adminExec(QString::fromUtf8(kTributos));
+            QString withdrawn, run, values;
+            noItem(generation, true, {[&](items::ItemEditor &f, db::Query &q) {
+                       auto *edit = f.findChild<ui::DBEdit *>(QString::fromLatin1(c.field));
+                       ASSERT_TRUE(edit);
+                       if (c.page)
+                           clickTab(f.findChild<ui::TabSheet *>(QString::fromLatin1(c.page)));
+                       const QStringList released =
+                           QString::fromLatin1(c.released).split(u' ', Qt::SkipEmptyParts);
+                       for (const QString &name : released)
+                           f.findChild<ui::DBCheckBox *>(name)->setChecked(true);
+                       for (const char *valor :
+                            {"VALOR_IPI_NFE", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "VALOR_ISS"}) {
+                           const QString box = QStringLiteral("chkLiberado") +
+                                               QString::fromLatin1(valor).section(u'_', 1, 1);
+                           if (released.contains(box))
+                               q.fieldByName(QString::fromLatin1(valor)).setAsFloat(99);
+                       }
+                       q.fieldByName(QString::fromLatin1(c.column)).setAsFloat(c.before);
+                       focus(edit);
+                       f.chamadas.clear();
+                       execucoes(f).clear();
+                       edit->selectAll();
+                       if (*c.typed)
+                           typeInto(edit, QString::fromLatin1(c.typed));
+                       else
+                           pressKey(edit, Qt::Key_Delete);
+                       pressKey(edit, Qt::Key_Tab);
+                       QStringList w;
+                       for (const QString &chamada : f.chamadas)
+                           if (chamada.startsWith(QLatin1String("chkLiberadoICMSClick(")))
+                               w << chamada.section(u'(', 1).chopped(1);
+                       withdrawn = w.join(u' ');
+                       run = primeiras(f).section(u' ', 0, 0);
+                       QStringList v;
+                       for (const char *valor :
+                            {"VALOR_IPI_NFE", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "VALOR_ISS"})
+                           v << QString::number(
+                               q.fieldByName(QString::fromLatin1(valor)).asFloat());
+                       values = v.join(u' ');
+                   }});
+            EXPECT_EQ(withdrawn, QString::fromLatin1(c.withdrawn));
+            EXPECT_EQ(run, QString::fromLatin1(c.run));
+            EXPECT_EQ(values, QString::fromLatin1(c.values));
+        }
+    }
+}
+
+// Leaving the PIS/COFINS situation: a new code takes the default rates of the company's regime
+// (non-cumulative when its incidence is 1 or empty), the same code keeps the rates typed; a
+// situation of type 1 that reaches the average cost checks "PIS (-)" and "COFINS (-)", and any
+// situation found locks both. Both generations.
+TEST_F(SituacaoCampo, ThePisCofinsSituationExitTakesTheRegimesRatesForANewCode)
+{
+    const char *const situacoes = R"SQL(
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero, incide_custo_medio, permite_pessoa_fisica,
+       aliq_pis_nao_cumulativo, aliq_pis_cumulativo, aliq_cofins_nao_cumulativo, aliq_cofins_cumulativo)
+VALUES ('50', 'Com direito a crédito', 'E', 1, 0, 1, 1, 1.65, 0.65, 7.6, 3)
+    ON CONFLICT (codigo_situacao_pis_cofins) DO UPDATE SET operacao = 'E', codigo_tipo_tributacao = 1,
+       tributado_aliquota_zero = 0, incide_custo_medio = 1, permite_pessoa_fisica = 1,
+       aliq_pis_nao_cumulativo = 1.65, aliq_pis_cumulativo = 0.65,
+       aliq_cofins_nao_cumulativo = 7.6, aliq_cofins_cumulativo = 3;
+)SQL";
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        const char *typed;
+        // the rates, "PIS (-)" and "COFINS (-)" (checked, enabled) and their columns afterwards
+        const char *expected;
+    } cases[] = {
+        {"the same code keeps the rates typed", "", "51",
+         "3 9 | unchecked off unchecked off | 0 0"},
+        {"a new code: the non-cumulative rates; it reaches the average cost", "", "50",
+         "1.65 7.6 | checked off checked off | 1 1"},
+        {"a company of the cumulative regime",
+         "UPDATE norva_fis.empresa SET incidencia_trib_pis_cofins = 2 WHERE codigo_empresa = 1",
+         "50", "0.65 3 | checked off checked off | 1 1"},
+    };
+    for (Generation generation : {Generation::Unified, Generation::Classic}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (generation == Generation::Classic ? " (classic)" : " (unified)"));
+            tests::adminExec(QString::fromUtf8(kFixture));
+            tests::adminExec(QString::fromUtf8(kTributos));
+            tests::adminExec(QString::fromUtf8(situacoes));
+            tests::adminExec(
+                QStringLiteral("UPDATE norva_fis.empresa SET "
+                               "incidencia_trib_pis_cofins = NULL WHERE "
+                               "codigo_empresa = 1; "
+                               "UPDATE norva_mat.item_entrada SET credita_pis = 0, "
+                               "credita_cofins = 0 WHERE sequencial_item_entrada = 950"));
+            if (*c.sql)
+                tests::adminExec(QString::fromUtf8(c.sql));
+            QString seen;
+            noItem(
+                generation, true, {[&](items::ItemEditor &f, db::Query &q) {
+                    clickTab(f.findChild<ui::TabSheet *>(QStringLiteral("TabSheet13")));
+                    // the rates as the user typed them
+                    q.fieldByName(QStringLiteral("ALIQUOTA_PERCENTUAL_PIS")).setAsFloat(3);
+                    q.fieldByName(QStringLiteral("ALIQUOTA_PERCENTUAL_COFINS")).setAsFloat(9);
+                    auto *DBEdit51 = f.findChild<ui::DBEdit *>(QStringLiteral("DBEdit51"));
+                    focus(DBEdit51);
+                    DBEdit51->selectAll();
+                    typeInto(DBEdit51, QString::fromLatin1(c.typed));
+                    pressKey(DBEdit51, Qt::Key_Tab);
+                    auto caixa = [&f](const char *nome) {
+                        auto *box = f.findChild<ui::DBCheckBox *>(QString::fromLatin1(nome));
+                        return QStringLiteral("%1 %2").arg(box->isChecked()
+                                                               ? QStringLiteral("checked")
+                                                               : QStringLiteral("unchecked"),
+                                                           estado(box));
+                    };
+                    auto campo = [&q](const char *nome) {
+                        return QString::number(q.fieldByName(QString::fromLatin1(nome)).asFloat());
+                    };
+                    seen =
+                        QStringLiteral("%1 %2 | %3 %4 | %5 %6")
+                            .arg(campo("ALIQUOTA_PERCENTUAL_PIS"),
+                                 campo("ALIQUOTA_PERCENTUAL_COFINS"), caixa("cbPis"),
+                                 caixa("cbCofins"), campo("CREDITA_PIS"), campo("CREDITA_COFINS"));
+                }});
+            EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+        }
+    }
+}
