@@ -2379,3 +2379,79 @@ VALUES ('50', 'Com direito a crédito', 'E', 1, 0, 1, 1, 1.65, 0.65, 7.6, 3)
         }
     }
 }
+
+// The release boxes clicked by the user, or set by code: the box stays checked only where its
+// tax's situation allows typing the value, whose edit then opens and takes the focus; the
+// user's own clearing recomputes the value, a clearing by code does not; the PIS and COFINS
+// boxes store both flags. Both generations.
+TEST_F(SituacaoCampo, TheReleaseBoxesFollowTheirSituationAndRecomputeOnTheUsersClearing)
+{
+    struct Case
+    {
+        const char *name;
+        const char *sql; // on item 950 after the fixture
+        const char *page, *box, *edit;
+        // the box checked first; then cleared by the user (true) or by code
+        bool userClears;
+        // after the check: checked, the edit writable, focused; after the clearing: its runs
+        // and the PIS and COFINS flags
+        const char *expected;
+    } cases[] = {
+        {"ICMS without a situation: stays clear, the value locked",
+         "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = NULL", "TabSheet10",
+         "chkLiberadoICMS", "DBEdit44", true, "unchecked ro - | runs  | 0 0"},
+        // (the click takes the focus from the released value first, whose exit runs its own)
+        {"ICMS taxed: released and focused; the user's clearing recomputes the value", "",
+         "TabSheet10", "chkLiberadoICMS", "DBEdit44", true,
+         "checked rw DBEdit44 | runs 0000001100 0100000000 | 0 0"},
+        {"ICMS taxed, cleared by code: nothing recomputed", "", "TabSheet10", "chkLiberadoICMS",
+         "DBEdit44", false, "checked rw DBEdit44 | runs  | 0 0"},
+        {"ISS without a rate: stays clear", "UPDATE norva_mat.item_entrada SET aliquota_iss = 0",
+         "TabSheet14", "chkLiberadoISS", "DBEdit60", true, "unchecked ro - | runs  | 0 0"},
+        {"COFINS: both flags stored, only COFINS recomputed", "", "TabSheet13", "chkLiberadoCOFINS",
+         "DBEdit57", true, "checked rw DBEdit57 | runs 0000000100 | 0 0"},
+        {"PIS released, cleared by code: nothing recomputed", "", "TabSheet13", "chkLiberadoPIS",
+         "DBEdit56", false, "checked rw DBEdit56 | runs  | 0 0"},
+    };
+    for (Generation generation : {Generation::Unified, Generation::Classic}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (generation == Generation::Classic ? " (classic)" : " (unified)"));
+            tests::adminExec(QString::fromUtf8(kFixture));
+            tests::adminExec(QString::fromUtf8(kTributos));
+            if (*c.sql)
+                tests::adminExec(QString::fromUtf8(c.sql) +
+                                 QStringLiteral(" WHERE sequencial_item_entrada = 950"));
+            QString seen;
+            noItem(
+                generation, true, {[&](items::ItemEditor &f, db::Query &q) {
+                    clickTab(f.findChild<ui::TabSheet *>(QString::fromLatin1(c.page)));
+                    auto *box = f.findChild<ui::DBCheckBox *>(QString::fromLatin1(c.box));
+                    auto *edit = f.findChild<ui::DBEdit *>(QString::fromLatin1(c.edit));
+                    click(box);
+                    const QString marcado =
+                        QStringLiteral("%1 %2 %3")
+                            .arg(box->isChecked() ? QStringLiteral("checked")
+                                                  : QStringLiteral("unchecked"),
+                                 edit->isReadOnly() ? QStringLiteral("ro") : QStringLiteral("rw"),
+                                 QApplication::focusWidget() == edit ? edit->objectName()
+                                                                     : QStringLiteral("-"));
+                    execucoes(f).clear();
+                    if (box->isChecked()) {
+                        if (c.userClears)
+                            click(box);
+                        else
+                            box->setChecked(false);
+                    }
+                    seen =
+                        QStringLiteral("%1 | runs %2 | %3 %4")
+                            .arg(
+                                marcado, primeiras(f),
+                                q.fieldByName(QStringLiteral("LIBERADO_VALOR_PIS_NFE1")).asString(),
+                                q.fieldByName(QStringLiteral("LIBERADO_VALOR_COFINS_NFE1"))
+                                    .asString());
+                }});
+            EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+        }
+    }
+}
