@@ -29,8 +29,8 @@ VALUES ('00', 'ENTRADA COM RECUPERAÇÃO DE CRÉDITO', 'E', 1, 0),
        ('02', 'ENTRADA ISENTA', 'E', 2, 0),
        ('49', 'OUTRAS ENTRADAS', 'E', 3, 0),
        ('50', 'SAÍDA TRIBUTADA', 'S', 1, 0);
--- PIS/COFINS: type 1 with credit (one reduces the average cost), rate zero, type 2 without credit,
--- type 3 others, a type the entry checks do not know, and an exit situation.
+-- PIS/COFINS: type 1 with credit (one reduces the average cost), rate zero, type 2 without credit
+-- (the new items' situations of the classic and the unified header), type 3 others, a type the entry checks do not know, and an exit situation.
 INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
        codigo_tipo_tributacao, tributado_aliquota_zero, incide_custo_medio, permite_pessoa_fisica,
        aliq_pis_nao_cumulativo, aliq_pis_cumulativo, aliq_cofins_nao_cumulativo, aliq_cofins_cumulativo)
@@ -38,6 +38,7 @@ VALUES ('50', 'OPERAÇÃO COM DIREITO A CRÉDITO', 'E', 1, 0, 1, 0, 1.65, 0.65, 
        ('51', 'OPERAÇÃO COM DIREITO A CRÉDITO - RECEITA NÃO TRIBUTADA', 'E', 1, 0, 0, 1, 1.65, 0.65, 7.6, 3),
        ('73', 'OPERAÇÃO DE AQUISIÇÃO A ALÍQUOTA ZERO', 'E', 1, 1, 0, 1, 0, 0, 0, 0),
        ('70', 'OPERAÇÃO DE AQUISIÇÃO SEM DIREITO A CRÉDITO', 'E', 2, 0, 0, 1, 0, 0, 0, 0),
+       ('72', 'OPERAÇÃO DE AQUISIÇÃO COM SUSPENSÃO', 'E', 2, 0, 0, 1, 0, 0, 0, 0),
        ('98', 'OUTRAS OPERAÇÕES DE ENTRADA', 'E', 3, 0, 0, 1, 0, 0, 0, 0),
        ('99', 'OUTRAS OPERAÇÕES', 'E', 4, 0, 0, 0, 0, 0, 0, 0),
        ('01', 'OPERAÇÃO TRIBUTÁVEL COM ALÍQUOTA BÁSICA', 'S', 1, 0, 0, 1, 1.65, 0.65, 7.6, 3);

@@ -478,3 +478,5 @@ SELECT v.codigo, v.descricao
   FROM (VALUES (1::numeric(1), 'ICMS Retido por ST'::varchar(100)),
                (2::numeric(1), 'ICMS/ST Apurado no Momento da Entrada no Estabelecimento'::varchar(100)))
        AS v(codigo, descricao);
+-- The presumed PIS/COFINS credit of a classification (percent of the rate).
+ALTER TABLE norva_fis.classificacao_fiscal ADD COLUMN credito_presumido_pis_cofins numeric(7, 4);

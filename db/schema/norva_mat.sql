@@ -1403,3 +1403,5 @@ CREATE TABLE norva_mat.processo_compra (
     descricao       varchar(100),
     PRIMARY KEY (ano_processo, numero_processo)
 );
+-- The rate an observation gives its tax (percent), read by the item's PIS/COFINS rate lookup.
+ALTER TABLE norva_mat.observacao_imposto ADD COLUMN aliquota numeric(7, 4);

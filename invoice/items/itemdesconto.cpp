@@ -26,10 +26,6 @@ namespace items {
 namespace {
 
 /// The release boxes a discount feeds, withdrawn in this order when it changes.
-const char *const kLiberacoesDesconto[] = {"chkLiberadaBaseICMS", "chkLiberadoICMS",
-                                           "chkLiberadoIPI",      "chkLiberadoCOFINS",
-                                           "chkLiberadoPIS",      "chkLiberadoISS"};
-
 /// A discount exit acts only while its edit is enabled (its own flag) and not read-only.
 bool descontoEditavel(ui::DBEdit *edit)
 {
@@ -57,12 +53,6 @@ void ItemEditor::wireDesconto()
         box->onClick = [this, box] { cbTipoAplicacaoClick(box); };
 }
 
-void ItemEditor::retiraLiberacoesDesconto()
-{
-    for (const char *nome : kLiberacoesDesconto)
-        retiraLiberacao(m_caixasLiberacao.value(QString::fromLatin1(nome)));
-}
-
 // --- the discount ---
 
 void ItemEditor::DBEdit12Enter(QObject *)
@@ -83,7 +73,7 @@ void ItemEditor::DBEdit12Exit(QObject *Sender)
     // The document's discount follows when the item is saved.
     const bool mudou = desconto_Old != desconto_New;
     if (mudou)
-        retiraLiberacoesDesconto();
+        retiraLiberacoes(CampoLiberacao::PERCENTUAL_DESCONTO_ITEM);
     aplicaSituacoes(ChamadorSituacao::DBEdit12Exit, mudou);
 }
 
@@ -106,7 +96,7 @@ void ItemEditor::DBEdit17Exit(QObject *Sender)
         Valor_Total_Item(Sender);
         Valor_Total();
         Valor_Unitario(Sender);
-        retiraLiberacoesDesconto();
+        retiraLiberacoes(CampoLiberacao::VALOR_DESCONTO_ITEM);
     }
     aplicaSituacoes(ChamadorSituacao::DBEdit17Exit, mudou);
 }
@@ -115,7 +105,7 @@ void ItemEditor::cbNaoConsideraDescontoClick(QObject *)
 {
     if (!isVisible() || !itemAlterado())
         return;
-    retiraLiberacoesDesconto();
+    retiraLiberacoes(CampoLiberacao::NaoConsideraDesconto);
     aplicaSituacoes(ChamadorSituacao::cbNaoConsideraDescontoClick, true);
 }
 

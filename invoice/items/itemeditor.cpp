@@ -32,6 +32,8 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireIcms();
     wirePaginas();
     wireDesconto();
+    wireTributos();
+    wireLiberacao();
     resize(1000, 600);
     onShow = [this] { FormShow(); };
 }

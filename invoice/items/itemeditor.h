@@ -315,7 +315,8 @@ public:
     /// neutral ones, rules off.
     RegrasImpostoEntrada *regrasImpostoEntrada = nullptr;
     // Handlers of the tax fields the rules write through (the CFOP's and the ICMS situation's
-    // above too): neutral, each records its call in `chamadas`.
+    // above too); each records its call in `chamadas`. DBEdit45Exit is neutral; the others are
+    // the IPI and PIS/COFINS pages' own (itemtributos.cpp).
     void DBEdit45Exit(QObject *Sender);
     void DBEdit38Enter(QObject *Sender);
     void DBEdit38Exit(QObject *Sender);
@@ -452,9 +453,10 @@ public:
     /// Classic "Outras Despesas": the average cost again (the value itself does not enter it).
     void DBEdit9Exit(QObject *Sender);
 
-    // Neutral (the release boxes, DIFAL, the asset's depreciation base): each records its call
-    // in `chamadas`.
+    /// The release boxes' handler run by code (the show, a field exit, retiraLiberacao): no
+    /// user click (itemliberacao.cpp).
     void chkLiberadoICMSClick(QObject *Sender);
+    // Neutral (DIFAL, the asset's depreciation base): each records its call in `chamadas`.
     void AtualizaDifalItem();
     void Base_Depreciacao_Bem();
 
@@ -469,7 +471,7 @@ private:
     void wireValores();
     /// The release boxes a changed value feeds withdrawn, then verifica_situacao with the
     /// exit's row of the callers' table.
-    void atualizaImpostos(ChamadorSituacao chamador, bool mudou, bool liberaDesoneracao);
+    void atualizaImpostos(ChamadorSituacao chamador, bool mudou, CampoLiberacao campo);
     /// Attaches the ICMS situation field's handlers and the ICMS value's change (the constructor
     /// calls it).
     void wireSituacaoCampo();
@@ -519,10 +521,12 @@ public:
                                 double Frete);
     /// ICMS value and relieved amount of the last relief computation (unified).
     double V_Valor_ICMS = 0, V_Valor_Desonerado = 0;
-    // Neutral: each records its call in `chamadas`.
+    /// The credit boxes "IPI (-)", "PIS (-)", "COFINS (-)": while the row is changed, their
+    /// column 1 or 0 by the box, then the average cost (itemtributos.cpp).
     void cbIpiClick(QObject *Sender);
     void cbPisClick(QObject *Sender);
     void cbCofinsClick(QObject *Sender);
+    // Neutral: records its call in `chamadas`.
     void VerificaCalculoDiferencialAliquota();
 
 private:
@@ -599,6 +603,84 @@ private:
         ui::DBCheckBox *cbIcms = nullptr, *CBICMSST = nullptr, *cbIpi = nullptr, *cbPis = nullptr,
                        *cbCofins = nullptr, *cbNaoConsideraDesconto = nullptr;
     } m_situacao;
+
+public:
+    // ---- The release boxes (itemliberacao.cpp) ----
+    /// The handler of the seven release boxes, by the column the box is bound to: the flag
+    /// stored, the value edit released or locked by the tax's situation (a box the situation
+    /// rules out is cleared), a checked box's edit focused; a box the user cleared (`userClick`:
+    /// the user's own click or key on the box) has its value recomputed. Nothing unless the row
+    /// is in edit or insert. Unified: the automatic entry-tax switch refreshed after.
+    void chkLiberadoICMSClick(QObject *Sender, bool userClick);
+    /// The release boxes a change of the value withdraws (caixasRetiradas, situacaochamadores.h),
+    /// each through retiraLiberacao, in the table's order.
+    void retiraLiberacoes(CampoLiberacao campo);
+
+    // ---- The IPI, PIS/COFINS and ISS pages and "Valor IPI" (itemtributos.cpp) ----
+    // Each numeric field's Enter keeps its value (0 when empty); its Exit withdraws the release
+    // boxes the value feeds when it changed, applies the situations with its row of the callers'
+    // table and, for the rates, recomputes the average cost.
+    void DBEdit47Enter(QObject *Sender); // BASE_CALCULO_IPI
+    void DBEdit47Exit(QObject *Sender);
+    void DBEdit52Enter(QObject *Sender); // BASE_CALCULO_PIS
+    void DBEdit52Exit(QObject *Sender);
+    void Edt_BaseCalculoCofinsEnter(QObject *Sender);
+    void Edt_BaseCalculoCofinsExit(QObject *Sender);
+    void DBEdit58Enter(QObject *Sender); // BASE_CALCULO_ISS
+    void DBEdit58Exit(QObject *Sender);
+    void DBEdit59Enter(QObject *Sender); // ALIQUOTA_ISS
+    void DBEdit59Exit(QObject *Sender);
+    /// "Valor IPI" of the values panel: nothing while the edit is disabled or read-only; else
+    /// the totals and the average cost, the ICMS base, ICMS and IPI releases withdrawn on a
+    /// change, then the situations.
+    void DBEdit15Enter(QObject *Sender);
+    void DBEdit15Exit(QObject *Sender);
+    /// The lookups (also F3 in their field while the button is enabled): a chosen code goes into
+    /// the row and the field's exit runs; `b_sit_pis_cofins` writes the PIS and COFINS codes.
+    void SpeedButton11Click(QObject *Sender);
+    void b_base_creditoClick(QObject *Sender);
+    void b_tipo_creditoClick(QObject *Sender);
+    void b_sit_pis_cofinsClick(QObject *Sender);
+    /// The PIS (Imposto 3) or COFINS (4) rate of the item row QueryItem is on, as a fraction:
+    /// the rate the CFOP's tax observation configures, times the material's presumed credit when
+    /// it has one. Errors of its two reads count as 0.
+    long double BuscaAliquotaPisCofins(db::Query &QueryItem, int Imposto);
+    // Snapshots of the fields' Enter and Exit.
+    double aliq_IPI_Old = 0, aliq_IPI_New = 0;                       // IPI
+    double base_ipi_old = 0, base_ipi_New = 0;                       // BASE_CALCULO_IPI
+    double base_pis_cofins_old = 0, base_pis_cofins_new = 0;         // BASE_CALCULO_PIS
+    double aliq_pis_old = 0, aliq_pis_new = 0;                       // ALIQUOTA_PERCENTUAL_PIS
+    double aliq_cofins_old = 0, aliq_cofins_new = 0;                 // ALIQUOTA_PERCENTUAL_COFINS
+    double Base_Calculo_Cofins_old = 0, Base_Calculo_Cofins_new = 0; // BASE_CALCULO_COFINS
+    double base_iss_old = 0, base_iss_new = 0;                       // BASE_CALCULO_ISS
+    double aliq_iss_old = 0, aliq_iss_new = 0;                       // ALIQUOTA_ISS
+
+private:
+    /// The rate (percent) tax type Imposto has on CFOP cfop for company empresa in the tax
+    /// observations (0 when none, or on an error).
+    double BuscaAliquotaObservacaoImposto(int Imposto, double cfop, double empresa);
+    /// One numeric field of the tax pages: its column, snapshots, what a change withdraws, its
+    /// caller and whether the average cost follows.
+    struct CampoTributo;
+    static const std::vector<CampoTributo> &camposTributo();
+    const CampoTributo &campoTributo(const char *edit) const;
+    void entraTributo(const char *edit);
+    void saiTributo(const char *edit, QObject *Sender);
+    /// A refused situation: unless the company is of country 5860, its page comes forward and
+    /// the field takes the focus back (true: the exit ends).
+    bool recusaSituacao(const char *pagina, ui::DBEdit *campo);
+    /// The credit base or type checked against the CFOP; a refusal keeps the focus and aborts.
+    void saiCredito(ui::DBEdit *campo, ui::DBText *descricao, const char *colunaDescricao,
+                    bool base);
+    /// Attaches the handlers of the tax pages, "Valor IPI" and the credit boxes (the constructor
+    /// calls it).
+    void wireTributos();
+    /// Attaches the release boxes' handler, told a user's click from code's (the constructor
+    /// calls it).
+    void wireLiberacao();
+    /// The release box the user is pressing (its state change waits for Qt's clicked).
+    const QObject *m_caixaPremida = nullptr;
+    Qt::CheckState m_estadoAoPremir = Qt::Unchecked;
 
 public:
     // ---- The show's pages, panels and their datasets (itemshowpaginas.cpp) ----
@@ -696,8 +778,6 @@ public:
 private:
     /// Attaches the discount edits' and the two boxes' handlers (the constructor calls it).
     void wireDesconto();
-    /// The six release boxes a discount feeds withdrawn, in their order.
-    void retiraLiberacoesDesconto();
     /// "Aplicação Direta" set by the editor (the column too while the row is changed), without
     /// running the switch again.
     void marcaAplicacaoDireta(bool marcada);

@@ -66,6 +66,10 @@ struct ItemGeneration
     /// the ISS base.
     bool situacaoSegundaComIss = false;
 
+    // ---- The release boxes ----
+    /// The release boxes' handler refreshes the automatic entry-tax switch after each box.
+    bool liberacaoAtualizaRegras = false;
+
     static const ItemGeneration &unifiedGeneration();
     static const ItemGeneration &classicGeneration();
 };
@@ -89,7 +93,8 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .situacaoRespeitaRegras = true,
                                   .situacaoAliquotaOrigem = true,
                                   .creditoIcmsPelaCategoria = false,
-                                  .situacaoSegundaComIss = false};
+                                  .situacaoSegundaComIss = false,
+                                  .liberacaoAtualizaRegras = true};
     return g;
 }
 
@@ -109,7 +114,8 @@ inline const ItemGeneration &ItemGeneration::classicGeneration()
                                   .situacaoRespeitaRegras = false,
                                   .situacaoAliquotaOrigem = false,
                                   .creditoIcmsPelaCategoria = true,
-                                  .situacaoSegundaComIss = true};
+                                  .situacaoSegundaComIss = true,
+                                  .liberacaoAtualizaRegras = false};
     return g;
 }
 

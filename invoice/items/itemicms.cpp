@@ -110,7 +110,7 @@ void ItemEditor::DBEdit4Exit(QObject *Sender)
     aliq_New = valorIcms("ICMS");
     const bool mudou = aliq_New != aliq_Old;
     if (mudou)
-        retiraLiberacao(chkLiberadoICMS);
+        retiraLiberacoes(CampoLiberacao::ICMS);
     aplicaSituacoes(ChamadorSituacao::DBEdit4Exit, mudou);
     // "090" on a transfer (unified also special-regime) category keeps rate and base typed.
     const bool regime = m_generation.situacaoRegimeEspecial;
@@ -140,7 +140,7 @@ void ItemEditor::DBEdit16Exit(QObject *)
     aliq_red_New = valorIcms("REDUCAO_ICMS");
     const bool mudou = aliq_red_New != aliq_red_Old;
     if (mudou)
-        retiraLiberacao(chkLiberadoICMS);
+        retiraLiberacoes(CampoLiberacao::REDUCAO_ICMS);
     aplicaSituacoes(ChamadorSituacao::DBEdit16Exit, mudou);
 }
 
@@ -161,8 +161,7 @@ void ItemEditor::DBEdit43Exit(QObject *)
     base_New = valorIcms("BASE_CALCULO_ICMS");
     const bool mudou = base_New != base_Old;
     if (mudou)
-        for (const char *nome : {"chkLiberadoICMS", "chkLiberadoPIS", "chkLiberadoCOFINS"})
-            retiraLiberacao(m_caixasLiberacao.value(QString::fromLatin1(nome)));
+        retiraLiberacoes(CampoLiberacao::BASE_CALCULO_ICMS);
     aplicaSituacoes(ChamadorSituacao::DBEdit43Exit, mudou);
     if (linhaEmEdicao(MainTable))
         AtualizaDifalItem();
@@ -229,7 +228,7 @@ void ItemEditor::Edt_AliquotaDesoneracaoExit(QObject *)
     aliq_Desoneracao_New = valorIcms("ALIQUOTA_DESONERACAO");
     const bool mudou = aliq_Desoneracao_New != aliq_Desoneracao_Old;
     if (mudou)
-        retiraLiberacao(m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")));
+        retiraLiberacoes(CampoLiberacao::ALIQUOTA_DESONERACAO);
     aplicaSituacoes(ChamadorSituacao::Edt_AliquotaDesoneracaoExit, mudou);
 }
 

@@ -357,7 +357,7 @@ bool ItemEditor::aplicaRegrasImpostoEntrada(QObject *Sender)
     return false;
 }
 
-// Handlers of the tax fields the rules write through, neutral: each records its call.
+// The ST base's handler the rules write through, neutral: records its call.
 #define NORVA_HANDLER_NEUTRO(rotina)                                                               \
     void ItemEditor::rotina(QObject *Sender)                                                       \
     {                                                                                              \
@@ -365,18 +365,6 @@ bool ItemEditor::aplicaRegrasImpostoEntrada(QObject *Sender)
     }
 
 NORVA_HANDLER_NEUTRO(DBEdit45Exit)
-NORVA_HANDLER_NEUTRO(DBEdit38Enter)
-NORVA_HANDLER_NEUTRO(DBEdit38Exit)
-NORVA_HANDLER_NEUTRO(DBEdit5Enter)
-NORVA_HANDLER_NEUTRO(DBEdit5Exit)
-NORVA_HANDLER_NEUTRO(DBEdit49Exit)
-NORVA_HANDLER_NEUTRO(DBEdit50Exit)
-NORVA_HANDLER_NEUTRO(DBEdit51Enter)
-NORVA_HANDLER_NEUTRO(DBEdit51Exit)
-NORVA_HANDLER_NEUTRO(DBEdit53Enter)
-NORVA_HANDLER_NEUTRO(DBEdit53Exit)
-NORVA_HANDLER_NEUTRO(DBEdit54Enter)
-NORVA_HANDLER_NEUTRO(DBEdit54Exit)
 
 #undef NORVA_HANDLER_NEUTRO
 

@@ -103,11 +103,6 @@ bool marcada(const ui::DBCheckBox *box)
     return box && box->isChecked();
 }
 
-QString nomeDe(const QObject *o)
-{
-    return o ? o->objectName() : QStringLiteral("-");
-}
-
 } // namespace
 
 void ItemEditor::wireSituacao()
@@ -672,19 +667,6 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
     l.poe("BASE_CALCULO_PIS", base(icmsPis, fecpPis));
     l.poe("BASE_CALCULO_COFINS", base(icmsCofins, fecpCofins));
 }
-
-// Click handlers of the credit boxes and the DIFAL check, neutral: each records its call.
-#define NORVA_NEUTRO_SITUACAO(rotina)                                                              \
-    void ItemEditor::rotina(QObject *Sender)                                                       \
-    {                                                                                              \
-        responde(QStringLiteral(#rotina), {nomeDe(Sender)});                                       \
-    }
-
-NORVA_NEUTRO_SITUACAO(cbIpiClick)
-NORVA_NEUTRO_SITUACAO(cbPisClick)
-NORVA_NEUTRO_SITUACAO(cbCofinsClick)
-
-#undef NORVA_NEUTRO_SITUACAO
 
 void ItemEditor::VerificaCalculoDiferencialAliquota()
 {

@@ -165,7 +165,7 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
     const bool mudou = sit_trib_New != sit_trib_Old;
     // A changed situation withdraws the ICMS release.
     if (mudou)
-        retiraLiberacao(chkLiberadoICMS);
+        retiraLiberacoes(CampoLiberacao::CODIGO_SITUACAO_TRIBUTARIA);
     // A transfer or special regime's "090" opens the rate.
     const bool regime = m_generation.situacaoRegimeEspecial;
     const double transferencia = flagCategoria("NOTA_TRANSFERENCIA_ICMS");

@@ -45,10 +45,6 @@ double numero(const db::Query &q, const char *coluna)
     return q.fieldByName(QString::fromLatin1(coluna)).asFloat();
 }
 
-/// The release boxes a value feeds, withdrawn in this order when it changes.
-const char *const kLiberacoes[] = {"chkLiberadaBaseICMS", "chkLiberadoICMS", "chkLiberadoIPI",
-                                   "chkLiberadoCOFINS",   "chkLiberadoPIS",  "chkLiberadoISS"};
-
 /// A note of a complement chain as the walk carries it.
 struct Nota
 {
@@ -109,14 +105,12 @@ void ItemEditor::wireValores()
     DBEdit46->onExit = [this, DBEdit46] { DBEdit46Exit(DBEdit46); };
     if (ui::DBEdit *DBEdit9 = edit("DBEdit9"))
         DBEdit9->onExit = [this, DBEdit9] { DBEdit9Exit(DBEdit9); };
-    // One click handler for every release box; withdrawing a checked box runs it.
+    // The release boxes the generation has (their handler: wireLiberacao).
     for (const char *name :
          {"chkLiberadaBaseICMS", "chkLiberadoICMS", "chkLiberadaValorDesoneracao", "chkLiberadoIPI",
           "chkLiberadoPIS", "chkLiberadoCOFINS", "chkLiberadoISS"})
-        if (auto *box = findChild<ui::DBCheckBox *>(QString::fromLatin1(name))) {
-            box->onClick = [this, box] { chkLiberadoICMSClick(box); };
+        if (auto *box = findChild<ui::DBCheckBox *>(QString::fromLatin1(name)))
             m_caixasLiberacao.insert(QString::fromLatin1(name), box);
-        }
     m_tsAgregado = findChild<ui::TabSheet *>(QStringLiteral("tsAgregado"));
 }
 
@@ -307,14 +301,10 @@ bool ItemEditor::MaterialFamiliaCombustivel()
 
 // --- the exits of the values panel ---
 
-void ItemEditor::atualizaImpostos(ChamadorSituacao chamador, bool mudou, bool liberaDesoneracao)
+void ItemEditor::atualizaImpostos(ChamadorSituacao chamador, bool mudou, CampoLiberacao campo)
 {
-    if (mudou) {
-        for (const char *name : kLiberacoes)
-            retiraLiberacao(m_caixasLiberacao.value(QString::fromLatin1(name)));
-        if (liberaDesoneracao) // unified only
-            retiraLiberacao(m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")));
-    }
+    if (mudou)
+        retiraLiberacoes(campo);
     aplicaSituacoes(chamador, mudou);
 }
 
@@ -344,7 +334,8 @@ void ItemEditor::DBEdit13Exit(QObject *Sender)
     Valor_Unitario(Sender);
     Valor_Total();
     quantidade_new = numero(*MainTable, "QUANTIDADE_CONVERSAO");
-    atualizaImpostos(ChamadorSituacao::DBEdit13Exit, quantidade_new != quantidade_Old, false);
+    atualizaImpostos(ChamadorSituacao::DBEdit13Exit, quantidade_new != quantidade_Old,
+                     CampoLiberacao::QUANTIDADE_CONVERSAO);
     // An acquired asset of one unit may be aggregated to another.
     if (ui::TabSheet *agregado = m_tsAgregado) {
         const db::Field *operacao =
@@ -376,7 +367,8 @@ void ItemEditor::DBEdit3Exit(QObject *Sender)
     Valor_Total_Item(Sender);
     Valor_Total();
     Valor_Unitario(Sender);
-    atualizaImpostos(ChamadorSituacao::DBEdit3Exit, valor_unitario_new != valor_unitario_Old, true);
+    atualizaImpostos(ChamadorSituacao::DBEdit3Exit, valor_unitario_new != valor_unitario_Old,
+                     CampoLiberacao::VALOR_UNITARIO_ITEM);
 }
 
 void ItemEditor::DBEdit14Enter(QObject *)
@@ -396,7 +388,8 @@ void ItemEditor::DBEdit14Exit(QObject *Sender)
         Valor_Unitario_Item(Sender);
     }
     valor_total_New = numero(*MainTable, "VALOR_MERCADORIA");
-    atualizaImpostos(ChamadorSituacao::DBEdit14Exit, valor_total_New != valor_total_Old, false);
+    atualizaImpostos(ChamadorSituacao::DBEdit14Exit, valor_total_New != valor_total_Old,
+                     CampoLiberacao::VALOR_MERCADORIA);
 }
 
 void ItemEditor::DBEdit46Enter(QObject *)
@@ -411,7 +404,8 @@ void ItemEditor::DBEdit46Exit(QObject *Sender)
     Valor_Total();
     Valor_Unitario(Sender);
     valor_frete_New = numero(*MainTable, "VALOR_FRETE");
-    atualizaImpostos(ChamadorSituacao::DBEdit46Exit, valor_frete_New != valor_frete_Old, false);
+    atualizaImpostos(ChamadorSituacao::DBEdit46Exit, valor_frete_New != valor_frete_Old,
+                     CampoLiberacao::VALOR_FRETE);
 }
 
 void ItemEditor::DBEdit9Exit(QObject *Sender)
@@ -421,12 +415,6 @@ void ItemEditor::DBEdit9Exit(QObject *Sender)
 }
 
 // --- neutral: each records its call ---
-
-void ItemEditor::chkLiberadoICMSClick(QObject *Sender)
-{
-    responde(QStringLiteral("chkLiberadoICMSClick"),
-             {Sender ? Sender->objectName() : QStringLiteral("-")});
-}
 
 void ItemEditor::AtualizaDifalItem()
 {

@@ -104,6 +104,18 @@ const Linha kLinhas[] = {
     // the discount switch
     {C::cbNaoConsideraDescontoClick, "cbNaoConsideraDescontoClick", true,
         Q::Sempre, Q::Sempre, Q::Sempre, Q::Sempre, Q::Sempre, Q::Sempre, Q::Sempre, Q::Sempre, Q::Sempre, N},
+    // a release box the user clicked (cleared, or the ICMS base either way); releasing the ICMS
+    // base recomputes the ICMS value from it, locking it recomputes the base and what follows
+    {C::chkLiberadaBaseICMSClick, "chkLiberadoICMSClick (chkLiberadaBaseICMS)", false,
+        Q::LivreBaseIcms, Q::Sempre, N, N, Q::LivreBaseIcms, N, Q::LivreBaseIcms, Q::LivreBaseIcms, N, N},
+    {C::chkLiberadoICMSClick, "chkLiberadoICMSClick (chkLiberadoICMS)", false, N, Q::Sempre, N, N, N, N, N, N, N, N},
+    {C::chkLiberadoIPIClick, "chkLiberadoICMSClick (chkLiberadoIPI)", false,   N, N, N, Q::Sempre, N, N, N, N, N, N},
+    {C::chkLiberadoPISClick, "chkLiberadoICMSClick (chkLiberadoPIS)", false,   N, N, N, N, N, N, Q::Sempre, N, N, N},
+    {C::chkLiberadoCOFINSClick, "chkLiberadoICMSClick (chkLiberadoCOFINS)", false,
+        N, N, N, N, N, N, N, Q::Sempre, N, N},
+    {C::chkLiberadoISSClick, "chkLiberadoICMSClick (chkLiberadoISS)", false,   N, N, N, N, N, N, N, N, Q::Sempre, N},
+    {C::chkLiberadaValorDesoneracaoClick, "chkLiberadoICMSClick (chkLiberadaValorDesoneracao)", false,
+        N, N, N, N, N, N, N, N, N, Q::Sempre},
 };
 // clang-format on
 
@@ -170,6 +182,63 @@ ChamadaSituacao chamadaSituacao(ChamadorSituacao chamador, const EstadoChamada &
 const char *nomeChamador(ChamadorSituacao chamador)
 {
     return linha(chamador).nome;
+}
+
+namespace {
+
+// The release boxes by the form's names.
+constexpr const char *BaseIcms = "chkLiberadaBaseICMS";
+constexpr const char *Icms = "chkLiberadoICMS";
+constexpr const char *Ipi = "chkLiberadoIPI";
+constexpr const char *Pis = "chkLiberadoPIS";
+constexpr const char *Cofins = "chkLiberadoCOFINS";
+constexpr const char *Iss = "chkLiberadoISS";
+constexpr const char *Desoneracao = "chkLiberadaValorDesoneracao";
+
+struct Retirada
+{
+    CampoLiberacao campo;
+    std::vector<const char *> caixas;
+};
+
+using F = CampoLiberacao;
+
+// clang-format off
+const Retirada kRetiradas[] = {
+    {F::VALOR_UNITARIO_ITEM,        {BaseIcms, Icms, Ipi, Cofins, Pis, Iss, Desoneracao}},
+    {F::QUANTIDADE_CONVERSAO,       {BaseIcms, Icms, Ipi, Cofins, Pis, Iss}},
+    {F::VALOR_MERCADORIA,           {BaseIcms, Icms, Ipi, Cofins, Pis, Iss}},
+    {F::VALOR_FRETE,                {BaseIcms, Icms, Ipi, Cofins, Pis, Iss}},
+    {F::PERCENTUAL_DESCONTO_ITEM,   {BaseIcms, Icms, Ipi, Cofins, Pis, Iss}},
+    {F::VALOR_DESCONTO_ITEM,        {BaseIcms, Icms, Ipi, Cofins, Pis, Iss}},
+    {F::NaoConsideraDesconto,       {BaseIcms, Icms, Ipi, Cofins, Pis, Iss}},
+    {F::VALOR_IPI,                  {BaseIcms, Icms, Ipi}},
+    {F::ICMS,                       {Icms}},
+    {F::REDUCAO_ICMS,               {Icms}},
+    {F::CODIGO_SITUACAO_TRIBUTARIA, {Icms}},
+    {F::BASE_CALCULO_ICMS,          {Icms, Pis, Cofins}},
+    {F::ALIQUOTA_DESONERACAO,       {Desoneracao}},
+    {F::IPI,                        {Ipi}},
+    {F::BASE_CALCULO_IPI,           {Ipi}},
+    {F::SITUACAO_TRIBUTARIA_IPI,    {Ipi}},
+    {F::SITUACAO_TRIBUTARIA_PIS,    {Pis, Cofins}},
+    {F::BASE_CALCULO_PIS,           {Pis, Cofins}},
+    {F::ALIQUOTA_PERCENTUAL_PIS,    {Pis}},
+    {F::BASE_CALCULO_COFINS,        {Cofins}},
+    {F::ALIQUOTA_PERCENTUAL_COFINS, {Cofins}},
+    {F::BASE_CALCULO_ISS,           {Iss}},
+    {F::ALIQUOTA_ISS,               {Iss}},
+};
+// clang-format on
+
+} // namespace
+
+const std::vector<const char *> &caixasRetiradas(CampoLiberacao campo)
+{
+    const auto *r = std::find_if(std::begin(kRetiradas), std::end(kRetiradas),
+                                 [campo](const Retirada &r) { return r.campo == campo; });
+    Q_ASSERT(r != std::end(kRetiradas));
+    return r->caixas;
 }
 
 } // namespace items

@@ -8,6 +8,7 @@
 #include <invoice/header/context/services/subformservices.h>
 
 #include <functional>
+#include <vector>
 
 namespace items {
 
@@ -52,6 +53,14 @@ enum class ChamadorSituacao {
     DBEditBaseIVAExit,
     IvaSegunda, // the second run of the three IVA exits
     cbNaoConsideraDescontoClick,
+    // the release boxes' handler on a user click, by the box clicked
+    chkLiberadaBaseICMSClick,
+    chkLiberadoICMSClick,
+    chkLiberadoIPIClick,
+    chkLiberadoPISClick,
+    chkLiberadoCOFINSClick,
+    chkLiberadoISSClick,
+    chkLiberadaValorDesoneracaoClick,
 };
 
 /// What the conditions of a row read when the caller asks.
@@ -85,5 +94,38 @@ ChamadaSituacao chamadaSituacao(ChamadorSituacao chamador, const EstadoChamada &
 
 /// The caller's name as the table spells it.
 const char *nomeChamador(ChamadorSituacao chamador);
+
+// ---- Who withdraws which release boxes ----
+
+/// The values (and the discount switch) whose change withdraws release boxes.
+enum class CampoLiberacao {
+    VALOR_UNITARIO_ITEM,
+    QUANTIDADE_CONVERSAO,
+    VALOR_MERCADORIA,
+    VALOR_FRETE,
+    PERCENTUAL_DESCONTO_ITEM,
+    VALOR_DESCONTO_ITEM,
+    NaoConsideraDesconto, // any click of "Não Considerar Desconto nos Impostos" while showing
+    VALOR_IPI,
+    ICMS,
+    REDUCAO_ICMS,
+    CODIGO_SITUACAO_TRIBUTARIA,
+    BASE_CALCULO_ICMS,
+    ALIQUOTA_DESONERACAO,
+    IPI,
+    BASE_CALCULO_IPI,
+    SITUACAO_TRIBUTARIA_IPI,
+    SITUACAO_TRIBUTARIA_PIS,
+    BASE_CALCULO_PIS,
+    ALIQUOTA_PERCENTUAL_PIS,
+    BASE_CALCULO_COFINS,
+    ALIQUOTA_PERCENTUAL_COFINS,
+    BASE_CALCULO_ISS,
+    ALIQUOTA_ISS,
+};
+
+/// The release boxes (by the form's names) a change of the value withdraws, in the order they
+/// are withdrawn; the editor skips a box its generation lacks (the classic relief box).
+const std::vector<const char *> &caixasRetiradas(CampoLiberacao campo);
 
 } // namespace items

@@ -89,6 +89,7 @@ using ItemForm = headertest::HeaderScreen;
 
 TEST_F(ItemForm, TheUnifiedHeadersAddOpensTheUnifiedEditorOnItsItemRow)
 {
+    registerItemSituations(); // the new item's, which the show checks
     listCompany(1);
     QString shown;
     const items::ItemEditor *opened = nullptr;

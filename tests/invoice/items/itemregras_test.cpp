@@ -57,6 +57,25 @@ VALUES (21, 'D''AVILA LOJA 1', 'MS', 1110), (22, 'D''AVILA LOJA 2', 'MS', 1110)
 INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
        codigo_tipo_reducao)
 VALUES ('020', 'Com redução de base', 1, 1) ON CONFLICT (codigo_situacao_tributaria) DO NOTHING;
+-- the IPI situation and the PIS/COFINS credit base and type of the found rules, which their exits
+-- check
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)
+VALUES ('50', 'Entrada tributada', 'E', 1) ON CONFLICT (codigo_situacao_ipi) DO NOTHING;
+INSERT INTO norva_fis.base_credito_pis_cofins (codigo_credito, descricao) VALUES (13, 'Outras operações')
+    ON CONFLICT (codigo_credito) DO NOTHING;
+INSERT INTO norva_fis.tipo_credito_pis_cofins (codigo_credito, descricao) VALUES (1, 'Alíquota básica')
+    ON CONFLICT (codigo_credito) DO NOTHING;
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, tipo_natureza, operacao)
+VALUES (1102, 'Compra', 'DE', 'E') ON CONFLICT (codigo_natureza_operacao) DO NOTHING;
+-- the rules' PIS/COFINS situation credits within the average cost: its exit checks "PIS (-)" and
+-- "COFINS (-)"
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero, incide_custo_medio, permite_pessoa_fisica)
+VALUES ('50', 'Com direito a crédito', 'E', 1, 0, 1, 1)
+    ON CONFLICT (codigo_situacao_pis_cofins) DO UPDATE SET operacao = 'E', codigo_tipo_tributacao = 1,
+       tributado_aliquota_zero = 0, incide_custo_medio = 1;
+INSERT INTO norva_fis.base_credito_cfop VALUES (1102, 13) ON CONFLICT DO NOTHING;
+INSERT INTO norva_fis.tipo_credito_cfop VALUES (1102, 1) ON CONFLICT DO NOTHING;
 )SQL";
 
 // The rules' columns in the order of their lookups' answers.
@@ -450,12 +469,22 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
         "SpeedButton11 DBEdit5 DBEdit49 b_base_credito DBEdit50 b_tipo_credito DBEdit51 "
         "b_sit_pis_cofins DBEdit53 DBEdit54";
     const char *const todos = "*";
+    // The release box each IPI and PIS/COFINS exit withdraws refreshes the switch ("switch"),
+    // which locks the rule-driven controls again; the exit's situations then run, and a
+    // substitution other than 1 opens the ST format combo, which nothing locks after the last
+    // such exit. The rates' exits recompute the average cost (VU(-)), and the credit boxes' clicks
+    // too (VU(cbIpi) and the like): the PIS/COFINS situation's exit checks "PIS (-)" and
+    // "COFINS (-)" before the rates, so a credit flag of 1 written after clicks nothing.
+    const char *const formatoReaberto = "DBLCBFormatoICMSST";
     const Case cases[] = {
         {"every family found with every value: written, locked, the average cost per credit",
          regraICMS, regraIPI, regraPisCofins, "", icmsEscritoAteODifal, ipiEscrito,
-         pisCofinsEscrito, "",
-         "switch ICMS VU(-) VU(-) VU(-) VU(cbIcms) VU(DBEdit1) VU(cbxDifAliquota) VU(DBEdit1) "
-         "VU(DBEdit1) IPI VU(DBEdit1) PIS VU(DBEdit1) VU(DBEdit1) VU(cbxDifAliquota)",
+         pisCofinsEscrito, formatoReaberto,
+         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(cbIcms) VU(DBEdit1) "
+         "VU(cbxDifAliquota) VU(DBEdit1) VU(DBEdit1) IPI switch switch VU(-) VU(cbIpi) VU(DBEdit1) "
+         "PIS switch switch VU(cbPis) VU(cbCofins) switch VU(-) switch VU(-) VU(DBEdit1) "
+         "VU(DBEdit1) "
+         "VU(cbxDifAliquota)",
          true, nullptr, false},
         {"rules without values: credits 0, the typed fields given back, the others locked",
          vazia(colunasICMS, 31),
@@ -476,14 +505,18 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
                                             {"CREDITA_DIFERENCIAL_ALIQUOTA", "2"}})),
          regra(colunasIPI, com(ipiCheio, {{"CREDITA_IPI", "1.5"}})),
          regra(colunasPisCofins, com(pisCofinsCheio, {{"CREDITA_COFINS", QVariant()}})), "",
-         "31 1102 020 12 33.33 0 6 0 0 0 1 2 2 7 17", "41 50 5 0", "51 13 1 50 1.65 7.6 1 0 -", "",
-         "switch ICMS VU(-) VU(-) VU(-) VU(CBICMSST) VU(DBEdit1) VU(DBEdit1) VU(DBEdit1) IPI PIS "
-         "VU(DBEdit1)",
+         "31 1102 020 12 33.33 0 6 0 0 0 1 2 2 7 17", "41 50 5 0", "51 13 1 50 1.65 7.6 1 0 -",
+         formatoReaberto,
+         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(CBICMSST) VU(DBEdit1) VU(DBEdit1) "
+         "VU(DBEdit1) IPI switch switch VU(-) PIS switch switch VU(cbPis) VU(cbCofins) switch "
+         "VU(-) "
+         "switch VU(-) VU(DBEdit1) VU(cbCofins)",
          true, nullptr, false},
         {"only PIS/COFINS missing: ICMS and IPI written, then the dialog for it alone", regraICMS,
-         regraIPI, semRegra, "", icmsEscrito, ipiEscrito, pisCofinsZerado, "",
-         "switch ICMS VU(-) VU(-) VU(-) VU(cbIcms) VU(DBEdit1) VU(cbxDifAliquota) VU(DBEdit1) "
-         "VU(DBEdit1) IPI VU(DBEdit1) PIS dialog(0,0,1) limpa",
+         regraIPI, semRegra, "", icmsEscrito, ipiEscrito, pisCofinsZerado, formatoReaberto,
+         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(cbIcms) VU(DBEdit1) "
+         "VU(cbxDifAliquota) VU(DBEdit1) VU(DBEdit1) IPI switch switch VU(-) VU(cbIpi) VU(DBEdit1) "
+         "PIS dialog(0,0,1) limpa",
          false, nullptr, true},
         {"no rule at all: the dialog names the three", semRegra, semRegra, semRegra, "", icmsNada,
          ipiNada, pisCofinsNada, "", "switch ICMS IPI PIS dialog(1,1,1) limpa", false, nullptr,
@@ -499,16 +532,18 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
          true},
         {"the IPI lookup fails: its message, the fields cleared, the focus stays", regraICMS,
          regraIPI, regraPisCofins, "IPI", icmsEscrito, ipiZerado, pisCofinsZerado, "",
-         "switch ICMS VU(-) VU(-) VU(-) VU(cbIcms) VU(DBEdit1) VU(cbxDifAliquota) VU(DBEdit1) "
-         "VU(DBEdit1) IPI limpa",
+         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(cbIcms) VU(DBEdit1) "
+         "VU(cbxDifAliquota) VU(DBEdit1) VU(DBEdit1) IPI limpa",
          false,
          "Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: "
          "\nsem conexão com o servidor",
          false},
         {"the PIS/COFINS lookup fails: its message, the fields cleared, the material focused",
-         regraICMS, regraIPI, regraPisCofins, "PIS", icmsEscrito, ipiEscrito, pisCofinsZerado, "",
-         "switch ICMS VU(-) VU(-) VU(-) VU(cbIcms) VU(DBEdit1) VU(cbxDifAliquota) VU(DBEdit1) "
-         "VU(DBEdit1) IPI VU(DBEdit1) PIS limpa",
+         regraICMS, regraIPI, regraPisCofins, "PIS", icmsEscrito, ipiEscrito, pisCofinsZerado,
+         formatoReaberto,
+         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(cbIcms) VU(DBEdit1) "
+         "VU(cbxDifAliquota) VU(DBEdit1) VU(DBEdit1) IPI switch switch VU(-) VU(cbIpi) VU(DBEdit1) "
+         "PIS limpa",
          false,
          "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse "
          "produto: \nsem conexão com o servidor",
@@ -579,7 +614,8 @@ TEST_F(ItemRegras, WrittenValuesPassThroughEnterAndExitHandlersInTableOrder)
         // exits show by the ICMS release a change withdraws and by their runs of the situations
         // (a written ICMS value nests a run for PIS/COFINS): the situation, the rate, the
         // reduction (the base too), the deferral (nothing withdrawn) and the format's close-up
-        // (no flag)
+        // (no flag); the IPI and PIS/COFINS exits withdraw their release boxes on the written
+        // change and run the situations with their own flags
         EXPECT_EQ(editor.sit_trib_New, QStringLiteral("020"));
         EXPECT_EQ(vistos.join(QLatin1Char(' ')),
                   QStringLiteral("chkLiberadoICMSClick(chkLiberadoICMS) vs(0100000000) "
@@ -587,10 +623,17 @@ TEST_F(ItemRegras, WrittenValuesPassThroughEnterAndExitHandlersInTableOrder)
                                  "vs(0100000000) vs(0000001100) "
                                  "chkLiberadoICMSClick(chkLiberadoICMS) vs(1100000000) "
                                  "vs(0000001100) vs(0100000000) DBEdit45Exit(-) vs(0000000000) "
-                                 "DBEdit38Enter(-) DBEdit38Exit(-) DBEdit5Enter(-) DBEdit5Exit(-) "
+                                 "DBEdit38Enter(-) DBEdit38Exit(-) "
+                                 "chkLiberadoICMSClick(chkLiberadoIPI) vs(0011000000) "
+                                 "DBEdit5Enter(-) DBEdit5Exit(-) "
+                                 "chkLiberadoICMSClick(chkLiberadoIPI) vs(0001000000) "
                                  "DBEdit49Exit(-) DBEdit50Exit(-) DBEdit51Enter(-) "
-                                 "DBEdit51Exit(-) DBEdit53Enter(-) DBEdit53Exit(-) "
-                                 "DBEdit54Enter(-) DBEdit54Exit(-)"));
+                                 "DBEdit51Exit(-) chkLiberadoICMSClick(chkLiberadoPIS) "
+                                 "chkLiberadoICMSClick(chkLiberadoCOFINS) vs(0000101100) "
+                                 "DBEdit53Enter(-) DBEdit53Exit(-) "
+                                 "chkLiberadoICMSClick(chkLiberadoPIS) vs(0000001000) "
+                                 "DBEdit54Enter(-) DBEdit54Exit(-) "
+                                 "chkLiberadoICMSClick(chkLiberadoCOFINS) vs(0000000100)"));
     });
 }
 

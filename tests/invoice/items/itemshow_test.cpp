@@ -159,6 +159,7 @@ protected:
     {
         HeaderScreen::SetUp();
         tests::adminExec(QString::fromUtf8(kItems));
+        registerItemSituations(); // the new item's, which the show checks
     }
 
     items::ItemEditor *editor() const
@@ -217,7 +218,9 @@ protected:
 
     /// Every control of the editor of document 1's item at its size, at the size it opens with,
     /// under a window manager's title bar and at 1024x768; its look at the opening size against
-    /// the reference.
+    /// the reference (the ICMS base locked while its release box is clear; "PIS (-)" and
+    /// "COFINS (-)" checked and locked by PIS/COFINS situation "50", which credits within the
+    /// average cost).
     void expectLaidOut(browse::Generation generation, const QString &form)
     {
         // A Brazilian document whose category counts boxes, imports and brings assets: every

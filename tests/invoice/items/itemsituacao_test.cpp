@@ -4,6 +4,7 @@
 // credit boxes once per changed situation, the ICMS relief, the supplier's injunction; the
 // company whose tax is inside the price saving an item twice. Both generations where they differ.
 #include "headerstandin.h"
+#include "regrasligadas.h"
 
 #include <tests/db/preparedtexts.h>
 #include <tests/invoice/header/support/headerscreen.h>
@@ -11,6 +12,7 @@
 #include <invoice/items/U_NotaEntradaRotinas.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>
+#include <invoice/items/itemregras.h>
 #include <invoice/items/itemsituacaosql.h>
 
 #include <platform/db/database.h>
@@ -111,6 +113,13 @@ QString look(QWidget *w)
     if (!on && c->color() == ui::clMenu)
         return QStringLiteral("menu");
     return QStringLiteral("?");
+}
+
+/// The automatic rules on for the document of the editor.
+void regrasLigadas(items::ItemEditor &e)
+{
+    static itemstest::RegrasLigadas regras;
+    itemstest::ligaRegras(e, regras);
 }
 
 class ItemSituacao : public ScreenTest
@@ -476,10 +485,12 @@ TEST_F(ItemSituacao, TheGateStopsEverythingAndNoFlagRecomputesNothing)
                      "DBEdit45=off DBEdit37=on DBEditBASEDIFERENCIAL=on "
                      "GBAproveitamentoCreditoICMSST=off DBLCBFormatoICMSST=on "
                      "edtIcmsDiferido=menu",
-         // typed again: the opening's situation exit cleared the value of a situation not taxed
+         // typed again: the opening's situation exit cleared the value of a situation not taxed,
+         // and the IPI release box's handling the IPI value of its situation not taxed
          .before =
              [](items::ItemEditor &, db::Query &q) {
                  q.fieldByName(QStringLiteral("VALOR_ICMS_NFE")).setAsFloat(60);
+                 q.fieldByName(QStringLiteral("VALOR_IPI_NFE")).setAsFloat(20);
              }},
     };
     const QString colunas = QString::fromUtf8(kTodos) + QStringLiteral(" IPI ICMS_DIFERIDO");
@@ -599,7 +610,7 @@ TEST_F(ItemSituacao, TheStGroupsFollowTheSubstitutionAndTheRetainedFormat)
             typeFreight(e, [&] {
                 if (!c.regras)
                     return;
-                e.vImpostoEntradaAutomatico = true;
+                regrasLigadas(e);
                 // as a rule locked it
                 e.DbEdtAliquotaAproveitamentoICMSST->setEnabled(false);
                 e.DbEdtAliquotaAproveitamentoICMSST->setColor(ui::clInactiveBorder);
@@ -652,7 +663,10 @@ TEST_F(ItemSituacao, TheRateDifferenceEditsFollowTheInterstateCfop)
             for (const char *name :
                  {"DBEdit45", "DBEdit37", "Edt_AliquotaEstadoOrigem", "DBEdit16"})
                 ui::control(find<QWidget>(&e, QString::fromLatin1(name)))->setColor(ui::clBlue);
-            typeFreight(e, [&] { e.vImpostoEntradaAutomatico = c.regras; });
+            typeFreight(e, [&] {
+                if (c.regras)
+                    regrasLigadas(e);
+            });
             rendered = render(e, q, "", controles);
         });
         EXPECT_EQ(rendered, QString::fromUtf8(c.expected));
@@ -669,58 +683,53 @@ TEST_F(ItemSituacao, TheCreditBoxesFollowAChangedSituationOnce)
         const char *sql;
         bool classic;
         std::function<void(items::ItemEditor &)> change; // the situation exit's snapshots
-        const char *boxes, *clicks;
+        const char *boxes;
     };
     auto icms = [](items::ItemEditor &e) {
         e.sit_trib_Old = QStringLiteral("040");
         e.sit_trib_New = QStringLiteral("000");
     };
-    // the ICMS and ICMS ST boxes' clicks store their columns (below); the other three are
-    // still recorded
-    const QString todos = QStringLiteral("cbIpiClick(%1) cbPisClick(%1) cbCofinsClick(%1)");
-    const QByteArray unificado =
-        todos.arg(QStringLiteral("F_Nota_Entrada_Detalhe_Item_Novo")).toUtf8();
-    const QByteArray classico = todos.arg(QStringLiteral("F_Nota_Entrada_Detalhe_Item")).toUtf8();
+    // each box's click stores its column (below)
+    const char *const credita = " CREDITA_IPI=1 CREDITA_PIS=1 CREDITA_COFINS=1";
+    const QByteArray todas =
+        QByteArray(
+            "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1 CREDITA_ICMS=1 CREDITA_ICMS_ST=0") +
+        credita;
+    const QByteArray semIcms =
+        QByteArray(
+            "cbIcms=0 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1 CREDITA_ICMS=0 CREDITA_ICMS_ST=0") +
+        credita;
+    // PIS/COFINS "50" credits within the average cost: the show's situation exit checked "PIS (-)"
+    // and "COFINS (-)" already
+    const char *const soPisCofins = "cbIcms=0 CBICMSST=0 cbIpi=0 cbPis=1 cbCofins=1 CREDITA_ICMS= "
+                                    "CREDITA_ICMS_ST= CREDITA_IPI= CREDITA_PIS=1 CREDITA_COFINS=1";
     const Case cases[] = {
-        {"a changed ICMS situation", nullptr, false, icms,
-         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1 CREDITA_ICMS=1 CREDITA_ICMS_ST=0",
-         unificado.constData()},
+        {"a changed ICMS situation", nullptr, false, icms, todas.constData()},
         {"a changed IPI situation", nullptr, false,
-         [](items::ItemEditor &e) { e.sitTribIPINew = QStringLiteral("49"); },
-         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1 CREDITA_ICMS=1 CREDITA_ICMS_ST=0",
-         unificado.constData()},
+         [](items::ItemEditor &e) { e.sitTribIPINew = QStringLiteral("49"); }, todas.constData()},
         {"substitution; a PIS/COFINS credit outside the average cost",
          "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '010', "
          "situacao_tributaria_pis = '51', situacao_tributaria_ipi = '49'",
          false, icms,
-         "cbIcms=1 CBICMSST=1 cbIpi=0 cbPis=0 cbCofins=0 CREDITA_ICMS=1 CREDITA_ICMS_ST=1",
-         unificado.constData()},
-        {"no situation changed",
-         nullptr,
-         false,
-         {},
-         "cbIcms=0 CBICMSST=0 cbIpi=0 cbPis=0 cbCofins=0 CREDITA_ICMS= CREDITA_ICMS_ST=",
-         ""},
+         "cbIcms=1 CBICMSST=1 cbIpi=0 cbPis=0 cbCofins=0 CREDITA_ICMS=1 CREDITA_ICMS_ST=1 "
+         "CREDITA_IPI=0 CREDITA_PIS=0 CREDITA_COFINS=0"},
+        {"no situation changed", nullptr, false, {}, soPisCofins},
         {"under the automatic rules the boxes stay", nullptr, false,
          [icms](items::ItemEditor &e) {
              icms(e);
-             e.vImpostoEntradaAutomatico = true;
+             regrasLigadas(e);
          },
-         "cbIcms=0 CBICMSST=0 cbIpi=0 cbPis=0 cbCofins=0 CREDITA_ICMS= CREDITA_ICMS_ST=", ""},
-        {"classic: the same", nullptr, true, icms,
-         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1 CREDITA_ICMS=1 CREDITA_ICMS_ST=0",
-         classico.constData()},
+         soPisCofins},
+        {"classic: the same", nullptr, true, icms, todas.constData()},
         {"classic: not \"ICMS (-)\" in a category that does not credit it",
          "UPDATE norva_mat.categoria_nota_entrada SET credita_icms = 0", true, icms,
-         "cbIcms=0 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1 CREDITA_ICMS=0 CREDITA_ICMS_ST=0",
-         classico.constData()},
+         semIcms.constData()},
         {"classic: the rules do not hold the boxes", nullptr, true,
          [icms](items::ItemEditor &e) {
              icms(e);
-             e.vImpostoEntradaAutomatico = true;
+             regrasLigadas(e);
          },
-         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1 CREDITA_ICMS=1 CREDITA_ICMS_ST=0",
-         classico.constData()},
+         todas.constData()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -745,7 +754,8 @@ TEST_F(ItemSituacao, TheCreditBoxesFollowAChangedSituationOnce)
                               (find<ui::DBCheckBox>(&e, QString::fromLatin1(name))->isChecked()
                                    ? QLatin1Char('1')
                                    : QLatin1Char('0'));
-            for (const char *column : {"CREDITA_ICMS", "CREDITA_ICMS_ST"})
+            for (const char *column : {"CREDITA_ICMS", "CREDITA_ICMS_ST", "CREDITA_IPI",
+                                       "CREDITA_PIS", "CREDITA_COFINS"})
                 states << QString::fromLatin1(column) + QLatin1Char('=') +
                               q.fieldByName(QString::fromLatin1(column)).asString();
             boxes = states.join(QLatin1Char(' '));
@@ -757,7 +767,8 @@ TEST_F(ItemSituacao, TheCreditBoxesFollowAChangedSituationOnce)
             EXPECT_EQ(e.sitTribIPIOld, e.sitTribIPINew);
         });
         EXPECT_EQ(boxes, QString::fromUtf8(c.boxes));
-        EXPECT_EQ(clicks, QString::fromUtf8(c.clicks));
+        // the credit boxes' clicks store their columns rather than being recorded
+        EXPECT_EQ(clicks, QString());
         EXPECT_EQ(again, QString());
     }
 }

@@ -2,6 +2,8 @@
 // it, F3 and its lookup, what its exit sets for each kind of situation and category, an unknown
 // code that stays in the row for the item's save to refuse again; the flags every caller of
 // verifica_situacao passes, through real exits; and the one run nested by a written ICMS value.
+#include "regrasligadas.h"
+
 #include <tests/db/preparedtexts.h>
 #include <tests/invoice/header/support/headerscreen.h>
 
@@ -13,6 +15,7 @@
 #include <invoice/items/itemicmssql.h>
 #include <invoice/items/itemshowpaginassql.h>
 #include <invoice/items/itemsituacaocamposql.h>
+#include <invoice/items/itemtributossql.h>
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>
@@ -28,6 +31,7 @@
 #include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridcolumn.h>
+#include <shell/U_NORVA.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
@@ -104,7 +108,9 @@ VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 12, 50, 6, 6, '49', '70', 1,
 UPDATE norva_mat.item_entrada SET valor_unitario = 5, despesas_acessorias = 0, desconto_nota = 0,
        base_calculo_icms_st = 0, aliquota_icms_st = 0, aliquota_reducao_icms_st = 0, ipi = 0,
        valor_pis_nfe = 0, valor_cofins_nfe = 0, imprime_obs_livros = 0, imprime_obs_aliquota_icms = 0,
-       imprime_obs_aliquota_reducao = 0, imprime_obs_base_calculo_icms = 0, imprime_obs_valor_icms = 0
+       imprime_obs_aliquota_reducao = 0, imprime_obs_base_calculo_icms = 0, imprime_obs_valor_icms = 0,
+       -- and the release boxes' handling: the base box's flag, the IPI value of "49" (not taxed)
+       tributacao_alterada_manual = 0, valor_ipi_nfe = 0
  WHERE sequencial_item_entrada = 950;
 )SQL";
 
@@ -188,6 +194,7 @@ protected:
     {
         HeaderScreen::SetUp();
         tests::adminExec(QString::fromUtf8(kFixture));
+        registerItemSituations(); // the new item's, which the show checks
         header::registerSubFormFactory(
             header::SubForm::Item, [](header::HeaderContext &context) -> header::SubFormServices * {
                 auto *f = ui::createForm<Unificado>(context, nullptr);
@@ -401,6 +408,9 @@ struct ExitCase
     /// The row's columns, the controls and fields of the editor afterwards.
     const char *expected;
     const char *message = nullptr;
+    /// How many times it shows: a changed code's withdrawal of the ICMS release checks the code
+    /// too, and shows its not-registered message first.
+    int vezes = 1;
     /// The code written into the row and the exit called with no sender, as the material's
     /// rule step and the show do, instead of typed.
     bool direto = false;
@@ -448,6 +458,8 @@ const char *const kNaoCadastrado =
 void liberado(items::ItemEditor &f, db::Query &)
 {
     f.chkLiberadoICMS->setChecked(true);
+    // the box's handling focused the released value; the user comes back to the situation
+    focus(f.DBEdit20);
 }
 
 /// The IPI page in front and vHabilitaCheck left on by an earlier item.
@@ -491,7 +503,11 @@ const std::vector<ExitCase> &exitCases()
          .sql = kTransferencia,
          .antes =
              [](items::ItemEditor &f, db::Query &) {
-                 f.vImpostoEntradaAutomatico = true;
+                 // the release box's handling refreshes the rule switch, which keeps the rate
+                 // locked
+                 static itemstest::RegrasLigadas regras;
+                 regras.trava = [](items::ItemEditor &e) { e.DBEdit4->setEnabled(false); };
+                 itemstest::ligaRegras(f, regras);
                  f.DBEdit4->setEnabled(false);
              },
          .typed = "090",
@@ -505,7 +521,8 @@ const std::vector<ExitCase> &exitCases()
          .expected = "row 999 Tributada integralmente tipo=1 destacado=6 icms=12 | rate on base on "
                      "box on | obs on habilita=0 | page TabSheet10 focus back | runs  | "
                      "chkLiberadoICMSClick",
-         .message = kNaoCadastrado},
+         .message = kNaoCadastrado,
+         .vezes = 2},
         {.name = "an unknown code from a rule while the IPI page shows: the ICMS page comes "
                  "forward",
          .antes = naPaginaIpi,
@@ -514,6 +531,7 @@ const std::vector<ExitCase> &exitCases()
                      "box on | obs on habilita=0 | page TabSheet10 focus back | runs  | "
                      "chkLiberadoICMSClick",
          .message = kNaoCadastrado,
+         .vezes = 2,
          .direto = true},
         {.name = "an unknown code for the country 5860: the exit goes on, as from a taxed "
                  "situation to an untaxed one",
@@ -524,6 +542,7 @@ const std::vector<ExitCase> &exitCases()
                      "habilita=0 | page TabSheet12 focus moved | runs 0100000000 | "
                      "chkLiberadoICMSClick livros off",
          .message = kNaoCadastrado,
+         .vezes = 2,
          .direto = true},
         {.name = "classic: the special regime does not count, 090 is checked as any other",
          .generation = Generation::Classic,
@@ -577,7 +596,7 @@ protected:
                         c.antes(f, q);
                     f.chamadas.clear();
                     execucoes(f).clear();
-                    if (c.message)
+                    for (int i = 0; c.message && i < c.vezes; ++i)
                         dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                                 QString::fromUtf8(c.message));
                     if (c.direto) {
@@ -590,6 +609,7 @@ protected:
                     }
                     visto = deixado(f, q);
                     f.vImpostoEntradaAutomatico = false;
+                    f.regrasImpostoEntrada = nullptr;
                 }});
             dialogs().verifyAllShown();
             EXPECT_EQ(visto, QString::fromUtf8(c.expected));
@@ -785,8 +805,10 @@ TEST_F(SituacaoCampo, ARefusedSituationStaysAndTheItemsSaveRefusesItAgain)
                      {"SITUACAO_TRIBUTARIA_PIS", QStringLiteral("70")}})
                 q.fieldByName(QString::fromLatin1(campo)).setValue(v);
             f.PageControl4->setActivePage(f.TabSheet10);
-            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                                    QString::fromUtf8(kNaoCadastrado));
+            // the new code's withdrawal of the ICMS release checks it first, then the exit
+            for (int i = 0; i < 2; ++i)
+                dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                        QString::fromUtf8(kNaoCadastrado));
             digitaESai(f.DBEdit20, QStringLiteral("999"));
             depoisDaSaida = q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString() +
                             QLatin1Char(' ') + nomeDoFoco();
@@ -1018,8 +1040,8 @@ TEST_F(SituacaoCampo, TheCfopLookupOffersTheEntryCfopsTheStatesAllow)
 }
 
 // The ICMS base: a changed base withdraws the ICMS, PIS and COFINS releases and recomputes the
-// PIS/COFINS bases and values; an unchanged one withdraws nothing. A transfer category's "090"
-// opens the base for typing.
+// PIS/COFINS bases and values; an unchanged one withdraws nothing. The base is typed with its
+// release box checked.
 TEST_F(SituacaoCampo, TheIcmsBaseWithdrawsTheReleasesOnlyWhenItChanges)
 {
     struct Case
@@ -1044,7 +1066,10 @@ TEST_F(SituacaoCampo, TheIcmsBaseWithdrawsTheReleasesOnlyWhenItChanges)
                    digitaESai(f.DBEdit20, QStringLiteral("090"));
                    q.fieldByName(QStringLiteral("BASE_CALCULO_ICMS")).setAsFloat(50);
                    clickTab(f.TabSheet10);
+                   // the base edit opens for typing only while its release box is checked
+                   click(f.findChild<ui::DBCheckBox *>(QStringLiteral("chkLiberadaBaseICMS")));
                    // entered first: leaving the rate the tab focused runs its own exit
+                   focus(f.DBEdit4);
                    focus(f.DBEdit43);
                    f.chamadas.clear();
                    execucoes(f).clear();
@@ -1237,9 +1262,11 @@ TEST_F(SituacaoCampo, TheRateReductionAndDeferralWithdrawOnlyWhenTheyChange)
         noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
                    auto *edit = f.findChild<ui::DBEdit *>(QString::fromLatin1(c.field));
                    clickTab(f.TabSheet10);
-                   // the value released and typed by hand
+                   // the value released and typed by hand; the box's handling focused the
+                   // value, whose exit (applying the situations) runs before the field opens
                    f.chkLiberadoICMS->setChecked(true);
                    q.fieldByName(QStringLiteral("VALOR_ICMS_NFE")).setAsFloat(99);
+                   focus(f.chkLiberadoICMS);
                    edit->setEnabled(true);
                    focus(edit);
                    f.chamadas.clear();
@@ -1276,9 +1303,12 @@ TEST_F(SituacaoCampo, TheRateExitReopensRateBaseAndReleaseFor090)
         {"special regime", Generation::Unified, kRegimeEspecial, false, "on on on"},
         {"under the automatic rules the rate stays as they left it", Generation::Unified,
          kTransferencia, true, "off on on"},
-        {"neither: nothing reopened", Generation::Unified, nullptr, false, "on off off"},
+        // the show's ICMS release handling zeroed the rate of a situation not taxed on an
+        // ordinary category, so 12 is a change: its withdrawal of the ICMS release checks the
+        // situation again, which closes the rate
+        {"neither: nothing reopened", Generation::Unified, nullptr, false, "off off off"},
         {"classic: transfer", Generation::Classic, kTransferencia, false, "on on on"},
-        {"classic: neither", Generation::Classic, nullptr, false, "on off off"},
+        {"classic: neither", Generation::Classic, nullptr, false, "off off off"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1982,23 +2012,32 @@ TEST_P(ItemExibicaoFim, TheOpeningBringsTheStatedIcmsAndDifInLine)
         const char *expected;
         bool stored = true;
     } cases[] = {
+        // after the ICMS situation's exit, the IPI situation's (its value) and the PIS/COFINS
+        // situation's (their values) refresh the row with their own runs
         {"a stored taxed item", "", nullptr, false,
-         "runs 0000000000 0100000000 0000001100 | stated 6 | dif unchecked 0"},
+         "runs 0000000000 0100000000 0001000000 0000001100 0000001100 | stated 6 | dif unchecked "
+         "0"},
         {"a stored item not taxed",
          "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '040' "
          "WHERE sequencial_item_entrada = 950",
-         nullptr, false, "runs 0000000000 0100000000 0000001100 | stated 4 | dif unchecked 0"},
+         nullptr, false,
+         "runs 0000000000 0100000000 0001000000 0000001100 0000001100 | stated 4 | dif unchecked "
+         "0"},
         {"a rate difference, marked by the company", difal, "1", false,
-         "runs 0000000000 0100000000 0000001100 | stated 6 | dif checked 1"},
+         "runs 0000000000 0100000000 0001000000 0000001100 0000001100 | stated 6 | dif checked 1"},
         {"marked by the company, no rate difference", "", "1", true,
-         "runs 0000000000 0100000000 0000001100 | stated 6 | dif unchecked 0"},
+         "runs 0000000000 0100000000 0001000000 0000001100 0000001100 | stated 6 | dif unchecked "
+         "0"},
         {"a rate difference, not marked by the company", difal, "0", true,
-         "runs 0000000000 0100000000 0000001100 | stated 6 | dif unchecked 0"},
+         "runs 0000000000 0100000000 0001000000 0000001100 0000001100 | stated 6 | dif unchecked "
+         "0"},
         {"a rate difference, a company without parameters", difal, nullptr, true,
-         "runs 0000000000 0100000000 0000001100 | stated 6 | dif unchecked 0"},
-        // the situation copied from the last item; no stored situations to apply first
+         "runs 0000000000 0100000000 0001000000 0000001100 0000001100 | stated 6 | dif unchecked "
+         "0"},
+        // the situation copied from the last item; no stored situations to apply first, and no
+        // IPI situation for its exit to apply
         {"a new item", "", nullptr, false,
-         "runs 0100000000 0000001100 | stated 0 | dif unchecked 0", false},
+         "runs 0100000000 0000001100 0000001100 | stated 0 | dif unchecked 0", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -2064,4 +2103,355 @@ TEST(SituacaoCampoSql, everyTextPreparesAgainstTheTemplate)
                                items::situacaocamposql::allTexts());
 }
 
+// The PIS/COFINS rate of an item row: the rate its CFOP's tax observation sets for the
+// document's company (or for every company), cut by the material's presumed credit, its
+// product's classification first.
+TEST_F(SituacaoCampo, ThePisCofinsRateOfAnItemRowComesFromItsObservationAndPresumedCredit)
+{
+    const char *const base = R"SQL(
+DELETE FROM norva_mat.observacao_imposto WHERE id_observacao_imposto BETWEEN 7300 AND 7349;
+DELETE FROM norva_ven.produto WHERE sequencial_produto = 7300;
+DELETE FROM norva_fis.classificacao_fiscal WHERE id_classificacao_fiscal IN (7300, 7301);
+INSERT INTO norva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_classificacao, descricao)
+VALUES (7300, '0102', 'Bovinos'), (7301, '0201', 'Carnes');
+UPDATE norva_mat.material SET id_classificacao_fiscal = 7300 WHERE codigo_material = 501;
+INSERT INTO norva_mat.observacao_imposto (id_observacao_imposto, sequencial_natureza_operacao,
+       codigo_tipo_imposto, codigo_tipo_tributacao, codigo_empresa, aliquota)
+VALUES (7300, 1102, 3, 1, NULL, 1.65), (7301, 1102, 4, 1, 1, 7.6), (7302, 1102, 3, 1, 2, 9);
+)SQL";
+    struct Case
+    {
+        const char *name;
+        const char *sql; // on top of the base rows
+        int imposto;
+        double expected;
+    } cases[] = {
+        {"a rate of 1.65 for every company, no presumed credit", nullptr, 3, 0.0165},
+        {"a presumed credit of 50 on the material's classification",
+         "UPDATE norva_fis.classificacao_fiscal SET credito_presumido_pis_cofins = 50 "
+         "WHERE id_classificacao_fiscal = 7300",
+         3, 0.00825},
+        {"the product's classification before the material's",
+         "UPDATE norva_fis.classificacao_fiscal SET credito_presumido_pis_cofins = 50 "
+         "WHERE id_classificacao_fiscal = 7300; UPDATE norva_fis.classificacao_fiscal SET "
+         "credito_presumido_pis_cofins = 20 WHERE id_classificacao_fiscal = 7301; INSERT INTO "
+         "norva_ven.produto (sequencial_produto, codigo_material, id_classificacao_fiscal) "
+         "VALUES (7300, 501, 7301)",
+         3, 0.0033},
+        {"COFINS reads its own tax type, the company's row", nullptr, 4, 0.076},
+        {"no rate configured for the tax: 0 whatever the credit",
+         "DELETE FROM norva_mat.observacao_imposto WHERE id_observacao_imposto = 7300; "
+         "UPDATE norva_fis.classificacao_fiscal SET credito_presumido_pis_cofins = 50",
+         3, 0},
+        {"another company's row does not serve",
+         "UPDATE norva_mat.observacao_imposto SET codigo_empresa = 2 "
+         "WHERE id_observacao_imposto IN (7300, 7301)",
+         4, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QString::fromUtf8(base));
+        if (c.sql)
+            tests::adminExec(QString::fromUtf8(c.sql));
+        long double aliquota = -1;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &) {
+                   // a query on the item row, as a caller outside the editor has one
+                   std::unique_ptr<db::Query> linha = shell::novaQuery(QStringLiteral(
+                       "SELECT i.codigo_material, n.codigo_empresa, i.codigo_natureza_operacao "
+                       "FROM norva_mat.item_entrada i JOIN norva_mat.nota_entrada n "
+                       "ON n.sequencial_nota_entrada = i.sequencial_nota_entrada "
+                       "WHERE i.sequencial_item_entrada = 950"));
+                   linha->open();
+                   aliquota = f.BuscaAliquotaPisCofins(*linha, c.imposto);
+               }});
+        EXPECT_NEAR(double(aliquota), c.expected, 1e-12);
+    }
+}
+
+TEST(ItemTributosSql, everyTextPreparesAgainstTheTemplate)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               items::tributossql::allTexts());
+}
+
 } // namespace
+
+namespace {
+
+// Item 950 with a taxed IPI situation "50" (10 % of 50), a taxed PIS/COFINS situation "51" that
+// does not reach the average cost (2 % and 8 % of 50) and ISS (4 % of 50). The opening states the
+// ICMS value of its taxed ICMS, so the COFINS base is its own, not the PIS one.
+const char *const kTributos = R"SQL(
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)
+VALUES ('50', 'Entrada tributada', 'E', 1)
+    ON CONFLICT (codigo_situacao_ipi) DO UPDATE SET operacao = 'E', codigo_tipo_tributacao = 1;
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero, incide_custo_medio, permite_pessoa_fisica)
+VALUES ('51', 'Com crédito, receita não tributada', 'E', 1, 0, 0, 1)
+    ON CONFLICT (codigo_situacao_pis_cofins) DO UPDATE SET operacao = 'E', codigo_tipo_tributacao = 1,
+       tributado_aliquota_zero = 0, incide_custo_medio = 0, permite_pessoa_fisica = 1;
+UPDATE norva_mat.item_entrada SET situacao_tributaria_ipi = '50', ipi = 10, base_calculo_ipi = 50,
+       valor_ipi_nfe = 5, situacao_tributaria_pis = '51', base_calculo_pis = 50,
+       aliquota_percentual_pis = 2, valor_pis_nfe = 1, base_calculo_cofins = 50,
+       aliquota_percentual_cofins = 8, valor_cofins_nfe = 4, base_calculo_iss = 50, aliquota_iss = 4,
+       valor_iss = 2, valor_icms_destacado_nfe = 0
+ WHERE sequencial_item_entrada = 950;
+)SQL";
+
+} // namespace
+
+// Leaving a numeric field of the IPI, PIS/COFINS and ISS pages, or "Valor IPI": a changed value
+// (100 to empty is one) withdraws the release boxes it feeds, and the situations then recompute
+// each value whose box is clear, the boxes read after the withdrawals; an unchanged value
+// withdraws nothing and a released value stays as typed. Both generations.
+TEST_F(SituacaoCampo, TheTaxFieldExitsWithdrawWhatTheValueFeedsAndRecomputeTheRest)
+{
+    struct Case
+    {
+        const char *name;
+        const char *page, *field;
+        const char *column;
+        double before;         // the field's value when entered
+        const char *typed;     // empty: the field cleared
+        const char *released;  // boxes checked beforehand, their values typed as 99
+        const char *withdrawn; // the boxes the exit withdrew
+        const char *run;       // the flags of the exit's run of the situations
+        const char *values;    // IPI, PIS, COFINS and ISS values afterwards
+    } cases[] = {
+        {"the IPI rate unchanged: its value recomputed all the same", "TabSheet12", "DBEdit5",
+         "IPI", 10, "10", "", "", "0001000000", "5 1 4 2"},
+        {"the IPI rate unchanged, its value released: kept", "TabSheet12", "DBEdit5", "IPI", 10,
+         "10", "chkLiberadoIPI", "", "0000000000", "99 1 4 2"},
+        {"a new IPI rate withdraws the IPI release", "TabSheet12", "DBEdit5", "IPI", 10, "20",
+         "chkLiberadoIPI", "chkLiberadoIPI", "0001000000", "10 1 4 2"},
+        {"the IPI base from 100 to empty: a change to 0", "TabSheet12", "DBEdit47",
+         "BASE_CALCULO_IPI", 100, "", "chkLiberadoIPI", "chkLiberadoIPI", "0001000000", "0 1 4 2"},
+        {"a new PIS base withdraws both releases", "TabSheet13", "DBEdit52", "BASE_CALCULO_PIS", 50,
+         "40", "chkLiberadoPIS chkLiberadoCOFINS", "chkLiberadoPIS chkLiberadoCOFINS", "0000001100",
+         "5 0.8 4 2"},
+        {"a new PIS rate: the released COFINS kept", "TabSheet13", "DBEdit53",
+         "ALIQUOTA_PERCENTUAL_PIS", 2, "3", "chkLiberadoCOFINS", "chkLiberadoPIS", "0000001000",
+         "5 1.5 99 2"},
+        {"a new COFINS base: the released PIS kept", "TabSheet13", "Edt_BaseCalculoCofins",
+         "BASE_CALCULO_COFINS", 50, "40", "chkLiberadoPIS", "chkLiberadoCOFINS", "0000000100",
+         "5 99 3.2 2"},
+        {"a new COFINS rate", "TabSheet13", "DBEdit54", "ALIQUOTA_PERCENTUAL_COFINS", 8, "10",
+         "chkLiberadoCOFINS", "chkLiberadoCOFINS", "0000000100", "5 1 5 2"},
+        {"a new ISS base", "TabSheet14", "DBEdit58", "BASE_CALCULO_ISS", 50, "25", "chkLiberadoISS",
+         "chkLiberadoISS", "0000000010", "5 1 4 1"},
+        {"the ISS rate unchanged", "TabSheet14", "DBEdit59", "ALIQUOTA_ISS", 4, "4", "", "",
+         "0000000010", "5 1 4 2"},
+        {"\"Valor IPI\" unchanged with the ICMS base, ICMS and IPI released: nothing recomputed",
+         nullptr, "DBEdit15", "VALOR_IPI", 0, "0",
+         "chkLiberadaBaseICMS chkLiberadoICMS chkLiberadoIPI", "", "0000000000", "99 1 4 2"},
+    };
+    for (Generation generation : {Generation::Unified, Generation::Classic}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (generation == Generation::Classic ? " (classic)" : " (unified)"));
+            tests::adminExec(QString::fromUtf8(kFixture));
+            tests::adminExec(QString::fromUtf8(kTributos));
+            QString withdrawn, run, values;
+            noItem(generation, true, {[&](items::ItemEditor &f, db::Query &q) {
+                       auto *edit = f.findChild<ui::DBEdit *>(QString::fromLatin1(c.field));
+                       ASSERT_TRUE(edit);
+                       if (c.page)
+                           clickTab(f.findChild<ui::TabSheet *>(QString::fromLatin1(c.page)));
+                       const QStringList released =
+                           QString::fromLatin1(c.released).split(u' ', Qt::SkipEmptyParts);
+                       for (const QString &name : released)
+                           f.findChild<ui::DBCheckBox *>(name)->setChecked(true);
+                       for (const char *valor :
+                            {"VALOR_IPI_NFE", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "VALOR_ISS"}) {
+                           const QString box = QStringLiteral("chkLiberado") +
+                                               QString::fromLatin1(valor).section(u'_', 1, 1);
+                           if (released.contains(box))
+                               q.fieldByName(QString::fromLatin1(valor)).setAsFloat(99);
+                       }
+                       q.fieldByName(QString::fromLatin1(c.column)).setAsFloat(c.before);
+                       focus(edit);
+                       f.chamadas.clear();
+                       execucoes(f).clear();
+                       edit->selectAll();
+                       if (*c.typed)
+                           typeInto(edit, QString::fromLatin1(c.typed));
+                       else
+                           pressKey(edit, Qt::Key_Delete);
+                       pressKey(edit, Qt::Key_Tab);
+                       QStringList w;
+                       for (const QString &chamada : f.chamadas)
+                           if (chamada.startsWith(QLatin1String("chkLiberadoICMSClick(")))
+                               w << chamada.section(u'(', 1).chopped(1);
+                       withdrawn = w.join(u' ');
+                       run = primeiras(f).section(u' ', 0, 0);
+                       QStringList v;
+                       for (const char *valor :
+                            {"VALOR_IPI_NFE", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "VALOR_ISS"})
+                           v << QString::number(
+                               q.fieldByName(QString::fromLatin1(valor)).asFloat());
+                       values = v.join(u' ');
+                   }});
+            EXPECT_EQ(withdrawn, QString::fromLatin1(c.withdrawn));
+            EXPECT_EQ(run, QString::fromLatin1(c.run));
+            EXPECT_EQ(values, QString::fromLatin1(c.values));
+        }
+    }
+}
+
+// Leaving the PIS/COFINS situation: a new code takes the default rates of the company's regime
+// (non-cumulative when its incidence is 1 or empty), the same code keeps the rates typed; a
+// situation of type 1 that reaches the average cost checks "PIS (-)" and "COFINS (-)", and any
+// situation found locks both. Both generations.
+TEST_F(SituacaoCampo, ThePisCofinsSituationExitTakesTheRegimesRatesForANewCode)
+{
+    const char *const situacoes = R"SQL(
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero, incide_custo_medio, permite_pessoa_fisica,
+       aliq_pis_nao_cumulativo, aliq_pis_cumulativo, aliq_cofins_nao_cumulativo, aliq_cofins_cumulativo)
+VALUES ('50', 'Com direito a crédito', 'E', 1, 0, 1, 1, 1.65, 0.65, 7.6, 3)
+    ON CONFLICT (codigo_situacao_pis_cofins) DO UPDATE SET operacao = 'E', codigo_tipo_tributacao = 1,
+       tributado_aliquota_zero = 0, incide_custo_medio = 1, permite_pessoa_fisica = 1,
+       aliq_pis_nao_cumulativo = 1.65, aliq_pis_cumulativo = 0.65,
+       aliq_cofins_nao_cumulativo = 7.6, aliq_cofins_cumulativo = 3;
+)SQL";
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        const char *typed;
+        // the rates, "PIS (-)" and "COFINS (-)" (checked, enabled) and their columns afterwards
+        const char *expected;
+    } cases[] = {
+        {"the same code keeps the rates typed", "", "51",
+         "3 9 | unchecked off unchecked off | 0 0"},
+        {"a new code: the non-cumulative rates; it reaches the average cost", "", "50",
+         "1.65 7.6 | checked off checked off | 1 1"},
+        {"a company of the cumulative regime",
+         "UPDATE norva_fis.empresa SET incidencia_trib_pis_cofins = 2 WHERE codigo_empresa = 1",
+         "50", "0.65 3 | checked off checked off | 1 1"},
+    };
+    for (Generation generation : {Generation::Unified, Generation::Classic}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (generation == Generation::Classic ? " (classic)" : " (unified)"));
+            tests::adminExec(QString::fromUtf8(kFixture));
+            tests::adminExec(QString::fromUtf8(kTributos));
+            tests::adminExec(QString::fromUtf8(situacoes));
+            tests::adminExec(
+                QStringLiteral("UPDATE norva_fis.empresa SET "
+                               "incidencia_trib_pis_cofins = NULL WHERE "
+                               "codigo_empresa = 1; "
+                               "UPDATE norva_mat.item_entrada SET credita_pis = 0, "
+                               "credita_cofins = 0 WHERE sequencial_item_entrada = 950"));
+            if (*c.sql)
+                tests::adminExec(QString::fromUtf8(c.sql));
+            QString seen;
+            noItem(
+                generation, true, {[&](items::ItemEditor &f, db::Query &q) {
+                    clickTab(f.findChild<ui::TabSheet *>(QStringLiteral("TabSheet13")));
+                    // the rates as the user typed them
+                    q.fieldByName(QStringLiteral("ALIQUOTA_PERCENTUAL_PIS")).setAsFloat(3);
+                    q.fieldByName(QStringLiteral("ALIQUOTA_PERCENTUAL_COFINS")).setAsFloat(9);
+                    auto *DBEdit51 = f.findChild<ui::DBEdit *>(QStringLiteral("DBEdit51"));
+                    focus(DBEdit51);
+                    DBEdit51->selectAll();
+                    typeInto(DBEdit51, QString::fromLatin1(c.typed));
+                    pressKey(DBEdit51, Qt::Key_Tab);
+                    auto caixa = [&f](const char *nome) {
+                        auto *box = f.findChild<ui::DBCheckBox *>(QString::fromLatin1(nome));
+                        return QStringLiteral("%1 %2").arg(box->isChecked()
+                                                               ? QStringLiteral("checked")
+                                                               : QStringLiteral("unchecked"),
+                                                           estado(box));
+                    };
+                    auto campo = [&q](const char *nome) {
+                        return QString::number(q.fieldByName(QString::fromLatin1(nome)).asFloat());
+                    };
+                    seen =
+                        QStringLiteral("%1 %2 | %3 %4 | %5 %6")
+                            .arg(campo("ALIQUOTA_PERCENTUAL_PIS"),
+                                 campo("ALIQUOTA_PERCENTUAL_COFINS"), caixa("cbPis"),
+                                 caixa("cbCofins"), campo("CREDITA_PIS"), campo("CREDITA_COFINS"));
+                }});
+            EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+        }
+    }
+}
+
+// The release boxes clicked by the user, or set by code: the box stays checked only where its
+// tax's situation allows typing the value, whose edit then opens and takes the focus; the
+// user's own clearing recomputes the value, a clearing by code does not; the PIS and COFINS
+// boxes store both flags. Both generations.
+TEST_F(SituacaoCampo, TheReleaseBoxesFollowTheirSituationAndRecomputeOnTheUsersClearing)
+{
+    struct Case
+    {
+        const char *name;
+        const char *sql; // on item 950 after the fixture
+        const char *page, *box, *edit;
+        // the box checked first; then cleared by the user (true) or by code
+        bool userClears;
+        // after the check: checked, the edit writable, focused; after the clearing: its runs
+        // and the PIS and COFINS flags
+        const char *expected;
+    } cases[] = {
+        {"ICMS without a situation: stays clear, the value locked",
+         "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = NULL", "TabSheet10",
+         "chkLiberadoICMS", "DBEdit44", true, "unchecked ro - | runs  | 0 0"},
+        // (the click takes the focus from the released value first, whose exit runs its own)
+        {"ICMS taxed: released and focused; the user's clearing recomputes the value", "",
+         "TabSheet10", "chkLiberadoICMS", "DBEdit44", true,
+         "checked rw DBEdit44 | runs 0000001100 0100000000 | 0 0"},
+        {"ICMS taxed, cleared by code: nothing recomputed", "", "TabSheet10", "chkLiberadoICMS",
+         "DBEdit44", false, "checked rw DBEdit44 | runs  | 0 0"},
+        {"ISS without a rate: stays clear", "UPDATE norva_mat.item_entrada SET aliquota_iss = 0",
+         "TabSheet14", "chkLiberadoISS", "DBEdit60", true, "unchecked ro - | runs  | 0 0"},
+        {"COFINS: both flags stored, only COFINS recomputed", "", "TabSheet13", "chkLiberadoCOFINS",
+         "DBEdit57", true, "checked rw DBEdit57 | runs 0000000100 | 0 0"},
+        {"PIS released, cleared by code: nothing recomputed", "", "TabSheet13", "chkLiberadoPIS",
+         "DBEdit56", false, "checked rw DBEdit56 | runs  | 0 0"},
+    };
+    for (Generation generation : {Generation::Unified, Generation::Classic}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (generation == Generation::Classic ? " (classic)" : " (unified)"));
+            tests::adminExec(QString::fromUtf8(kFixture));
+            tests::adminExec(QString::fromUtf8(kTributos));
+            if (*c.sql)
+                tests::adminExec(QString::fromUtf8(c.sql) +
+                                 QStringLiteral(" WHERE sequencial_item_entrada = 950"));
+            QString seen;
+            noItem(
+                generation, true, {[&](items::ItemEditor &f, db::Query &q) {
+                    clickTab(f.findChild<ui::TabSheet *>(QString::fromLatin1(c.page)));
+                    auto *box = f.findChild<ui::DBCheckBox *>(QString::fromLatin1(c.box));
+                    auto *edit = f.findChild<ui::DBEdit *>(QString::fromLatin1(c.edit));
+                    click(box);
+                    const QString marcado =
+                        QStringLiteral("%1 %2 %3")
+                            .arg(box->isChecked() ? QStringLiteral("checked")
+                                                  : QStringLiteral("unchecked"),
+                                 edit->isReadOnly() ? QStringLiteral("ro") : QStringLiteral("rw"),
+                                 QApplication::focusWidget() == edit ? edit->objectName()
+                                                                     : QStringLiteral("-"));
+                    execucoes(f).clear();
+                    if (box->isChecked()) {
+                        if (c.userClears)
+                            click(box);
+                        else
+                            box->setChecked(false);
+                    }
+                    seen =
+                        QStringLiteral("%1 | runs %2 | %3 %4")
+                            .arg(
+                                marcado, primeiras(f),
+                                q.fieldByName(QStringLiteral("LIBERADO_VALOR_PIS_NFE1")).asString(),
+                                q.fieldByName(QStringLiteral("LIBERADO_VALOR_COFINS_NFE1"))
+                                    .asString());
+                }});
+            EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+        }
+    }
+}

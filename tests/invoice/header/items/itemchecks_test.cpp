@@ -1128,8 +1128,10 @@ VALUES ('99', 'Outras operações', 'E', 4, 0, 1)
 UPDATE norva_fis.situacao_tributaria_pis_cofins SET permite_pessoa_fisica = 0
  WHERE codigo_situacao_pis_cofins = '50';
 UPDATE norva_ven.entidade SET tipo_entidade = 'F' WHERE id_entidade = 1110;
+-- the wrong IPI and PIS/COFINS situations are written by the first step: the opening's exits of
+-- those fields would hold the user on stored ones
 UPDATE norva_mat.item_entrada SET codigo_natureza_operacao = 5102, codigo_base_credito = 7,
-       codigo_tipo_credito = 7, situacao_tributaria_ipi = '50', situacao_tributaria_pis = '99',
+       codigo_tipo_credito = 7, situacao_tributaria_ipi = '49', situacao_tributaria_pis = '72',
        aliquota_percentual_pis = 1.65, valor_pis_nfe = 0.83, aliquota_percentual_cofins = 7.6,
        valor_cofins_nfe = 3.8
  WHERE sequencial_item_entrada = 950;
@@ -1160,7 +1162,11 @@ void ItemChecks::refusesInTheValidationsOrder(browse::Generation generation)
         const char *descricoes = nullptr;
     } steps[] = {
         {"every code wrong, the ICMS situation unknown",
-         [](items::ItemEditor &, db::Query &q) { set(q, "CODIGO_SITUACAO_TRIBUTARIA", "099"); },
+         [](items::ItemEditor &, db::Query &q) {
+             set(q, "CODIGO_SITUACAO_TRIBUTARIA", "099");
+             set(q, "SITUACAO_TRIBUTARIA_IPI", "50");
+             set(q, "SITUACAO_TRIBUTARIA_PIS", "99");
+         },
          "O CFOP informado não é de Entrada! Por favor, verifique! "},
         {"an entry CFOP, the deferred ICMS above 100 %",
          [&](items::ItemEditor &editor, db::Query &q) {
@@ -1169,18 +1175,22 @@ void ItemChecks::refusesInTheValidationsOrder(browse::Generation generation)
          },
          "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!",
          Error, "Atenção"},
-        // The CFOP's exit loaded the new CFOP's allowed credit base and type: the user types
-        // others over them.
+        // The CFOP's exit loaded the new CFOP's allowed credit base and type: others are
+        // written over them into the row, and then the allowed ones (the credit fields' exits
+        // would refuse a code the CFOP does not allow, and their page holds the user on the
+        // refused PIS/COFINS situation).
         {"no deferral, a credit base the CFOP does not allow",
-         [&](items::ItemEditor &editor, db::Query &q) {
+         [&](items::ItemEditor &, db::Query &q) {
              set(q, "ICMS_DIFERIDO", 0);
-             typed("DBEdit49", "7")(editor, q);
-             typed("DBEdit50", "7")(editor, q);
+             set(q, "CODIGO_BASE_CREDITO", 7);
+             set(q, "CODIGO_TIPO_CREDITO", 7);
          },
          "Base de Crédito não permitido para o CFOP 1102! ", Error, nullptr, "|Sem tipo"},
-        {"an allowed credit base", typed("DBEdit49", "0"),
+        {"an allowed credit base",
+         [](items::ItemEditor &, db::Query &q) { set(q, "CODIGO_BASE_CREDITO", 0); },
          "Tipo de Crédito não permitido para o CFOP 1102! ", Error, nullptr, "Sem base|"},
-        {"an allowed credit type", typed("DBEdit50", "0"),
+        {"an allowed credit type",
+         [](items::ItemEditor &, db::Query &q) { set(q, "CODIGO_TIPO_CREDITO", 0); },
          "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!", Error, nullptr,
          "Sem base|Sem tipo"},
         {"a known ICMS situation", typed("DBEdit20", "000"),
@@ -1192,6 +1202,9 @@ void ItemChecks::refusesInTheValidationsOrder(browse::Generation generation)
         {"a taxed PIS/COFINS situation with its rates and values",
          [&](items::ItemEditor &editor, db::Query &q) {
              typed("DBEdit51", "50")(editor, q);
+             // the changed situation's exit gives the regime's default rates: the document's
+             // are typed after it
+             offTheMaterial(editor);
              taxedPisCofins(q);
          },
          "Situação Tributária 50 de Pis/Cofins não permitida para pessoa física!\rVerifique o "

@@ -212,16 +212,30 @@ INSERT INTO norva_fis.base_credito_cfop (codigo_natureza_operacao, codigo_base_c
 SELECT codigo_natureza_operacao, 0 FROM norva_mat.natureza_operacao ON CONFLICT DO NOTHING;
 INSERT INTO norva_fis.tipo_credito_cfop (codigo_natureza_operacao, codigo_tipo_credito)
 SELECT codigo_natureza_operacao, 0 FROM norva_mat.natureza_operacao ON CONFLICT DO NOTHING;
+)SQL"));
+    registerItemSituations();
+}
+
+void HeaderScreen::registerItemSituations()
+{
+    tests::adminExec(QStringLiteral(R"SQL(
 INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao,
        codigo_tipo_tributacao, tributado_aliquota_zero)
 VALUES ('49', 'Outras entradas', 'E', 3, 0)
     ON CONFLICT (codigo_situacao_ipi) DO UPDATE SET operacao = 'E', codigo_tipo_tributacao = 3;
+-- a Paraguayan company's new item
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)
+VALUES ('003', 'Exenta', 'E', 2) ON CONFLICT (codigo_situacao_ipi) DO NOTHING;
 INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
        codigo_tipo_tributacao, tributado_aliquota_zero, permite_pessoa_fisica)
 VALUES ('72', 'Aquisição com suspensão', 'E', 2, 0, 1), ('50', 'Com direito a crédito', 'E', 1, 0, 1)
     ON CONFLICT (codigo_situacao_pis_cofins) DO UPDATE SET operacao = 'E',
        codigo_tipo_tributacao = EXCLUDED.codigo_tipo_tributacao, tributado_aliquota_zero = 0,
        permite_pessoa_fisica = 1;
+-- the classic header's new item; a fixture's own row of it stays
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero, permite_pessoa_fisica)
+VALUES ('70', 'Aquisição sem direito a crédito', 'E', 2, 0, 1) ON CONFLICT (codigo_situacao_pis_cofins) DO NOTHING;
 )SQL"));
 }
 

@@ -85,6 +85,10 @@ protected:
     /// situation "49" and the PIS/COFINS situations "72" (not taxed) and "50" (taxed) of entry
     /// operations.
     static void acceptItemTaxes();
+    /// The IPI situations "49" and "003" (a Paraguayan company's new item) and the PIS/COFINS
+    /// situations "72", "70" (the headers' new items) and "50" of entry operations, which the item
+    /// editor's show checks (acceptItemTaxes runs it too).
+    static void registerItemSituations();
     /// What the user types besides typeNewItem for those validations: CFOP 1102 and ICMS
     /// situation "000" when the row has none, IPI situation "49", and a taxed ICMS (taxation
     /// type 1) at 12 % with its value.

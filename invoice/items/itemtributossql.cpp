@@ -1,0 +1,82 @@
+#include "itemtributossql.h"
+
+namespace items::tributossql {
+
+const char *const PesquisaSituacaoIPI =
+    R"sql(SELECT /*PRG #1757*/ S.DESCRICAO "Descrição", S.CODIGO_SITUACAO_IPI "Código"
+  FROM NORVA_FIS.SITUACAO_TRIBUTARIA_IPI S
+ WHERE S.OPERACAO = 'E'
+ ORDER BY S.DESCRICAO)sql";
+
+const char *const PesquisaBaseCredito =
+    R"sql(SELECT /*PRG #1757*/ T.CODIGO_CREDITO "Código", T.DESCRICAO "Descrição"
+  FROM NORVA_FIS.BASE_CREDITO_PIS_COFINS T
+  JOIN NORVA_FIS.BASE_CREDITO_CFOP C ON C.CODIGO_BASE_CREDITO = T.CODIGO_CREDITO
+ WHERE C.CODIGO_NATUREZA_OPERACAO = :cfop
+ ORDER BY T.CODIGO_CREDITO)sql";
+
+const char *const PesquisaTipoCredito =
+    R"sql(SELECT /*PRG #1757*/ T.CODIGO_CREDITO "Código", T.DESCRICAO "Descrição"
+  FROM NORVA_FIS.TIPO_CREDITO_PIS_COFINS T
+  JOIN NORVA_FIS.TIPO_CREDITO_CFOP C ON C.CODIGO_TIPO_CREDITO = T.CODIGO_CREDITO
+ WHERE C.CODIGO_NATUREZA_OPERACAO = :cfop
+ ORDER BY T.CODIGO_CREDITO)sql";
+
+const char *const PesquisaSituacaoPisCofins =
+    R"sql(SELECT /*PRG #4489*/ CST.CODIGO_SITUACAO_PIS_COFINS "Código", CST.DESCRICAO "Descrição"
+  FROM NORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS CST
+ WHERE CST.OPERACAO = 'E'
+ ORDER BY CST.CODIGO_SITUACAO_PIS_COFINS)sql";
+
+// A code that is not a number matches nothing (rather than failing the cast).
+const char *const SituacaoPisCofinsEmpresa =
+    R"sql(SELECT S.CODIGO_TIPO_TRIBUTACAO, S.INCIDE_CUSTO_MEDIO,
+       CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_PIS_NAO_CUMULATIVO
+            ELSE S.ALIQ_PIS_CUMULATIVO END AS ALIQ_PIS_DEFAULT,
+       CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_COFINS_NAO_CUMULATIVO
+            ELSE S.ALIQ_COFINS_CUMULATIVO END AS ALIQ_COFINS_DEFAULT,
+       NVL(S.POSSUI_EXCECAO_BASE_PIS_COFINS, 0) AS POSSUI_EXCECAO_BASE_PIS_COFINS,
+       NVL(S.DEDUZ_ICMS_BASE_PIS, 0) AS DEDUZ_ICMS_BASE_PIS,
+       NVL(S.DEDUZ_ICMS_BASE_COFINS, 0) AS DEDUZ_ICMS_BASE_COFINS,
+       NVL(S.DEDUZ_FECP_BASE_PIS, 0) AS DEDUZ_FECP_BASE_PIS,
+       NVL(S.DEDUZ_FECP_BASE_COFINS, 0) AS DEDUZ_FECP_BASE_COFINS
+  FROM NORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S, NORVA_FIS.EMPRESA E
+ WHERE CASE WHEN TRIM(S.CODIGO_SITUACAO_PIS_COFINS) ~ '^[0-9]+$'
+            THEN TRIM(S.CODIGO_SITUACAO_PIS_COFINS)::numeric END = :codigo
+   AND E.CODIGO_EMPRESA = :codigo_empresa)sql";
+
+const char *const CreditoPresumidoMaterial =
+    R"sql(SELECT /*PRG #1757*/ NVL(CP.CREDITO_PRESUMIDO_PIS_COFINS, CM.CREDITO_PRESUMIDO_PIS_COFINS)
+       AS CREDITO_PRESUMIDO_PIS_COFINS
+  FROM NORVA_MAT.MATERIAL M
+  LEFT JOIN NORVA_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+  LEFT JOIN NORVA_FIS.CLASSIFICACAO_FISCAL CP ON CP.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL
+  LEFT JOIN NORVA_FIS.CLASSIFICACAO_FISCAL CM ON CM.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL
+ WHERE M.CODIGO_MATERIAL = :codigo_material
+ ORDER BY P.SEQUENCIAL_PRODUTO
+ LIMIT 1)sql";
+
+const char *const AliquotaObservacaoImposto =
+    R"sql(SELECT OBS.ALIQUOTA
+  FROM NORVA_MAT.OBSERVACAO_IMPOSTO OBS
+ WHERE OBS.SEQUENCIAL_NATUREZA_OPERACAO = :cfop
+   AND OBS.CODIGO_TIPO_IMPOSTO = :codigo_tipo_imposto
+   AND NVL(OBS.CODIGO_EMPRESA, :codigo_empresa) = :codigo_empresa
+ ORDER BY OBS.CODIGO_EMPRESA NULLS LAST, OBS.ID_OBSERVACAO_IMPOSTO
+ LIMIT 1)sql";
+
+const std::vector<header::sql::Text> &allTexts()
+{
+    static const std::vector<header::sql::Text> texts = {
+        {"PesquisaSituacaoIPI", PesquisaSituacaoIPI},
+        {"PesquisaBaseCredito", PesquisaBaseCredito},
+        {"PesquisaTipoCredito", PesquisaTipoCredito},
+        {"PesquisaSituacaoPisCofins", PesquisaSituacaoPisCofins},
+        {"SituacaoPisCofinsEmpresa", SituacaoPisCofinsEmpresa},
+        {"CreditoPresumidoMaterial", CreditoPresumidoMaterial},
+        {"AliquotaObservacaoImposto", AliquotaObservacaoImposto},
+    };
+    return texts;
+}
+
+} // namespace items::tributossql
