@@ -483,6 +483,8 @@ public:
     int ordemCompraDireta = 0;
     /// The memo's orders while a walk completes every row (each row's completion asks).
     std::optional<QStringList> m_ordensDaVolta;
+    /// `ordemCompraDireta` as the walk's first row read it (the orders do not change in a walk).
+    std::optional<int> m_ordemDiretaDaVolta;
     /// While a row's completion writes it: the factor's writes leave the post to the
     /// completion's one post at its end (the row is posted once, with every value written).
     bool m_completandoLinha = false;

@@ -49,17 +49,12 @@ void DeParaForm::AtualizaMemoOrdemCompra()
     QStringList linhas;
     db::Query &t = *RxMemoryOrdemCompra;
     if (t.isActive() && !t.isEmpty()) {
+        // read in place: the order grid neither moves nor is rebuilt
         const db::Field &ano = t.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA"));
         const db::Field &numero = t.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA"));
-        const db::Bookmark atual = t.bookmark();
-        {
-            const db::ControlsDisabled semControles(t);
-            for (t.first(); !t.eof(); t.next())
-                linhas << QString::number(qRound64(ano.asFloat())) + QLatin1Char('/') +
-                              numero.asString();
-        }
-        if (t.bookmarkValid(atual))
-            t.gotoBookmark(atual);
+        for (int linha = 0; linha < t.rowCount(); ++linha)
+            linhas << QString::number(qRound64(t.valueAt(linha, ano.index()).toDouble())) +
+                          QLatin1Char('/') + numero.format(t.valueAt(linha, numero.index()), false);
     }
     Memo_OrdemCompra->setLines(linhas);
 }

@@ -181,17 +181,42 @@ void ConsultasMaterial::antecipa(const QList<std::pair<double, QString>> &materi
     m_leituras.antecipa(*m_conversao, conversoes);
 }
 
+std::optional<QVariantMap> ConsultasMaterial::lePorUnidade(Ultima &ultima, db::Query *consulta,
+                                                           const QString &sql, double codigo,
+                                                           const QString *unidade)
+{
+    static const QString semUnidade;
+    const QString &texto = unidade ? *unidade : semUnidade;
+    const quint64 execucao = m_leituras.execucao();
+    if (execucao != 0 && ultima.execucao == execucao && ultima.codigo == codigo &&
+        mesmoTexto(ultima.unidade, texto))
+        return ultima.linha;
+    db::Binds valores{{kMaterial, codigo}};
+    if (unidade)
+        valores.insert(kUnidade, *unidade);
+    std::optional<QVariantMap> linha = le(consulta, sql, valores);
+    if (execucao != 0)
+        ultima = Ultima{execucao, codigo, texto, linha};
+    return linha;
+}
+
 std::optional<QVariantMap> ConsultasMaterial::material(double codigo, const QString &unidade)
 {
-    return le(m_material, textoSql<resolucaomaterialsql::Material>(),
-              {{kMaterial, codigo}, {kUnidade, unidade}});
+    return lePorUnidade(m_ultimoMaterial, m_material, textoSql<resolucaomaterialsql::Material>(),
+                        codigo, &unidade);
 }
 
 std::optional<double> ConsultasMaterial::fator(double codigo, const QString &unidade)
 {
-    const std::optional<QVariantMap> linha =
-        le(m_fator, textoSql<resolucaomaterialsql::FatorConversao>(),
-           {{kMaterial, codigo}, {kUnidade, unidade}});
+    // the slot that answered this unit last, else the one used longest ago
+    Ultima *ultima = &m_ultimosFatores[m_proximoFator];
+    for (Ultima &u : m_ultimosFatores)
+        if (u.codigo == codigo && mesmoTexto(u.unidade, unidade))
+            ultima = &u;
+    if (ultima == &m_ultimosFatores[m_proximoFator])
+        m_proximoFator = 1 - m_proximoFator;
+    const std::optional<QVariantMap> linha = lePorUnidade(
+        *ultima, m_fator, textoSql<resolucaomaterialsql::FatorConversao>(), codigo, &unidade);
     if (!linha)
         return std::nullopt;
     return linha->value(QStringLiteral("fator_conversao")).toDouble();
@@ -200,13 +225,19 @@ std::optional<double> ConsultasMaterial::fator(double codigo, const QString &uni
 int ConsultasMaterial::aplicacaoDireta(double codigo)
 {
     const std::optional<QVariantMap> linha =
-        le(m_aplicacao, textoSql<resolucaomaterialsql::AplicacaoDireta>(), {{kMaterial, codigo}});
+        lePorUnidade(m_ultimaAplicacao, m_aplicacao,
+                     textoSql<resolucaomaterialsql::AplicacaoDireta>(), codigo, nullptr);
     return linha ? linha->value(QStringLiteral("aplicacao_direta")).toInt() : 0;
 }
 
 std::optional<QVariantMap> ConsultasMaterial::destino(double codigo, const QVariant &empresa,
                                                       const QStringList &ordens, bool ordensDiretas)
 {
+    const quint64 execucao = m_leituras.execucao();
+    if (execucao != 0 && m_ultimoDestino.execucao == execucao && m_ultimoDestino.codigo == codigo &&
+        m_destinoDireto == ordensDiretas && m_ordensDoDestino == ordens &&
+        m_empresaDoDestino == empresa)
+        return m_ultimoDestino.linha;
     db::Binds valores{{kMaterial, codigo}};
     QString sql;
     if (ordens.isEmpty()) {
@@ -218,13 +249,20 @@ std::optional<QVariantMap> ConsultasMaterial::destino(double codigo, const QVari
     }
     if (ordens.isEmpty() || ordensDiretas)
         valores.insert(QStringLiteral("codigo_empresa"), empresa);
-    return le(m_destino, sql, valores);
+    std::optional<QVariantMap> linha = le(m_destino, sql, valores);
+    if (execucao != 0) {
+        m_ultimoDestino = Ultima{execucao, codigo, QString(), linha};
+        m_ordensDoDestino = ordens;
+        m_destinoDireto = ordensDiretas;
+        m_empresaDoDestino = empresa;
+    }
+    return linha;
 }
 
 bool ConsultasMaterial::temConversao(double codigo, const QString &unidade)
 {
-    return le(m_conversao, textoSql<resolucaomaterialsql::ConversaoUnidade>(),
-              {{kMaterial, codigo}, {kUnidade, unidade}})
+    return lePorUnidade(m_ultimaConversao, m_conversao,
+                        textoSql<resolucaomaterialsql::ConversaoUnidade>(), codigo, &unidade)
         .has_value();
 }
 
@@ -370,8 +408,10 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         if (leOrdens)
             m_ordensDaVolta = ordensListadas();
         const auto fim = qScopeGuard([this, leOrdens] {
-            if (leOrdens)
+            if (leOrdens) {
                 m_ordensDaVolta.reset();
+                m_ordemDiretaDaVolta.reset();
+            }
         });
         // Name, units and the purchase unit's factor.
         campo(d, "DescricaoProdutoPara").setValue(material->value(QStringLiteral("nome")));
@@ -382,8 +422,14 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         const QString produto = campo(d, "ProdutoPara").asString();
         if (!produto.isEmpty() && !campo(d, "UnidadeMaterial").asString().isEmpty())
             AtualizaFatorConversao(produto, campo(d, "UnidadeMaterial").asString());
-        // Warehouse and direct application, by the listed orders.
-        verificaOrdemCompraDireta();
+        // Warehouse and direct application, by the listed orders (read once for a walk).
+        if (m_ordensDaVolta && m_ordemDiretaDaVolta) {
+            ordemCompraDireta = *m_ordemDiretaDaVolta;
+        } else {
+            verificaOrdemCompraDireta();
+            if (m_ordensDaVolta)
+                m_ordemDiretaDaVolta = ordemCompraDireta;
+        }
         const std::optional<QVariantMap> destino = consultas.destino(
             *numero, empresaImportacao(), ordensListadas(), ordemCompraDireta == 1);
         campo(d, "CodigoAlmoxarifado")
@@ -408,16 +454,17 @@ void DeParaForm::completaLinhas(const std::function<void(const QString &material
     const db::Bookmark atual = d->bookmark();
     // Rows move when they lose their material (the sort): visit them by identity.
     std::vector<db::Bookmark> linhas;
-    {
-        const db::ControlsDisabled semControles(*d);
-        for (d->first(); !d->eof(); d->next())
-            linhas.push_back(d->bookmark());
-    }
+    linhas.reserve(size_t(d->rowCount()));
+    for (int linha = 0; linha < d->rowCount(); ++linha)
+        linhas.push_back(d->bookmarkAt(linha));
     {
         // the grid follows once, at the row it was on; the memo is read once for the walk
         const db::ControlsDisabled semControles(*d);
         m_ordensDaVolta = ordensListadas();
-        const auto fim = qScopeGuard([this] { m_ordensDaVolta.reset(); });
+        const auto fim = qScopeGuard([this] {
+            m_ordensDaVolta.reset();
+            m_ordemDiretaDaVolta.reset();
+        });
         for (const db::Bookmark &linha : linhas) {
             if (!d->bookmarkValid(linha))
                 continue;

@@ -91,6 +91,19 @@ private:
     static void prepara(db::Query *consulta, const QString &sql);
     std::optional<QVariantMap> le(db::Query *consulta, const QString &sql,
                                   const db::Binds &valores);
+    /// One read's last answer in a run: the rows in order ask again what the row before asked,
+    /// answered without building its values.
+    struct Ultima
+    {
+        quint64 execucao = 0;
+        double codigo = 0;
+        QString unidade;
+        std::optional<QVariantMap> linha;
+    };
+    /// consulta's row for the material and unit (as `le` with both; no unit: the material
+    /// alone), the last one kept in ultima within a run.
+    std::optional<QVariantMap> lePorUnidade(Ultima &ultima, db::Query *consulta, const QString &sql,
+                                            double codigo, const QString *unidade);
 
     LeiturasMotor &m_leituras;
     db::Query *m_material;
@@ -100,6 +113,15 @@ private:
     db::Query *m_conversao;
     db::Query *m_solicitacao;
     db::Query *m_fatorCompra;
+    Ultima m_ultimoMaterial, m_ultimaConversao, m_ultimaAplicacao;
+    /// A row asks the factor of its purchase unit and of the document's.
+    Ultima m_ultimosFatores[2];
+    std::size_t m_proximoFator = 0;
+    /// The warehouse's last answer, by its orders too.
+    Ultima m_ultimoDestino;
+    QStringList m_ordensDoDestino;
+    bool m_destinoDireto = false;
+    QVariant m_empresaDoDestino;
 };
 
 } // namespace xmlimport

@@ -11,6 +11,8 @@
 #include <platform/ui/memo.h>
 
 #include <gtest/gtest.h>
+#include <map>
+#include <tuple>
 
 using namespace ui::test;
 
@@ -434,6 +436,88 @@ TEST_F(Completion, ACodeTypedIntoTheClassicGridCompletesEveryRow)
         EXPECT_EQ(text("DescricaoProdutoPara"), QStringLiteral("Parafuso zincado"));
         EXPECT_EQ(dialogs().shown().size(), antes + 1);
     }});
+}
+
+// A walk over every row inside one run (document units as registered, so that both policies read
+// them alike): rows of one material in other units, another material between them; each row gets
+// what its own completion gave it. A later walk of the same run, starting on the material the
+// first one ended on, takes the orders listed at its start.
+TEST_F(Completion, AWalkInOneRunGivesEachRowItsOwnValues)
+{
+    const char *campos[] = {"DescricaoProdutoPara", "UnidadeEstoque",   "UnidadeMaterial",
+                            "FatorConversao",       "QuantidadeCompra", "QuantidadeConvertida",
+                            "CodigoAlmoxarifado",   "AplicacaoDireta"};
+    struct Case
+    {
+        const char *row;
+        const char *material;
+        double fator;
+        double convertida;
+        double almoxarifadoPelaOrdem;
+        int diretaPelaOrdem;
+    } cases[] = {
+        {"A", "601", 12, 120, 8, 1}, {"B", "601", 1, 2, 8, 1}, {"C", "605", 0.3333, 1, 7, 0},
+        {"D", "601", 20, 20, 8, 1},  {"E", "601", 1, 4, 8, 1},
+    };
+    auto valores = [&] {
+        QStringList linha;
+        for (const char *c : campos)
+            linha << QString::fromLatin1(c) + QLatin1Char('=') + text(c);
+        return linha.join(QLatin1Char(' '));
+    };
+    for (xmlimport::Geracao g : kGeracoes) {
+        SCOPED_TRACE(nomeGeracao(g));
+        newForm(g,
+                {{"A", "CX", 10}, {"B", "UN", 2}, {"C", "PC", 3}, {"D", "FD", 1}, {"E", "UN", 4}});
+        load();
+        form->Memo_OrdemCompra->setLines({QStringLiteral("2024/77")});
+        // each row completed alone, outside a run
+        std::map<std::string, QString> sozinha;
+        for (const Case &c : cases) {
+            row(c.row);
+            form->RxMemoryData->edit();
+            form->RxMemoryData->fieldByName(QStringLiteral("ProdutoPara"))
+                .setValue(QString::fromLatin1(c.material));
+            form->RxMemoryData->post();
+            sozinha[c.row] = valores();
+        }
+        xmlimport::LeiturasMotor::Execucao execucao(form->leiturasMotor);
+        form->atualizaMateriaisDasOrdens();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.row);
+            row(c.row);
+            EXPECT_EQ(valores(), sozinha[c.row]);
+            EXPECT_DOUBLE_EQ(number("FatorConversao"), c.fator);
+            EXPECT_DOUBLE_EQ(number("QuantidadeConvertida"), c.convertida);
+            EXPECT_DOUBLE_EQ(number("CodigoAlmoxarifado"), c.almoxarifadoPelaOrdem);
+            EXPECT_EQ(int(number("AplicacaoDireta")), c.diretaPelaOrdem);
+        }
+    }
+    // one material only, so that the second walk starts on the material the first ended on
+    for (xmlimport::Geracao g : kGeracoes) {
+        SCOPED_TRACE(nomeGeracao(g));
+        newForm(g, {{"A", "CX", 10}, {"B", "UN", 2}});
+        load();
+        for (const char *r : {"A", "B"}) {
+            row(r);
+            form->RxMemoryData->edit();
+            form->RxMemoryData->fieldByName(QStringLiteral("ProdutoPara"))
+                .setValue(QStringLiteral("601"));
+            form->RxMemoryData->post();
+        }
+        xmlimport::LeiturasMotor::Execucao execucao(form->leiturasMotor);
+        for (const auto &[ordem, almoxarifado, direta] :
+             {std::tuple{"2024/77", 8.0, 1}, std::tuple{"", 7.0, 0}}) {
+            form->Memo_OrdemCompra->setLines({QString::fromLatin1(ordem)});
+            form->atualizaMateriaisDasOrdens();
+            for (const char *r : {"A", "B"}) {
+                SCOPED_TRACE(std::string(r) + " with the orders " + ordem);
+                row(r);
+                EXPECT_DOUBLE_EQ(number("CodigoAlmoxarifado"), almoxarifado);
+                EXPECT_EQ(int(number("AplicacaoDireta")), direta);
+            }
+        }
+    }
 }
 
 // Within one engine run a material is read once, however many rows take it.
