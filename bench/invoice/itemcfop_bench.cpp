@@ -1,7 +1,9 @@
 // The unified item editor on a stored item of a document of 300 items: its show sequence, the
 // CFOP field left with a changed code (the entry check, the credit base and type, the state
-// rules, the average cost), and the discount value left with a changed value (the other items'
-// discounts summed into the document's, the item's values, the release boxes, the situations);
+// rules, the average cost), the discount value left with a changed value (the other items'
+// discounts summed into the document's, the item's values, the release boxes, the situations),
+// and the PIS/COFINS situation left with a changed code (the situation's check, its name, the
+// company regime's default rates, the credit boxes, the release boxes, the situations);
 // each against the same statements with the same values replayed by a bare libpq loop, prepared
 // once as the layer keeps them, in the same run. Run with the libpq environment of a private
 // server (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
@@ -25,7 +27,8 @@ std::unique_ptr<db::Database> g_db;
 PGconn *g_bare = nullptr;
 
 // Document 300 with 300 items of CFOP 1102; 1102 and 1403 are entry CFOPs inside the state with
-// their allowed credit base and type.
+// their allowed credit base and type; "50" and "51" taxed entry PIS/COFINS situations with
+// default rates of their own, "50" reaching the average cost.
 const char *kFill = R"SQL(
 INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade, codigo_pais_empresa)
 VALUES (1, 1, 0, 55);
@@ -43,6 +46,11 @@ INSERT INTO norva_fis.base_credito_pis_cofins (codigo_credito, descricao) VALUES
 INSERT INTO norva_fis.tipo_credito_pis_cofins (codigo_credito, descricao) VALUES (101, 'Básica'), (102, 'Diferenciada');
 INSERT INTO norva_fis.base_credito_cfop VALUES (1102, 1), (1403, 2);
 INSERT INTO norva_fis.tipo_credito_cfop VALUES (1102, 101), (1403, 102);
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero, incide_custo_medio, permite_pessoa_fisica,
+       aliq_pis_nao_cumulativo, aliq_pis_cumulativo, aliq_cofins_nao_cumulativo, aliq_cofins_cumulativo)
+VALUES ('50', 'Com crédito, receita tributada', 'E', 1, 0, 1, 1, 1.65, 0.65, 7.6, 3),
+       ('51', 'Com crédito, receita não tributada', 'E', 1, 0, 0, 1, 2.1, 0.65, 9.65, 3);
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
        situacao, origem, codigo_indice, codigo_fornecedor, data_emissao, data_entrada, valor_total, total_produtos,
        descontos, id_modelo_documento_efd)
@@ -96,6 +104,17 @@ struct Header : bench::UnifiedHeader
         item->DBEdit18Enter(item->DBEdit18);
         items.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).setAsFloat(cfop);
         item->DBEdit18Exit(item->DBEdit18);
+        item->chamadas.clear();
+    }
+    /// The PIS/COFINS situation entered, changed to codigo and left.
+    void situacaoPisCofins(const char *codigo)
+    {
+        if (items.state() == db::DataSetState::Browse)
+            items.edit();
+        item->DBEdit51Enter(nullptr);
+        items.fieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_PIS"))
+            .setAsString(QString::fromLatin1(codigo));
+        item->DBEdit51Exit(nullptr);
         item->chamadas.clear();
     }
 };
@@ -174,6 +193,33 @@ void BM_ReplayDiscountValueExitChanged(benchmark::State &state)
     bench::timeReplay(state, replay);
 }
 BENCHMARK(BM_ReplayDiscountValueExitChanged)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+
+void BM_PisCofinsSituationExitChanged(benchmark::State &state)
+{
+    Header h;
+    bool outro = false;
+    for (auto _ : state)
+        h.situacaoPisCofins((outro = !outro) ? "51" : "50");
+    state.counters["cofins"] =
+        h.items.fieldByName(QStringLiteral("ALIQUOTA_PERCENTUAL_COFINS")).asFloat();
+}
+BENCHMARK(BM_PisCofinsSituationExitChanged)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+
+void BM_ReplayPisCofinsSituationExitChanged(benchmark::State &state)
+{
+    Header h;
+    h.situacaoPisCofins("51");
+    h.situacaoPisCofins("50");
+    const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { h.situacaoPisCofins("51"); });
+    bench::timeReplay(state, replay);
+}
+BENCHMARK(BM_ReplayPisCofinsSituationExitChanged)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0)
     ->UseRealTime();

@@ -148,13 +148,13 @@ public:
 
     // Value snapshots taken by the show: each pair holds the column when the editor opened;
     // the field handlers compare the new value with the old one and update the pair.
-    double valor_total_Old = 0, valor_total_New = 0;               // VALOR_MERCADORIA
-    double valor_frete_Old = 0, valor_frete_New = 0;               // VALOR_FRETE
-    double quantidade_Old = 0, quantidade_new = 0;                 // QUANTIDADE_CONVERSAO
-    double valor_unitario_Old = 0, valor_unitario_new = 0;         // VALOR_UNITARIO_ITEM
-    double valor_ipi_Old = 0, valor_ipi_New = 0;                   // VALOR_IPI
-    double desconto_Old = 0, desconto_New = 0;                     // PERCENTUAL_DESCONTO_ITEM
-    double valorDescontoOld = 0, valorDescontoNew = 0;             // VALOR_DESCONTO_ITEM
+    double valor_total_Old = 0, valor_total_New = 0;       // VALOR_MERCADORIA
+    double valor_frete_Old = 0, valor_frete_New = 0;       // VALOR_FRETE
+    double quantidade_Old = 0, quantidade_new = 0;         // QUANTIDADE_CONVERSAO
+    double valor_unitario_Old = 0, valor_unitario_new = 0; // VALOR_UNITARIO_ITEM
+    double valor_ipi_Old = 0, valor_ipi_New = 0;           // VALOR_IPI
+    double desconto_Old = 0, desconto_New = 0;             // PERCENTUAL_DESCONTO_ITEM
+    double valorDescontoOld = 0, valorDescontoNew = 0;     // VALOR_DESCONTO_ITEM
     // The discount value's exit wrote the document's discount since the row was last saved, so a
     // discarded row gives the stored items' discount back to the document.
     bool m_descontoEscritoNaNota = false;
@@ -669,6 +669,17 @@ private:
     /// A refused situation: unless the company is of country 5860, its page comes forward and
     /// the field takes the focus back (true: the exit ends).
     bool recusaSituacao(const char *pagina, ui::DBEdit *campo);
+    /// One situation field (IPI or PIS/COFINS): its snapshot at the entry, and at the exit its
+    /// name, the withdrawals of a change, its check and the situations applied.
+    struct CampoSituacao;
+    static const CampoSituacao &campoSituacao(const char *edit);
+    void entraSituacao(const char *edit);
+    void saiSituacao(const char *edit, QObject *Sender);
+    bool validaSituacaoIpi(const QString &situacao);
+    bool validaSituacaoPisCofins(const QString &situacao);
+    /// The PIS/COFINS situation's row for the company: the credit boxes, the base deductions and,
+    /// for a changed code, the regime's default rates.
+    void regimePisCofins(const QString &situacao, bool mudou);
     /// The credit base or type checked against the CFOP; a refusal keeps the focus and aborts.
     void saiCredito(ui::DBEdit *campo, ui::DBText *descricao, const char *colunaDescricao,
                     bool base);

@@ -181,28 +181,28 @@ void ItemEditor::saiTributo(const char *edit, QObject *Sender)
         Valor_Unitario(Sender);
 }
 
-#define NORVA_CAMPO_TRIBUTO(edit)                                                                  \
+// The Enter and Exit handlers of a field served by a table row: the call recorded, then the
+// routine that serves the field's kind.
+#define NORVA_ENTRA_SAI(edit, entra, sai)                                                          \
     void ItemEditor::edit##Enter(QObject *Sender)                                                  \
     {                                                                                              \
         responde(QStringLiteral(#edit "Enter"), {nomeDe(Sender)});                                 \
-        entraTributo(#edit);                                                                       \
+        entra(#edit);                                                                              \
     }                                                                                              \
     void ItemEditor::edit##Exit(QObject *Sender)                                                   \
     {                                                                                              \
         responde(QStringLiteral(#edit "Exit"), {nomeDe(Sender)});                                  \
-        saiTributo(#edit, Sender);                                                                 \
+        sai(#edit, Sender);                                                                        \
     }
 
-NORVA_CAMPO_TRIBUTO(DBEdit5)
-NORVA_CAMPO_TRIBUTO(DBEdit47)
-NORVA_CAMPO_TRIBUTO(DBEdit52)
-NORVA_CAMPO_TRIBUTO(DBEdit53)
-NORVA_CAMPO_TRIBUTO(Edt_BaseCalculoCofins)
-NORVA_CAMPO_TRIBUTO(DBEdit54)
-NORVA_CAMPO_TRIBUTO(DBEdit58)
-NORVA_CAMPO_TRIBUTO(DBEdit59)
-
-#undef NORVA_CAMPO_TRIBUTO
+NORVA_ENTRA_SAI(DBEdit5, entraTributo, saiTributo)
+NORVA_ENTRA_SAI(DBEdit47, entraTributo, saiTributo)
+NORVA_ENTRA_SAI(DBEdit52, entraTributo, saiTributo)
+NORVA_ENTRA_SAI(DBEdit53, entraTributo, saiTributo)
+NORVA_ENTRA_SAI(Edt_BaseCalculoCofins, entraTributo, saiTributo)
+NORVA_ENTRA_SAI(DBEdit54, entraTributo, saiTributo)
+NORVA_ENTRA_SAI(DBEdit58, entraTributo, saiTributo)
+NORVA_ENTRA_SAI(DBEdit59, entraTributo, saiTributo)
 
 void ItemEditor::DBEdit15Enter(QObject *)
 {
@@ -236,81 +236,97 @@ bool ItemEditor::recusaSituacao(const char *pagina, ui::DBEdit *campo)
     return true;
 }
 
-void ItemEditor::DBEdit38Enter(QObject *Sender)
+/// One situation field: its columns, the page a refusal brings forward, where its name is read,
+/// its snapshots, what a change withdraws, its caller, its check and what it does before the
+/// situations are applied.
+struct ItemEditor::CampoSituacao
 {
-    responde(QStringLiteral("DBEdit38Enter"), {nomeDe(Sender)});
-    sitTribIPIOld =
-        MainTable && MainTable->isActive() ? item("SITUACAO_TRIBUTARIA_IPI").asString() : QString();
+    const char *edit;
+    const char *coluna;
+    const char *colunaDescricao;
+    const char *pagina;
+    const char *tabela, *nome, *chave, *filtro;
+    QString ItemEditor::*antigo;
+    QString ItemEditor::*novo;
+    CampoLiberacao retira;
+    ChamadorSituacao chamador;
+    bool (ItemEditor::*valida)(const QString &situacao);
+    void (ItemEditor::*depois)(const QString &situacao, bool mudou);
+};
+
+const ItemEditor::CampoSituacao &ItemEditor::campoSituacao(const char *edit)
+{
+    using I = ItemEditor;
+    static const CampoSituacao campos[] = {
+        {"DBEdit38", "SITUACAO_TRIBUTARIA_IPI", "DESCRICAO_SITUACAO_IPI", "TabSheet12",
+         "NORVA_FIS.SITUACAO_TRIBUTARIA_IPI", "DESCRICAO", "CODIGO_SITUACAO_IPI", "",
+         &I::sitTribIPIOld, &I::sitTribIPINew, CampoLiberacao::SITUACAO_TRIBUTARIA_IPI,
+         ChamadorSituacao::DBEdit38Exit, &I::validaSituacaoIpi, nullptr},
+        {"DBEdit51", "SITUACAO_TRIBUTARIA_PIS", "DESCRICAO_SITUACAO_PIS_COFINS", "TabSheet13",
+         "NORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "Descricao", "CODIGO_SITUACAO_PIS_COFINS",
+         " OPERACAO = 'E' ", &I::sit_trib_pis_cofins_old, &I::sit_trib_pis_cofins_new,
+         CampoLiberacao::SITUACAO_TRIBUTARIA_PIS, ChamadorSituacao::DBEdit51Exit,
+         &I::validaSituacaoPisCofins, &I::regimePisCofins},
+    };
+    for (const CampoSituacao &c : campos)
+        if (qstrcmp(c.edit, edit) == 0)
+            return c;
+    throw db::UsageError(QStringLiteral("Campo de situação desconhecido: ") +
+                         QString::fromLatin1(edit));
 }
 
-void ItemEditor::DBEdit38Exit(QObject *Sender)
+void ItemEditor::entraSituacao(const char *edit)
 {
-    responde(QStringLiteral("DBEdit38Exit"), {nomeDe(Sender)});
+    const CampoSituacao &c = campoSituacao(edit);
+    this->*c.antigo = MainTable && MainTable->isActive() ? item(c.coluna).asString() : QString();
+}
+
+void ItemEditor::saiSituacao(const char *edit, QObject *)
+{
     if (!MainTable || !MainTable->isActive())
         return;
-    auto *DBEdit38 = controle<ui::DBEdit>("DBEdit38");
-    db::Field *descricao = MainTable->findField(QStringLiteral("DESCRICAO_SITUACAO_IPI"));
-    const QString situacao = item("SITUACAO_TRIBUTARIA_IPI").asString();
-    sitTribIPINew = situacao;
-    if (DBEdit38->text().isEmpty()) {
+    const CampoSituacao &c = campoSituacao(edit);
+    auto *campo = controle<ui::DBEdit>(c.edit);
+    db::Field *descricao = MainTable->findField(QString::fromLatin1(c.colunaDescricao));
+    const QString situacao = item(c.coluna).asString();
+    this->*c.novo = situacao;
+    if (campo->text().isEmpty()) {
         if (emEdicao(MainTable))
             limpa(descricao);
         return;
     }
-    const bool mudou = sitTribIPINew != sitTribIPIOld;
+    const bool mudou = this->*c.novo != this->*c.antigo;
     if (mudou)
-        retiraLiberacoes(CampoLiberacao::SITUACAO_TRIBUTARIA_IPI);
-    auto *chkLiberadoIPI = m_caixasLiberacao.value(QStringLiteral("chkLiberadoIPI"));
-    if (!::ValidaSituacaoIPI(situacao, false, *DBEdit5, *DBEdit48, chkLiberadoIPI) &&
-        recusaSituacao("TabSheet12", DBEdit38))
+        retiraLiberacoes(c.retira);
+    if (!(this->*c.valida)(situacao) && recusaSituacao(c.pagina, campo))
         return;
     if (emEdicao(MainTable)) {
         const QString texto =
-            BuscaValor(QStringLiteral("NORVA_FIS.SITUACAO_TRIBUTARIA_IPI"),
-                       QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_SITUACAO_IPI"), situacao)
+            BuscaValor(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome),
+                       QString::fromLatin1(c.chave), situacao, QString::fromLatin1(c.filtro))
                 .toString();
         poeTexto(descricao, texto);
     }
-    aplicaSituacoes(ChamadorSituacao::DBEdit38Exit, mudou);
+    if (c.depois)
+        (this->*c.depois)(situacao, mudou);
+    aplicaSituacoes(c.chamador, mudou);
 }
 
-void ItemEditor::DBEdit51Enter(QObject *Sender)
+bool ItemEditor::validaSituacaoIpi(const QString &situacao)
 {
-    responde(QStringLiteral("DBEdit51Enter"), {nomeDe(Sender)});
-    sit_trib_pis_cofins_old =
-        MainTable && MainTable->isActive() ? item("SITUACAO_TRIBUTARIA_PIS").asString() : QString();
+    return ::ValidaSituacaoIPI(situacao, false, *DBEdit5, *DBEdit48,
+                               m_caixasLiberacao.value(QStringLiteral("chkLiberadoIPI")));
 }
 
-void ItemEditor::DBEdit51Exit(QObject *Sender)
+bool ItemEditor::validaSituacaoPisCofins(const QString &situacao)
 {
-    responde(QStringLiteral("DBEdit51Exit"), {nomeDe(Sender)});
-    if (!MainTable || !MainTable->isActive())
-        return;
-    auto *DBEdit51 = controle<ui::DBEdit>("DBEdit51");
-    db::Field *descricao = MainTable->findField(QStringLiteral("DESCRICAO_SITUACAO_PIS_COFINS"));
-    const QString situacao = item("SITUACAO_TRIBUTARIA_PIS").asString();
-    sit_trib_pis_cofins_new = situacao;
-    if (DBEdit51->text().isEmpty()) {
-        if (emEdicao(MainTable))
-            limpa(descricao);
-        return;
-    }
-    const bool mudou = sit_trib_pis_cofins_new != sit_trib_pis_cofins_old;
-    if (mudou)
-        retiraLiberacoes(CampoLiberacao::SITUACAO_TRIBUTARIA_PIS);
-    if (!::ValidaSituacaoPisCofins(situacao, false, *DBEdit53, *DBEdit56, *DBEdit54, *DBEdit57,
-                                   m_caixasLiberacao.value(QStringLiteral("chkLiberadoPIS")),
-                                   m_caixasLiberacao.value(QStringLiteral("chkLiberadoCOFINS"))) &&
-        recusaSituacao("TabSheet13", DBEdit51))
-        return;
-    if (emEdicao(MainTable)) {
-        const QString texto =
-            BuscaValor(QStringLiteral("NORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"),
-                       QStringLiteral("Descricao"), QStringLiteral("CODIGO_SITUACAO_PIS_COFINS"),
-                       situacao, QStringLiteral(" OPERACAO = 'E' "))
-                .toString();
-        poeTexto(descricao, texto);
-    }
+    return ::ValidaSituacaoPisCofins(situacao, false, *DBEdit53, *DBEdit56, *DBEdit54, *DBEdit57,
+                                     m_caixasLiberacao.value(QStringLiteral("chkLiberadoPIS")),
+                                     m_caixasLiberacao.value(QStringLiteral("chkLiberadoCOFINS")));
+}
+
+void ItemEditor::regimePisCofins(const QString &situacao, bool mudou)
+{
     // The situation's row for the document's company: the credit boxes, the base deductions and,
     // for a new code, the default rates of the company's regime.
     bool numerico = false;
@@ -319,29 +335,33 @@ void ItemEditor::DBEdit51Exit(QObject *Sender)
         QString::fromUtf8(tributossql::SituacaoPisCofinsEmpresa),
         {{QStringLiteral("codigo"), numerico ? QVariant(codigo) : QVariant()},
          {QStringLiteral("codigo_empresa"), documento("CODIGO_EMPRESA").value()}});
-    if (linha && emEdicao(MainTable)) {
-        auto valor = [&linha](const char *coluna) {
-            return linha->value(QString::fromLatin1(coluna).toLower());
-        };
-        const bool credita = valor("CODIGO_TIPO_TRIBUTACAO").toDouble() == 1 &&
-                             valor("INCIDE_CUSTO_MEDIO").toDouble() == 1;
-        for (ui::DBCheckBox *box : {m_situacao.cbPis, m_situacao.cbCofins}) {
-            if (box->isChecked() != credita)
-                box->setChecked(credita); // which runs its click
-            box->setEnabled(false);
-        }
-        for (const char *coluna :
-             {"POSSUI_EXCECAO_BASE_PIS_COFINS", "DEDUZ_ICMS_BASE_PIS", "DEDUZ_ICMS_BASE_COFINS",
-              "DEDUZ_FECP_BASE_PIS", "DEDUZ_FECP_BASE_COFINS"})
-            if (db::Field *f = MainTable->findField(QString::fromLatin1(coluna)))
-                poe(*f, valor(coluna));
-        if (mudou) {
-            poe(item("ALIQUOTA_PERCENTUAL_PIS"), valor("ALIQ_PIS_DEFAULT"));
-            poe(item("ALIQUOTA_PERCENTUAL_COFINS"), valor("ALIQ_COFINS_DEFAULT"));
-        }
+    if (!linha || !emEdicao(MainTable))
+        return;
+    auto valor = [&linha](const char *coluna) {
+        return linha->value(QString::fromLatin1(coluna).toLower());
+    };
+    const bool credita = valor("CODIGO_TIPO_TRIBUTACAO").toDouble() == 1 &&
+                         valor("INCIDE_CUSTO_MEDIO").toDouble() == 1;
+    for (ui::DBCheckBox *box : {m_situacao.cbPis, m_situacao.cbCofins}) {
+        if (box->isChecked() != credita)
+            box->setChecked(credita); // which runs its click
+        box->setEnabled(false);
     }
-    aplicaSituacoes(ChamadorSituacao::DBEdit51Exit, mudou);
+    for (const char *coluna :
+         {"POSSUI_EXCECAO_BASE_PIS_COFINS", "DEDUZ_ICMS_BASE_PIS", "DEDUZ_ICMS_BASE_COFINS",
+          "DEDUZ_FECP_BASE_PIS", "DEDUZ_FECP_BASE_COFINS"})
+        if (db::Field *f = MainTable->findField(QString::fromLatin1(coluna)))
+            poe(*f, valor(coluna));
+    if (mudou) {
+        poe(item("ALIQUOTA_PERCENTUAL_PIS"), valor("ALIQ_PIS_DEFAULT"));
+        poe(item("ALIQUOTA_PERCENTUAL_COFINS"), valor("ALIQ_COFINS_DEFAULT"));
+    }
 }
+
+NORVA_ENTRA_SAI(DBEdit38, entraSituacao, saiSituacao)
+NORVA_ENTRA_SAI(DBEdit51, entraSituacao, saiSituacao)
+
+#undef NORVA_ENTRA_SAI
 
 // --- the credit base and type ---
 
