@@ -21,21 +21,15 @@ PGconn *g_bare = nullptr;
 // suppliers and companies, each with a due date taken in part, a compensation, and a refund title
 // with a receipt; 500 more of another family, and 500 titles of origin "M" of the family.
 const char *kFill = R"SQL(
-INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
-INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais)
-VALUES (1, 'Frigorífico Um', 'MS', 1), (2, 'Frigorífico Dois', 'MS', 1), (3, 'Frigorífico Três', 'SP', 1);
+VALUES (2, 'Frigorífico Dois', 'MS', 1), (3, 'Frigorífico Três', 'SP', 1);
 INSERT INTO norva_fis.filial (codigo_empresa, codigo_empresa_filial) VALUES (3, 1), (3, 2);
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (1, '55', 'NF-e');
-INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario)
-VALUES (1, 'Compra', 0);
+UPDATE norva_mat.fornecedor SET razao_social = 'FILIAL UM', cgc_matriz = '12345678000100' WHERE codigo_fornecedor = 10;
 INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, cgc_matriz, uf)
-VALUES (10, 'FILIAL UM', '12345678000195', '12345678000100', 'MS'),
-       (11, 'MATRIZ', '12345678000100', NULL, 'MS'),
+VALUES (11, 'MATRIZ', '12345678000100', NULL, 'MS'),
        (12, 'FILIAL DOIS', '12345678000276', '12345678000100', 'MS'),
        (13, 'FILIAL TRÊS', '12345678000357', '12345678000100', 'MS'),
        (20, 'OUTRA FAMÍLIA', '99888777000166', NULL, 'SP');
-INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
 INSERT INTO norva_mat.material (codigo_material, nome) VALUES (1001, 'Material');
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
        situacao, origem, codigo_indice, codigo_fornecedor, data_emissao, data_entrada, valor_total, total_produtos,
@@ -90,7 +84,7 @@ void BM_AbreSeletorAdiantamentos(benchmark::State &state)
         state.SkipWithError("the list has not the 500 advances");
     state.counters["rows"] = linhas;
 }
-BENCHMARK(BM_AbreSeletorAdiantamentos)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_AbreSeletorAdiantamentos)->Apply(bench::wholeRuns);
 
 /// The list's statement with its values, as the picker sends it.
 bench::Statement statementOfTheList()
@@ -108,27 +102,18 @@ void BM_BareListaAdiantamentos(benchmark::State &state)
         linhas = bench::readEveryCell(g_bare, s);
     state.counters["rows"] = double(linhas);
 }
-BENCHMARK(BM_BareListaAdiantamentos)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BareListaAdiantamentos)->Apply(bench::wholeRuns);
 
 // Prepared once, as the layer keeps a statement it runs again prepared.
 void BM_BareListaAdiantamentosPrepared(benchmark::State &state)
 {
-    const bench::Statement s = statementOfTheList();
-    bench::prepare(g_bare, "bench_adiantamentos", s);
-    size_t linhas = 0;
-    for (auto _ : state)
-        linhas = bench::readEveryCellPrepared(g_bare, "bench_adiantamentos", s);
-    bench::exec(g_bare, "DEALLOCATE ALL");
-    state.counters["rows"] = double(linhas);
+    state.counters["rows"] = double(bench::timeBarePrepared(state, g_bare, {statementOfTheList()}));
 }
-BENCHMARK(BM_BareListaAdiantamentosPrepared)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
+BENCHMARK(BM_BareListaAdiantamentosPrepared)->Apply(bench::wholeRuns);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return bench::runHeaderBenchmarks(argc, argv, kFill, g_db, g_bare);
+    return bench::runHeaderBenchmarks(argc, argv, bench::onDocumentBaseRows(kFill), g_db, g_bare);
 }

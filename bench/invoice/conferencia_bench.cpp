@@ -25,17 +25,9 @@ PGconn *g_bare = nullptr;
 // (each of two components, 2001 to 2080); a reception of the document with every product, its
 // weight half a kilo short for one in three.
 const char *kFill = R"SQL(
-INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
-INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
-INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (1, '55', 'NF-e');
-INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario)
-VALUES (1, 'Compra', 0);
 INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj)
 VALUES (10, 1110, 'FORNECEDOR', '1', '12345678000195');
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, id_entidade)
-VALUES (10, 'FORNECEDOR', '12345678000195', 'MS', 1110);
-INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
+UPDATE norva_mat.fornecedor SET id_entidade = 1110 WHERE codigo_fornecedor = 10;
 INSERT INTO norva_mat.material (codigo_material, nome, descricao, codigo_unidade_medida)
 SELECT 1000 + m, 'Material ' || m, 'Material de corte ' || m, CASE WHEN m > 260 THEN 'CX' ELSE 'KG' END
   FROM generate_series(1, 300) m;
@@ -93,7 +85,7 @@ void BM_ShowConferenceTab(benchmark::State &state)
     state.counters["detail"] = double(f.Q_DivergenciaRecepcaoFisicaDet->rowCount());
     state.counters["expanded"] = double(expandidas);
 }
-BENCHMARK(BM_ShowConferenceTab)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ShowConferenceTab)->Apply(bench::wholeRuns);
 
 // The reception's master and detail statements with the document's key.
 std::vector<bench::Statement> statementsOfOneShowing()
@@ -111,28 +103,18 @@ void BM_BareMasterAndDetail(benchmark::State &state)
     for (auto _ : state)
         bench::sendAll(g_bare, statements);
 }
-BENCHMARK(BM_BareMasterAndDetail)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BareMasterAndDetail)->Apply(bench::wholeRuns);
 
 // The same, each text prepared once, as the layer keeps a statement it runs again.
 void BM_BareMasterAndDetailPrepared(benchmark::State &state)
 {
-    const std::vector<bench::Statement> statements = statementsOfOneShowing();
-    bench::prepare(g_bare, "bench_mestre", statements[0]);
-    bench::prepare(g_bare, "bench_detalhe", statements[1]);
-    for (auto _ : state) {
-        bench::readEveryCellPrepared(g_bare, "bench_mestre", statements[0]);
-        bench::readEveryCellPrepared(g_bare, "bench_detalhe", statements[1]);
-    }
-    bench::exec(g_bare, "DEALLOCATE ALL");
+    bench::timeBarePrepared(state, g_bare, statementsOfOneShowing());
 }
-BENCHMARK(BM_BareMasterAndDetailPrepared)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
+BENCHMARK(BM_BareMasterAndDetailPrepared)->Apply(bench::wholeRuns);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return bench::runHeaderBenchmarks(argc, argv, kFill, g_db, g_bare);
+    return bench::runHeaderBenchmarks(argc, argv, bench::onDocumentBaseRows(kFill), g_db, g_bare);
 }

@@ -16,8 +16,6 @@
 
 #include <tests/support/db_environment.h>
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -43,6 +41,8 @@ SELECT d, 1, d, '1', 'A', d % 100 + 1, current_date, 2 * d FROM generate_series(
 ANALYZE norva_fin.contrato, norva_fin.titulo_pagar, norva_mat.nota_entrada;
 )SQL";
 
+const QString kPesquisa = QString::fromUtf8(header::contratossql::PesquisaContrato);
+
 // Supplier 7's lookup from document 77.
 void bind(db::Query &q)
 {
@@ -50,78 +50,26 @@ void bind(db::Query &q)
     q.paramByName(QStringLiteral("codigo_fornecedor")).setValue(7.0);
 }
 
-struct Lookup
-{
-    db::Query q;
-    Lookup()
-    {
-        q.setDatabase(g_db.get());
-        q.setSql(QString::fromUtf8(header::contratossql::PesquisaContrato));
-        bind(q);
-    }
-};
-
-void BM_ContractLookup(benchmark::State &state)
-{
-    Lookup l;
-    size_t rows = 0;
-    for (auto _ : state) {
-        l.q.close();
-        l.q.open();
-        rows = 0;
-        for (l.q.first(); !l.q.eof(); l.q.next()) {
-            for (int i = 0; i < l.q.fieldCount(); ++i)
-                benchmark::DoNotOptimize(l.q.field(i).value());
-            ++rows;
-        }
-    }
-    state.counters["rows"] = double(rows);
-}
-BENCHMARK(BM_ContractLookup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_BareContractLookup(benchmark::State &state)
-{
-    Lookup l;
-    const bench::Statement b = bench::statementOf(l.q);
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = bench::readEveryCell(g_bare, b);
-    state.counters["rows"] = double(rows);
-}
-BENCHMARK(BM_BareContractLookup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_BareContractLookupPrepared(benchmark::State &state)
-{
-    Lookup l;
-    const bench::Statement b = bench::statementOf(l.q);
-    bench::prepare(g_bare, "bench_contrato", b);
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = bench::readEveryCellPrepared(g_bare, "bench_contrato", b);
-    bench::exec(g_bare, "DEALLOCATE bench_contrato");
-    state.counters["rows"] = double(rows);
-}
-BENCHMARK(BM_BareContractLookupPrepared)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 // The server's own time of the statement: the floor of any client.
 void BM_ServerContractLookup(benchmark::State &state)
 {
-    Lookup l;
-    const bench::Statement b = bench::statementOf(l.q);
+    db::Query q(*g_db);
+    q.setSql(kPesquisa);
+    bind(q);
+    const bench::Statement b = bench::statementOf(q);
     double ms = 0;
     for (auto _ : state)
         ms = bench::serverMilliseconds(g_bare, b);
     state.counters["server_ms"] = ms;
 }
-BENCHMARK(BM_ServerContractLookup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    bench::Environment environment(QString::fromUtf8(kFill));
-    g_db = tests::openDatabase();
-    g_bare = bench::bareSession();
-    return bench::runBenchmarks(argc, argv, g_bare, g_db);
+    bench::registerLookupSides("ContractLookup", {kPesquisa, bind}, "bench_contrato", g_db, g_bare);
+    benchmark::RegisterBenchmark("BM_ServerContractLookup", BM_ServerContractLookup)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    return bench::runStatementBenchmarks(argc, argv, QString::fromUtf8(kFill), g_db, g_bare);
 }

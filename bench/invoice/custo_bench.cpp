@@ -16,14 +16,9 @@
 
 #include <tests/support/db_environment.h>
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 namespace {
-
-std::unique_ptr<db::Database> g_db;
-PGconn *g_bare = nullptr;
 
 // Accounts 1..200 sum accounts 201..20000 (account c under c % 200 + 1); account c is numbered
 // 100000 + c. Document 1 relates documents 1001..1050; their lines post to every fourth posting
@@ -47,48 +42,18 @@ ANALYZE norva_fis.conta_contabil, norva_ger.empenho, norva_ger.grupo_empenho,
         norva_mat.nota_entrada_documentos, norva_mat.nota_entrada_custo;
 )SQL";
 
-// Document 1 of company 1, which references documents.
-struct Lookup
-{
-    db::Query q;
-    Lookup()
-    {
-        q.setDatabase(g_db.get());
-        q.setSql(subforms::custosql::empenhos(true, false));
-        q.paramByName(QStringLiteral("codigo_empresa")).setValue(1.0);
-        q.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(1.0);
-        q.paramByName(QStringLiteral("referenciada")).setValue(1.0);
-    }
-};
-
-void BM_CommitmentLookup(benchmark::State &state)
-{
-    Lookup l;
-    bench::timeQueryWalk(state, l.q);
-}
-BENCHMARK(BM_CommitmentLookup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_BareCommitmentLookup(benchmark::State &state)
-{
-    Lookup l;
-    bench::timeBareWalk(state, g_bare, l.q);
-}
-BENCHMARK(BM_BareCommitmentLookup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_BareCommitmentLookupPrepared(benchmark::State &state)
-{
-    Lookup l;
-    bench::timeBarePreparedWalk(state, g_bare, l.q, "bench_empenho");
-}
-BENCHMARK(BM_BareCommitmentLookupPrepared)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    bench::Environment environment(QString::fromUtf8(kFill));
-    g_db = tests::openDatabase();
-    g_bare = bench::bareSession();
-    return bench::runBenchmarks(argc, argv, g_bare, g_db);
+    // Document 1 of company 1, which references documents.
+    return bench::runLookupBenchmarks(
+        argc, argv, QString::fromUtf8(kFill), "CommitmentLookup",
+        {subforms::custosql::empenhos(true, false),
+         [](db::Query &q) {
+             q.paramByName(QStringLiteral("codigo_empresa")).setValue(1.0);
+             q.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(1.0);
+             q.paramByName(QStringLiteral("referenciada")).setValue(1.0);
+         }},
+        "bench_empenho");
 }

@@ -51,16 +51,8 @@ PGconn *g_bare = nullptr;
 // Document 300, imported, with 300 items of a taxed ICMS situation over ten CFOPs and their
 // automatic tax lines; each item's unit cost already what the re-post computes (15).
 const char *kFill = R"SQL(
-INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
-INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
-INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (1, '55', 'NF-e');
 INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
 VALUES ('000', 'Tributada integralmente', 1);
-INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario)
-VALUES (1, 'Compra', 0);
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALUES (10, 'FORNECEDOR', '12345678000195', 'MS');
-INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
 INSERT INTO norva_mat.material (codigo_material, nome) SELECT 1000 + m, 'Material ' || m FROM generate_series(1, 300) m;
 INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) SELECT 1000 + m, 1, 1 FROM generate_series(1, 300) m;
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
@@ -199,17 +191,18 @@ int main(int argc, char **argv)
 {
     // The close's messages (none when the document closes clean) are answered at once.
     ui::setDialogs(std::make_shared<bench::AnsweringDialogs>(ui::ModalResult::Yes));
-    return bench::runHeaderBenchmarks(argc, argv, kFill, g_db, g_bare, [] {
-        // The statements one run sends, each text with how often it ran.
-        Header h;
-        tests::StatementTrace trace(*g_db);
-        h.reposts();
-        const QList<QByteArray> statements = trace.statements();
-        QMap<QByteArray, int> times;
-        for (const QByteArray &s : statements)
-            ++times[s.simplified().left(100)];
-        std::printf("%lld statements\n", static_cast<long long>(statements.size()));
-        for (auto it = times.cbegin(); it != times.cend(); ++it)
-            std::printf("%5d  %s\n", it.value(), it.key().constData());
-    });
+    return bench::runHeaderBenchmarks(
+        argc, argv, bench::onDocumentBaseRows(kFill), g_db, g_bare, [] {
+            // The statements one run sends, each text with how often it ran.
+            Header h;
+            tests::StatementTrace trace(*g_db);
+            h.reposts();
+            const QList<QByteArray> statements = trace.statements();
+            QMap<QByteArray, int> times;
+            for (const QByteArray &s : statements)
+                ++times[s.simplified().left(100)];
+            std::printf("%lld statements\n", static_cast<long long>(statements.size()));
+            for (auto it = times.cbegin(); it != times.cend(); ++it)
+                std::printf("%5d  %s\n", it.value(), it.key().constData());
+        });
 }

@@ -28,15 +28,7 @@ PGconn *g_bare = nullptr;
 
 // Document 300 with 300 items of 150 plus 1.5 of freight, each distributed over two cost objects.
 const char *kFill = R"SQL(
-INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
-INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
-INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (1, '55', 'NF-e');
-INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario,
-       objeto_custo_item_nota_entrada)
-VALUES (1, 'Compra', 0, 1);
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALUES (10, 'FORNECEDOR', '12345678000195', 'MS');
-INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
+UPDATE norva_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 1 WHERE sequencial_categoria_entrada = 1;
 INSERT INTO norva_mat.material (codigo_material, nome) SELECT 1000 + m, 'Material ' || m FROM generate_series(1, 300) m;
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
        situacao, origem, codigo_indice, codigo_fornecedor, data_emissao, data_entrada, valor_total, total_produtos,
@@ -58,10 +50,7 @@ void BM_VerificaDivergenciaRateioItem(benchmark::State &state)
         h.form->verificaDivergenciaRateioItem();
     state.counters["items"] = double(h.items.rowCount());
 }
-BENCHMARK(BM_VerificaDivergenciaRateioItem)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
+BENCHMARK(BM_VerificaDivergenciaRateioItem)->Apply(bench::wholeRuns);
 
 // The statements of one check with their values: the category's flag, then each item's
 // distribution sum.
@@ -93,10 +82,7 @@ void BM_BareVerificaDivergenciaRateioItemStatements(benchmark::State &state)
         bench::sendAll(g_bare, statements);
     state.counters["statements"] = double(statements.size());
 }
-BENCHMARK(BM_BareVerificaDivergenciaRateioItemStatements)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
+BENCHMARK(BM_BareVerificaDivergenciaRateioItemStatements)->Apply(bench::wholeRuns);
 
 // The same, the two texts prepared once, as the layer keeps a statement it runs again.
 void BM_BareVerificaDivergenciaRateioItemPrepared(benchmark::State &state)
@@ -112,14 +98,11 @@ void BM_BareVerificaDivergenciaRateioItemPrepared(benchmark::State &state)
     bench::exec(g_bare, "DEALLOCATE ALL");
     state.counters["statements"] = double(statements.size());
 }
-BENCHMARK(BM_BareVerificaDivergenciaRateioItemPrepared)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
+BENCHMARK(BM_BareVerificaDivergenciaRateioItemPrepared)->Apply(bench::wholeRuns);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return bench::runHeaderBenchmarks(argc, argv, kFill, g_db, g_bare);
+    return bench::runHeaderBenchmarks(argc, argv, bench::onDocumentBaseRows(kFill), g_db, g_bare);
 }

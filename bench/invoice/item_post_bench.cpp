@@ -50,14 +50,6 @@ PGconn *g_bare = nullptr;
 // Documents 30, 100, 300 and 990 with as many items over ten CFOPs, their automatic tax lines and
 // one typed by hand.
 const char *kFill = R"SQL(
-INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
-INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
-INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (1, '55', 'NF-e');
-INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario)
-VALUES (1, 'Compra', 0);
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALUES (10, 'FORNECEDOR', '12345678000195', 'MS');
-INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
 INSERT INTO norva_mat.material (codigo_material, nome) SELECT 1000 + m, 'Material ' || m FROM generate_series(1, 990) m;
 INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) SELECT 1000 + m, 1, 1 FROM generate_series(1, 990) m;
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
@@ -249,26 +241,16 @@ BENCHMARK(BM_ReplayClassicPostItem)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    bench::Environment environment(QString::fromUtf8(kFill));
-    header::registerHeaderEditors();
-    subforms::registerSubForms();
-    items::registerItemEditor();
-    g_db = tests::openDatabase();
-    g_bare = bench::bareSession();
     g_messages = std::make_shared<LastMessage>();
     ui::setDialogs(g_messages);
-    if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
-        // The statements one post of the 300-item document sends, in order.
-        Header h(300);
-        for (bool up : {true, false, true, false})
-            h.post(up);
-        const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { h.post(true); });
-        for (const QByteArray &t : replay.texts())
-            std::printf("%s\n", t.simplified().left(120).constData());
-        return 0;
-    }
-    return bench::runBenchmarks(argc, argv, g_bare, g_db);
+    return bench::runHeaderBenchmarks(
+        argc, argv, bench::onDocumentBaseRows(kFill), g_db, g_bare, [] {
+            // The statements one post of the 300-item document sends, in order.
+            Header h(300);
+            for (bool up : {true, false, true, false})
+                h.post(up);
+            const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { h.post(true); });
+            for (const QByteArray &t : replay.texts())
+                std::printf("%s\n", t.simplified().left(120).constData());
+        });
 }

@@ -106,32 +106,26 @@ inline void sendAll(PGconn *c, const std::vector<Statement> &statements)
     }
 }
 
-/// The main of a header benchmark: offscreen Qt in Brazilian Portuguese, a database of its own
-/// filled by fill, the header's forms registered, db (the layer's session) and bare (the bare
-/// loop's) open while the benchmarks run. With "--list" as its argument it runs list instead
-/// (what one run sends), when there is one.
-inline int runHeaderBenchmarks(int argc, char **argv, const char *fill,
+/// The main of a header benchmark: offscreen Qt in Brazilian Portuguese, the header's forms
+/// registered, then the benchmarks run on a database of its own filled by fill, db (the layer's
+/// session) and bare (the bare loop's) open (bench::runOnDatabase). With "--list" as its argument
+/// it runs list instead (what one run sends), when there is one.
+inline int runHeaderBenchmarks(int argc, char **argv, const QString &fill,
                                std::unique_ptr<db::Database> &db, PGconn *&bare,
                                const std::function<void()> &list = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    Environment environment(QString::fromUtf8(fill));
     header::registerHeaderEditors();
     subforms::registerSubForms();
     items::registerItemEditor();
-    db = tests::openDatabase();
-    bare = bareSession();
-    if (list && argc > 1 && std::strcmp(argv[1], "--list") == 0) {
-        list();
-    } else {
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    PQfinish(bare);
-    db.reset();
+    runOnDatabase(fill, db, bare, [&] {
+        if (list && argc > 1 && std::strcmp(argv[1], "--list") == 0)
+            list();
+        else
+            runChosenBenchmarks(argc, argv);
+    });
     return 0;
 }
 

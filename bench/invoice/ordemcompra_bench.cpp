@@ -15,15 +15,11 @@
 
 #include <tests/support/db_environment.h>
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-std::unique_ptr<db::Database> g_db;
-PGconn *g_bare = nullptr;
 
 // Suppliers 1..5 of the family of head office 10000000000100 (1 is it), 6..105 others.
 // Orders 1..2000 of the family (supplier o % 5 + 1), 2001..22000 of the others; every order of
@@ -63,49 +59,19 @@ ANALYZE norva_mat.fornecedor, norva_mat.ordem_compra, norva_mat.item_compra, nor
         norva_mat.processo_compra, norva_fin.indice, norva_fin.cotacao;
 )SQL";
 
-// A document of branch 3 (its head office named), company 1, emitted today.
-struct Lookup
-{
-    db::Query q;
-    Lookup()
-    {
-        q.setDatabase(g_db.get());
-        q.setSql(QString::fromUtf8(header::ordenssql::PesquisaOrdemCompra));
-        q.paramByName(QStringLiteral("fornecedor")).setValue(QStringLiteral("10000000000100"));
-        q.paramByName(QStringLiteral("data_emissao"))
-            .setValue(QDateTime(QDate::currentDate(), QTime()));
-        q.paramByName(QStringLiteral("codigo_empresa")).setValue(1.0);
-    }
-};
-
-void BM_OrderLookup(benchmark::State &state)
-{
-    Lookup l;
-    bench::timeQueryWalk(state, l.q);
-}
-BENCHMARK(BM_OrderLookup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_BareOrderLookup(benchmark::State &state)
-{
-    Lookup l;
-    bench::timeBareWalk(state, g_bare, l.q);
-}
-BENCHMARK(BM_BareOrderLookup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_BareOrderLookupPrepared(benchmark::State &state)
-{
-    Lookup l;
-    bench::timeBarePreparedWalk(state, g_bare, l.q, "bench_ordem");
-}
-BENCHMARK(BM_BareOrderLookupPrepared)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    bench::Environment environment(QString::fromUtf8(kFill));
-    g_db = tests::openDatabase();
-    g_bare = bench::bareSession();
-    return bench::runBenchmarks(argc, argv, g_bare, g_db);
+    // A document of branch 3 (its head office named), company 1, emitted today.
+    return bench::runLookupBenchmarks(
+        argc, argv, QString::fromUtf8(kFill), "OrderLookup",
+        {QString::fromUtf8(header::ordenssql::PesquisaOrdemCompra),
+         [](db::Query &q) {
+             q.paramByName(QStringLiteral("fornecedor")).setValue(QStringLiteral("10000000000100"));
+             q.paramByName(QStringLiteral("data_emissao"))
+                 .setValue(QDateTime(QDate::currentDate(), QTime()));
+             q.paramByName(QStringLiteral("codigo_empresa")).setValue(1.0);
+         }},
+        "bench_ordem");
 }

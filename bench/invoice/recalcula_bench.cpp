@@ -6,7 +6,7 @@
 // libpq environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the template
 // of its own, dropped at the end.
 
-#include <bench/support/benchsupport.h>
+#include "itembench.h"
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
@@ -43,14 +43,6 @@ PGconn *g_bare = nullptr;
 // Document 300 with as many items over ten CFOPs, their automatic tax lines and one typed by
 // hand.
 const char *kFill = R"SQL(
-INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
-INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
-INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (1, '55', 'NF-e');
-INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario)
-VALUES (1, 'Compra', 0);
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALUES (10, 'FORNECEDOR', '12345678000195', 'MS');
-INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
 INSERT INTO norva_mat.material (codigo_material, nome) SELECT 1000 + m, 'Material ' || m FROM generate_series(1, 300) m;
 INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) SELECT 1000 + m, 1, 1 FROM generate_series(1, 300) m;
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
@@ -208,14 +200,5 @@ BENCHMARK(BM_ReplayRecalculaClassico)->Unit(benchmark::kMillisecond)->MinTime(2.
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    bench::Environment environment(QString::fromUtf8(kFill));
-    header::registerHeaderEditors();
-    subforms::registerSubForms();
-    items::registerItemEditor();
-    g_db = tests::openDatabase();
-    g_bare = bench::bareSession();
-    return bench::runBenchmarks(argc, argv, g_bare, g_db);
+    return bench::runHeaderBenchmarks(argc, argv, bench::onDocumentBaseRows(kFill), g_db, g_bare);
 }

@@ -6,7 +6,7 @@
 // libpq's trace. Run with the libpq environment of a private server (. $NORVA_PG_DIR/env); works
 // in a clone of the template of its own, dropped at the end.
 
-#include <bench/support/benchsupport.h>
+#include "itembench.h"
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
@@ -46,14 +46,7 @@ PGconn *g_bare = nullptr;
 // Document 1 (note 100) with material 1001: 100 KG for 1000.00; document 2 (note 101)
 // complements it with 20 items, the first of material 1001 bought in boxes of 12.
 const char *kFill = R"SQL(
-INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
-INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
-INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (1, '55', 'NF-e');
-INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, devolucao)
-VALUES (1, 'Compra', 0, 0);
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALUES (10, 'FORNECEDOR', '12345678000195', 'MS');
-INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
+UPDATE norva_mat.categoria_nota_entrada SET devolucao = 0 WHERE sequencial_categoria_entrada = 1;
 INSERT INTO norva_mat.unidade_medida (codigo_unidade_medida, descricao) VALUES ('KG', 'Quilo'), ('CX', 'Caixa')
     ON CONFLICT (codigo_unidade_medida) DO NOTHING;
 INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida)
@@ -176,14 +169,5 @@ BENCHMARK(BM_ReplayQuantityExit)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    bench::Environment environment(QString::fromUtf8(kFill));
-    header::registerHeaderEditors();
-    subforms::registerSubForms();
-    items::registerItemEditor();
-    g_db = tests::openDatabase();
-    g_bare = bench::bareSession();
-    return bench::runBenchmarks(argc, argv, g_bare, g_db);
+    return bench::runHeaderBenchmarks(argc, argv, bench::onDocumentBaseRows(kFill), g_db, g_bare);
 }

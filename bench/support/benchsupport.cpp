@@ -10,6 +10,7 @@
 
 #include <tests/support/db_environment.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,14 +25,54 @@
 
 namespace bench {
 
-int runBenchmarks(int &argc, char **argv, PGconn *bare, std::unique_ptr<db::Database> &layer)
+void runChosenBenchmarks(int &argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+}
+
+int runBenchmarks(int &argc, char **argv, PGconn *bare, std::unique_ptr<db::Database> &layer)
+{
+    runChosenBenchmarks(argc, argv);
     PQfinish(bare);
     layer.reset();
     return 0;
+}
+
+void runOnDatabase(const QString &fill, std::unique_ptr<db::Database> &db, PGconn *&bare,
+                   const std::function<void()> &run)
+{
+    Environment environment(fill);
+    db = tests::openDatabase();
+    bare = bareSession();
+    run();
+    PQfinish(bare);
+    bare = nullptr;
+    db.reset();
+}
+
+int runStatementBenchmarks(int argc, char **argv, const QString &fill,
+                           std::unique_ptr<db::Database> &db, PGconn *&bare)
+{
+    QCoreApplication app(argc, argv);
+    runOnDatabase(fill, db, bare, [&] { runChosenBenchmarks(argc, argv); });
+    return 0;
+}
+
+QString onDocumentBaseRows(const char *rows)
+{
+    static const char *const base = R"SQL(
+INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
+INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
+INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (1, '55', 'NF-e');
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario)
+VALUES (1, 'Compra', 0);
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALUES (10, 'FORNECEDOR', '12345678000195', 'MS');
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
+)SQL";
+    return QString::fromUtf8(base) + QString::fromUtf8(rows);
 }
 
 namespace {
@@ -302,6 +343,68 @@ void timeBarePreparedWalk(benchmark::State &state, PGconn *c, db::Query &q, cons
         rows = readEveryCellPrepared(c, name, s);
     exec(c, (QByteArray("DEALLOCATE ") + name).constData());
     state.counters["rows"] = double(rows);
+}
+
+void registerLookupSides(const char *name, const Lookup &lookup, const char *preparedName,
+                         const std::unique_ptr<db::Database> &layer, PGconn *const &bare)
+{
+    // Each side makes its own query of the layer's session, open only while it runs.
+    auto query = [lookup, &layer] {
+        auto q = std::make_unique<db::Query>();
+        q->setDatabase(layer.get());
+        q->setSql(lookup.sql);
+        lookup.bind(*q);
+        return q;
+    };
+    const std::string n(name);
+    benchmark::RegisterBenchmark(
+        ("BM_" + n).c_str(), [query](benchmark::State &state) { timeQueryWalk(state, *query()); })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark(
+        ("BM_Bare" + n).c_str(),
+        [query, &bare](benchmark::State &state) { timeBareWalk(state, bare, *query()); })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    const std::string prepared(preparedName);
+    benchmark::RegisterBenchmark(("BM_Bare" + n + "Prepared").c_str(),
+                                 [query, &bare, prepared](benchmark::State &state) {
+                                     timeBarePreparedWalk(state, bare, *query(), prepared.c_str());
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+}
+
+int runLookupBenchmarks(int argc, char **argv, const QString &fill, const char *name,
+                        const Lookup &lookup, const char *preparedName)
+{
+    std::unique_ptr<db::Database> layer;
+    PGconn *bare = nullptr;
+    registerLookupSides(name, lookup, preparedName, layer, bare);
+    return runStatementBenchmarks(argc, argv, fill, layer, bare);
+}
+
+void wholeRuns(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+}
+
+size_t timeBarePrepared(benchmark::State &state, PGconn *c,
+                        const std::vector<Statement> &statements)
+{
+    std::vector<QByteArray> names;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        names.push_back("bench_prepared_" + QByteArray::number(qulonglong(i)));
+        prepare(c, names.back().constData(), statements[i]);
+    }
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (size_t i = 0; i < statements.size(); ++i)
+            rows += readEveryCellPrepared(c, names[i].constData(), statements[i]);
+    }
+    exec(c, "DEALLOCATE ALL");
+    return rows;
 }
 
 } // namespace bench

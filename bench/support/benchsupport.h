@@ -7,12 +7,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace benchmark {
 class State;
+namespace internal {
+class Benchmark;
 }
+} // namespace benchmark
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -37,8 +41,26 @@ public:
     Environment &operator=(const Environment &) = delete;
 };
 
+/// Runs the benchmarks the command line chooses.
+void runChosenBenchmarks(int &argc, char **argv);
 /// Runs the benchmarks the command line chooses, then closes the bare session and the layer's.
 int runBenchmarks(int &argc, char **argv, PGconn *bare, std::unique_ptr<db::Database> &layer);
+
+/// The binary's database filled by fill, db (the layer's session) and bare (the bare side's)
+/// open while run runs; both closed before the database is dropped.
+void runOnDatabase(const QString &fill, std::unique_ptr<db::Database> &db, PGconn *&bare,
+                   const std::function<void()> &run);
+
+/// The main of a benchmark of statements alone (no screens): Qt's core application, then the
+/// benchmarks the command line chooses run on the database filled by fill (runOnDatabase).
+int runStatementBenchmarks(int argc, char **argv, const QString &fill,
+                           std::unique_ptr<db::Database> &db, PGconn *&bare);
+
+/// rows after the rows every benchmark of an incoming document stands on: the unified
+/// configuration (audit log on, no grade purchases), Brazil (country 1), company 1 "Frigorífico
+/// Um" of MS, the NF-e model 1 ("55"), purchase category 1 (no user permission), supplier 10 of
+/// MS (tax id 12345678000195) and company 1's warehouse 1. A benchmark's own rows may change them.
+QString onDocumentBaseRows(const char *rows);
 
 /// A libpq session of the test login with the role NORVA_USER set, as the host leaves it.
 PGconn *bareSession();
@@ -87,5 +109,31 @@ void timeQueryWalk(benchmark::State &state, db::Query &q);
 void timeBareWalk(benchmark::State &state, PGconn *c, db::Query &q);
 /// The same prepared once under name (deallocated at the end).
 void timeBarePreparedWalk(benchmark::State &state, PGconn *c, db::Query &q, const char *name);
+
+/// A lookup statement: its text and the values bind gives a query of it.
+struct Lookup
+{
+    QString sql;
+    std::function<void(db::Query &)> bind;
+};
+/// Registers the three sides of lookup on layer and bare, read when they run: BM_<name>
+/// (timeQueryWalk), BM_Bare<name> (timeBareWalk) and BM_Bare<name>Prepared (timeBarePreparedWalk
+/// under preparedName), in milliseconds for at least 2 s each.
+void registerLookupSides(const char *name, const Lookup &lookup, const char *preparedName,
+                         const std::unique_ptr<db::Database> &layer, PGconn *const &bare);
+
+/// The main of a lookup benchmark: registerLookupSides on sessions of its own, then
+/// runStatementBenchmarks on the database filled by fill.
+int runLookupBenchmarks(int argc, char **argv, const QString &fill, const char *name,
+                        const Lookup &lookup, const char *preparedName);
+
+/// The settings of a benchmark whose iteration is one whole run of a screen's work (Apply it):
+/// milliseconds, at least 2 s, the wall clock.
+void wholeRuns(benchmark::internal::Benchmark *b);
+
+/// Each iteration sends statements, prepared once (deallocated at the end), every cell read as
+/// readEveryCellPrepared reads it. The rows of the last iteration.
+size_t timeBarePrepared(benchmark::State &state, PGconn *c,
+                        const std::vector<Statement> &statements);
 
 } // namespace bench

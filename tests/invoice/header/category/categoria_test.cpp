@@ -72,11 +72,6 @@ protected:
         HeaderScreen::SetUp();
         tests::adminExec(QString::fromUtf8(categorias));
     }
-    QString text(const char *name)
-    {
-        const db::Field &f = m_data->notaEntrada().fieldByName(QString::fromLatin1(name));
-        return f.isNull() ? QStringLiteral("<null>") : f.asString();
-    }
     /// A new document on which steps run; it is left unsaved unless a step saves it.
     void onNew(std::vector<Step> steps)
     {
@@ -99,21 +94,8 @@ protected:
                                         "'Aprovação de compras', 1)"));
         m_workflow = true;
     }
-    /// The global lookup form, created for this test when no other exists.
-    void globalLookup()
-    {
-        if (F_PesquisaGlobal)
-            return;
-        m_global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
-        F_PesquisaGlobal = m_global.get();
-    }
-    std::unique_ptr<TF_PesquisaGlobal> m_global;
     void TearDown() override
     {
-        if (m_global) {
-            F_PesquisaGlobal = nullptr;
-            m_global.reset();
-        }
         if (m_workflow)
             tests::adminExec(QStringLiteral("DELETE FROM norva_ger.grupo_workflow WHERE "
                                             "id_grupo_workflow = 1"));
@@ -509,7 +491,7 @@ void Categoria::lookupsOfANewDocument(browse::Generation generation)
     tests::adminExec(QStringLiteral(
         "INSERT INTO norva_fin.indice (codigo_indice, descricao) VALUES (91, 'Dólar comercial'), "
         "(92, 'Euro') ON CONFLICT (codigo_indice) DO UPDATE SET descricao = EXCLUDED.descricao"));
-    globalLookup();
+    useGeneration1Lookup();
     listCompany(1, generation);
     header::HeaderBase *h = generation == browse::Generation::Classic
                                 ? static_cast<header::HeaderBase *>(classic)
@@ -578,7 +560,7 @@ TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
         "utiliza_permissao_usuario, ativa, imprime_nota_devolucao, devolucao, frete, "
         "nota_transferencia_icms, obrigatorio_ordem_compra) "
         "VALUES (28, 'Frete transferência', 0, 1, 0, 0, 1, 1, 0)"));
-    globalLookup();
+    useGeneration1Lookup();
     listCompany(1, browse::Generation::Classic);
     TF_Nota_Entrada_Detalhe *h = classic;
     onNew({[&] {

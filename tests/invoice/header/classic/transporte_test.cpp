@@ -60,19 +60,6 @@ protected:
         HeaderScreen::SetUp();
         tests::adminExec(QString::fromUtf8(transporte));
     }
-    void TearDown() override
-    {
-        if (m_global) {
-            F_PesquisaGlobal = nullptr;
-            m_global.reset();
-        }
-        HeaderScreen::TearDown();
-    }
-    QString text(const char *name)
-    {
-        const db::Field &f = m_data->notaEntrada().fieldByName(QString::fromLatin1(name));
-        return f.isNull() ? QStringLiteral("<null>") : f.asString();
-    }
     void type(ui::DBEdit *edit, const QString &typed)
     {
         // an empty text is typed by erasing what the edit shows
@@ -104,14 +91,6 @@ protected:
             ui::control(box)->color() == ui::clMenu ? QStringLiteral("menu")
                                                     : QStringLiteral("window"));
     }
-    void globalLookup()
-    {
-        if (F_PesquisaGlobal)
-            return;
-        m_global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
-        F_PesquisaGlobal = m_global.get();
-    }
-    std::unique_ptr<TF_PesquisaGlobal> m_global;
 };
 
 // The model's exit on a stored document: an empty model clears its description, an unknown one
@@ -379,7 +358,7 @@ TEST_F(ClassicTransport, SeriesWithALetterGoesToTheErrorDialog)
 // chosen model passes the exit like a typed one.
 TEST_F(ClassicTransport, ModelLookupWithF3)
 {
-    globalLookup();
+    useGeneration1Lookup();
     alterClassic(QString(),
                  {[&] {
                       classic->B_ModeloDocumento->setEnabled(false);

@@ -92,11 +92,6 @@ protected:
         HeaderScreen::TearDown();
         m_lookup.reset();
     }
-    QString text(const char *name)
-    {
-        const db::Field &f = m_data->notaEntrada().fieldByName(QString::fromLatin1(name));
-        return f.isNull() ? QStringLiteral("<null>") : f.asString();
-    }
     /// The due date typed into the edit edit() gives, on the entry's day, a day before and left
     /// empty: the two last refused (the empty one when emptyRefused), the focus kept there.
     void dueDates(const std::function<ui::DBDateEdit *()> &edit, bool emptyRefused)

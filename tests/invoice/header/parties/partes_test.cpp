@@ -118,11 +118,6 @@ protected:
         m_lookup.reset();
         m_global.reset();
     }
-    QString text(const char *name)
-    {
-        const db::Field &f = m_data->notaEntrada().fieldByName(QString::fromLatin1(name));
-        return f.isNull() ? QStringLiteral("<null>") : f.asString();
-    }
     /// Category 1 checks the settlement entry of kind flag only.
     void kind(const char *flag)
     {

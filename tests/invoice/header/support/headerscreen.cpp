@@ -48,8 +48,25 @@ void HeaderScreen::useGlobalLookup()
     F_PesquisaGlobal5 = m_globalLookup.get();
 }
 
+QString HeaderScreen::text(const char *name)
+{
+    const db::Field &f = m_data->notaEntrada().fieldByName(QString::fromLatin1(name));
+    return f.isNull() ? QStringLiteral("<null>") : f.asString();
+}
+
+void HeaderScreen::useGeneration1Lookup()
+{
+    if (F_PesquisaGlobal)
+        return;
+    m_generation1Lookup.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
+    F_PesquisaGlobal = m_generation1Lookup.get();
+}
+
 void HeaderScreen::TearDown()
 {
+    if (m_generation1Lookup && F_PesquisaGlobal == m_generation1Lookup.get())
+        F_PesquisaGlobal = nullptr;
+    m_generation1Lookup.reset();
     if (m_globalLookup && F_PesquisaGlobal5 == m_globalLookup.get())
         F_PesquisaGlobal5 = nullptr;
     m_globalLookup.reset();

@@ -9,6 +9,7 @@
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
 
+#include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
@@ -60,6 +61,8 @@ protected:
     /// How many times the close ran the server's validation of the document.
     int validations();
     QVariant value(const QString &sql);
+    /// The listed document's field name as text, "<null>" when it is null.
+    QString text(const char *name);
     /// Runs SQL as the schema owner; an empty text runs nothing.
     static void sql(const QString &text);
     /// Situation and the three discharge columns of document key as stored ("|" between them).
@@ -110,6 +113,9 @@ protected:
     /// The global lookup (F_PesquisaGlobal5) the header's lookups open, made for this test when
     /// there is none; released at TearDown.
     void useGlobalLookup();
+    /// The generation-1 global lookup (F_PesquisaGlobal), made for this test when there is none;
+    /// released at TearDown.
+    void useGeneration1Lookup();
 
     std::unique_ptr<db::Database> m_db;
     std::unique_ptr<browse::NotaEntradaDataSet> m_data;
@@ -124,6 +130,7 @@ protected:
     /// The classic header, when the list is the classic browse's.
     TF_Nota_Entrada_Detalhe *classic = nullptr;
     std::unique_ptr<TF_PesquisaGlobal5> m_globalLookup;
+    std::unique_ptr<TF_PesquisaGlobal> m_generation1Lookup;
 };
 
 /// The name of a case parameterized by the generation ("Unified", "Classic").
