@@ -56,7 +56,8 @@ ui::GridTableView *gradeDe(QWidget *parent, const char *name, db::DataSource *ds
     const QFontMetrics medida(g->font());
     for (const auto &[campo, titulo] : colunas) {
         const QString texto = QString::fromUtf8(titulo);
-        const int largura = titulosInteiros ? std::max(60, medida.horizontalAdvance(texto) + 16) : 60;
+        const int largura =
+            titulosInteiros ? std::max(60, medida.horizontalAdvance(texto) + 16) : 60;
         g->createColumn(QString::fromLatin1(name) + QString::fromLatin1(campo),
                         QString::fromLatin1(campo), texto, largura);
     }

@@ -683,15 +683,14 @@ TEST_F(Custo, TheClassicFinanceiroTabShowsTheDistributionWhole)
 {
     for (int unificado : {0, 1}) {
         SCOPED_TRACE(unificado);
-        fixture(QStringLiteral(
-                    "UPDATE norva.config_norva SET plano_contas_unificado = %1, "
-                    "data_sistema_custo_ne = DATE '2000-01-01';"
-                    "UPDATE norva_mat.nota_entrada SET valor_total = 2469135.78 WHERE "
-                    "sequencial_nota_entrada = 1;"
-                    "INSERT INTO norva_mat.nota_entrada_custo (id_nota_entrada_custo, "
-                    "sequencial_nota_entrada, codigo_empenho, codigo_objeto_custo, "
-                    "codigo_conta_contabil, valor, origem) VALUES (8001, 1, 500, 62, 1, "
-                    "1234567.89, 'M'), (8002, 1, 520, 61, 3, 1000000, 'A');")
+        fixture(QStringLiteral("UPDATE norva.config_norva SET plano_contas_unificado = %1, "
+                               "data_sistema_custo_ne = DATE '2000-01-01';"
+                               "UPDATE norva_mat.nota_entrada SET valor_total = 2469135.78 WHERE "
+                               "sequencial_nota_entrada = 1;"
+                               "INSERT INTO norva_mat.nota_entrada_custo (id_nota_entrada_custo, "
+                               "sequencial_nota_entrada, codigo_empenho, codigo_objeto_custo, "
+                               "codigo_conta_contabil, valor, origem) VALUES (8001, 1, 500, 62, 1, "
+                               "1234567.89, 'M'), (8002, 1, 520, 61, 3, 1000000, 'A');")
                     .arg(unificado));
         listCompany(1, browse::Generation::Classic);
         alter(1, {[&] {

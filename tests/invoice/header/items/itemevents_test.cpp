@@ -708,18 +708,19 @@ TEST_F(ItemEvents, TheDocumentsDiscountFollowsTheOneDiscountedItem)
     };
     // typed, then the editor left without saving the row
     const auto discardDiscount = [this](int key, const char *valor) {
-        return std::vector<Step>{[this, key] {
-                                     rowOf(key);
-                                     click(e->b_modifica_item);
-                                 },
-                                 [this, valor] {
-                                     retype(item()->DBEdit17, QString::fromUtf8(valor));
-                                     pressKey(item()->DBEdit17, Qt::Key_Tab);
-                                     dialogs().expectMessage(
-                                         ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                         QStringLiteral("Dados alterados. Deseja gravar o registro?"));
-                                     click(editor()->B_Sair);
-                                 }};
+        return std::vector<Step>{
+            [this, key] {
+                rowOf(key);
+                click(e->b_modifica_item);
+            },
+            [this, valor] {
+                retype(item()->DBEdit17, QString::fromUtf8(valor));
+                pressKey(item()->DBEdit17, Qt::Key_Tab);
+                dialogs().expectMessage(
+                    ui::MessageKind::Confirmation, ui::ModalResult::No,
+                    QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                click(editor()->B_Sair);
+            }};
     };
     const struct
     {
