@@ -21,15 +21,12 @@ const GenerationPolicy &GenerationPolicy::unified()
 const GenerationPolicy &GenerationPolicy::classic()
 {
     // Every routine of the rooms the classic header has no layout or rule for yet.
-    static const GenerationPolicy policy(browse::Generation::Classic, false,
-                                         {Routine::refazNotaDosItens,
-                                          Routine::atualizaDadosCustoMedioUnitario,
-                                          Routine::colunasRecepcaoMaterial,
-                                          Routine::habilitaTelaAnalise,
-                                          Routine::exibeHistoricoOrdemCompra,
-                                          Routine::TabSheetConferenciaShow,
-                                          Routine::aplicaRegrasTitulosPagar,
-                                          Routine::marcaItens});
+    static const GenerationPolicy policy(
+        browse::Generation::Classic, false,
+        {Routine::refazNotaDosItens, Routine::atualizaDadosCustoMedioUnitario,
+         Routine::colunasRecepcaoMaterial, Routine::habilitaTelaAnalise,
+         Routine::exibeHistoricoOrdemCompra, Routine::TabSheetConferenciaShow,
+         Routine::aplicaRegrasTitulosPagar, Routine::marcaItens});
     return policy;
 }
 

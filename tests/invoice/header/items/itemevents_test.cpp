@@ -695,32 +695,31 @@ TEST_F(ItemEvents, TheItemsDiscountsMakeTheDocumentsDiscount)
 // item deleted, it is 0 and typed again.
 TEST_F(ItemEvents, TheDocumentsDiscountFollowsTheOneDiscountedItem)
 {
-    const auto typeDiscount = [this](int key, const char *valor) {
-        return std::vector<Step>{[this, key] {
-                                     rowOf(key);
-                                     click(e->b_modifica_item);
-                                 },
-                                 [this, valor] {
-                                     retype(item()->DBEdit17, QString::fromUtf8(valor));
-                                     pressKey(item()->DBEdit17, Qt::Key_Tab);
-                                     click(editor()->B_Grava);
-                                 }};
-    };
-    // typed, then the editor left without saving the row
-    const auto discardDiscount = [this](int key, const char *valor) {
+    // typed, then the row saved, or the editor left without saving it
+    const auto discountSteps = [this](int key, const char *valor, bool grava) {
         return std::vector<Step>{
             [this, key] {
                 rowOf(key);
                 click(e->b_modifica_item);
             },
-            [this, valor] {
+            [this, valor, grava] {
                 retype(item()->DBEdit17, QString::fromUtf8(valor));
                 pressKey(item()->DBEdit17, Qt::Key_Tab);
+                if (grava) {
+                    click(editor()->B_Grava);
+                    return;
+                }
                 dialogs().expectMessage(
                     ui::MessageKind::Confirmation, ui::ModalResult::No,
                     QStringLiteral("Dados alterados. Deseja gravar o registro?"));
                 click(editor()->B_Sair);
             }};
+    };
+    const auto typeDiscount = [&](int key, const char *valor) {
+        return discountSteps(key, valor, true);
+    };
+    const auto discardDiscount = [&](int key, const char *valor) {
+        return discountSteps(key, valor, false);
     };
     const struct
     {
