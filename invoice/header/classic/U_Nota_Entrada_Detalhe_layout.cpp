@@ -127,21 +127,21 @@ void TF_Nota_Entrada_Detalhe::buildPanel1()
     labelAt(p, "Label5", "Empresa", 8, 7);
     DBEdit5 = bound<ui::DBEdit>(p, "DBEdit5", ds, "CODIGO_EMPRESA", 66, 4, 46);
     b_empresa = button(p, "b_empresa", "...", 114, 3);
-    DBText2 = bound<ui::DBText>(p, "DBText2", ds, "RAZAO_SOCIAL_EMPRESA", 140, 7, 166);
-    labelAt(p, "Label28", "Categoria", 312, 7);
-    DBEdit28 = bound<ui::DBEdit>(p, "DBEdit28", ds, "SEQUENCIAL_CATEGORIA_ENTRADA", 372, 4, 46);
-    b_categoria = button(p, "b_categoria", "...", 420, 3);
-    dbcategoria = bound<ui::DBText>(p, "dbcategoria", ds, "NOME_CATEGORIA", 446, 7, 210);
+    DBText2 = bound<ui::DBText>(p, "DBText2", ds, "RAZAO_SOCIAL_EMPRESA", 140, 7, 200);
+    labelAt(p, "Label28", "Categoria", 346, 7);
+    DBEdit28 = bound<ui::DBEdit>(p, "DBEdit28", ds, "SEQUENCIAL_CATEGORIA_ENTRADA", 406, 4, 46);
+    b_categoria = button(p, "b_categoria", "...", 454, 3);
+    dbcategoria = bound<ui::DBText>(p, "dbcategoria", ds, "NOME_CATEGORIA", 480, 7, 196);
     Label1 = labelAt(p, "Label1", "Fornecedor", 8, 33);
     DBEdit1 = bound<ui::DBEdit>(p, "DBEdit1", ds, "CODIGO_FORNECEDOR", 76, 30, 62);
     b_fornecedor = button(p, "b_fornecedor", "...", 140, 29);
-    DBText1 = bound<ui::DBText>(p, "DBText1", ds, "RAZAO_SOCIAL_FORNECEDOR", 166, 33, 140);
-    labelAt(p, "Label3", "CPF/CNPJ", 312, 33);
+    DBText1 = bound<ui::DBText>(p, "DBText1", ds, "RAZAO_SOCIAL_FORNECEDOR", 166, 33, 174);
+    labelAt(p, "Label3", "CPF/CNPJ", 346, 33);
     DBEdtCNPJPessoa =
-        bound<header::DBEditCpfCnpj>(p, "DBEdtCNPJPessoa", ds, "CGC_FORNECEDOR", 372, 30, 122);
+        bound<header::DBEditCpfCnpj>(p, "DBEdtCNPJPessoa", ds, "CGC_FORNECEDOR", 406, 30, 122);
     // the number, the document and the complement number ("a" between them), the origin
-    labelAt(p, "Label14", "Número", 500, 33);
-    DBEdit4 = bound<ui::DBEdit>(p, "DBEdit4", ds, "NOTA_ENTRADA", 548, 30, 76);
+    labelAt(p, "Label14", "Número", 534, 33);
+    DBEdit4 = bound<ui::DBEdit>(p, "DBEdit4", ds, "NOTA_ENTRADA", 582, 30, 76);
     // the document edits the configuration places at left 240 and 316 of their own row
     auto *documentos = place<ui::Panel>(p, "pnDocumentos", 0, 54, 660, 38);
     labelAt(documentos, "Label37", "Documento / Complemento", 240, 0);
