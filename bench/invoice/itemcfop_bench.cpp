@@ -106,11 +106,13 @@ struct Header : bench::UnifiedHeader
         item->DBEdit18Exit(item->DBEdit18);
         item->chamadas.clear();
     }
-    /// The PIS/COFINS situation entered, changed to codigo and left.
+    /// The PIS/COFINS situation entered, changed to codigo and left (the situations applied, as
+    /// after the show).
     void situacaoPisCofins(const char *codigo)
     {
         if (items.state() == db::DataSetState::Browse)
             items.edit();
+        item->executaVerificaSituacao = true;
         item->DBEdit51Enter(nullptr);
         items.fieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_PIS"))
             .setAsString(QString::fromLatin1(codigo));
