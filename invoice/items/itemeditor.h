@@ -680,6 +680,14 @@ private:
     /// The PIS/COFINS situation's row for the company: the credit boxes, the base deductions and,
     /// for a changed code, the regime's default rates.
     void regimePisCofins(const QString &situacao, bool mudou);
+    /// Runs passos with the credit boxes' average cost put off: the boxes set by code write their
+    /// columns, and the cost is computed once at the end (the outermost run), from the row as
+    /// the boxes left it, instead of once per box. On an error the put-off cost is dropped (the
+    /// item's save computes it again).
+    void custoUnico(const std::function<void()> &passos);
+    int m_custoAdiado = 0;
+    bool m_custoPendente = false;
+    QObject *m_custoSender = nullptr;
     /// The credit base or type checked against the CFOP; a refusal keeps the focus and aborts.
     void saiCredito(ui::DBEdit *campo, ui::DBText *descricao, const char *colunaDescricao,
                     bool base);

@@ -336,6 +336,12 @@ void ItemEditor::marcaCredito(const ui::DBCheckBox *box, const char *coluna, QOb
     if (!linhaEmEdicao(MainTable))
         return;
     item(coluna).setAsFloat(box && box->isChecked() ? 1 : 0);
+    if (m_custoAdiado > 0) {
+        if (!m_custoPendente)
+            m_custoSender = Sender;
+        m_custoPendente = true;
+        return;
+    }
     Valor_Unitario(Sender);
 }
 

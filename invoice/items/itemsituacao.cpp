@@ -625,13 +625,31 @@ void ItemEditor::MarcaCreditosImpostos(int tipoTributacaoIcms, int substituicaoT
             {c.cbPis, creditaPisCofins, &ItemEditor::cbPisClick},
             {c.cbCofins, creditaPisCofins, &ItemEditor::cbCofinsClick},
         };
-        for (const auto &caixa : caixas) {
-            if (caixa.box)
-                caixa.box->setChecked(caixa.marcar);
-            (this->*caixa.click)(this);
-        }
+        custoUnico([&] {
+            for (const auto &caixa : caixas) {
+                if (caixa.box)
+                    caixa.box->setChecked(caixa.marcar);
+                (this->*caixa.click)(this);
+            }
+        });
     }
     sit_trib_Old = sit_trib_New;
+}
+
+void ItemEditor::custoUnico(const std::function<void()> &passos)
+{
+    ++m_custoAdiado;
+    try {
+        passos();
+    } catch (...) {
+        if (--m_custoAdiado == 0)
+            m_custoPendente = false;
+        throw;
+    }
+    if (--m_custoAdiado > 0 || !m_custoPendente)
+        return;
+    m_custoPendente = false;
+    Valor_Unitario(m_custoSender);
 }
 
 void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas, double Desconto,

@@ -2303,7 +2303,8 @@ TEST_F(SituacaoCampo, TheTaxFieldExitsWithdrawWhatTheValueFeedsAndRecomputeTheRe
 // Leaving the PIS/COFINS situation: a new code takes the default rates of the company's regime
 // (non-cumulative when its incidence is 1 or empty), the same code keeps the rates typed; a
 // situation of type 1 that reaches the average cost checks "PIS (-)" and "COFINS (-)", and any
-// situation found locks both. Both generations.
+// situation found locks both; the average unit cost is the one of the row as the exit leaves it.
+// Both generations.
 TEST_F(SituacaoCampo, ThePisCofinsSituationExitTakesTheRegimesRatesForANewCode)
 {
     const char *const situacoes = R"SQL(
@@ -2325,12 +2326,12 @@ VALUES ('50', 'Com direito a crédito', 'E', 1, 0, 1, 1, 1.65, 0.65, 7.6, 3)
         const char *expected;
     } cases[] = {
         {"the same code keeps the rates typed", "", "51",
-         "3 9 | unchecked off unchecked off | 0 0"},
+         "3 9 | unchecked off unchecked off | 0 0 | cost as the row"},
         {"a new code: the non-cumulative rates; it reaches the average cost", "", "50",
-         "1.65 7.6 | checked off checked off | 1 1"},
+         "1.65 7.6 | checked off checked off | 1 1 | cost as the row"},
         {"a company of the cumulative regime",
          "UPDATE norva_fis.empresa SET incidencia_trib_pis_cofins = 2 WHERE codigo_empresa = 1",
-         "50", "0.65 3 | checked off checked off | 1 1"},
+         "50", "0.65 3 | checked off checked off | 1 1 | cost as the row"},
     };
     for (Generation generation : {Generation::Unified, Generation::Classic}) {
         for (const Case &c : cases) {
@@ -2369,11 +2370,18 @@ VALUES ('50', 'Com direito a crédito', 'E', 1, 0, 1, 1, 1.65, 0.65, 7.6, 3)
                     auto campo = [&q](const char *nome) {
                         return QString::number(q.fieldByName(QString::fromLatin1(nome)).asFloat());
                     };
+                    // the cost computed again from the row as the exit left it changes nothing
+                    const QString custo = campo("VALOR_UNITARIO");
+                    f.Valor_Unitario(nullptr);
+                    const QString custoDaLinha = campo("VALOR_UNITARIO");
                     seen =
-                        QStringLiteral("%1 %2 | %3 %4 | %5 %6")
+                        QStringLiteral("%1 %2 | %3 %4 | %5 %6 | %7")
                             .arg(campo("ALIQUOTA_PERCENTUAL_PIS"),
                                  campo("ALIQUOTA_PERCENTUAL_COFINS"), caixa("cbPis"),
-                                 caixa("cbCofins"), campo("CREDITA_PIS"), campo("CREDITA_COFINS"));
+                                 caixa("cbCofins"), campo("CREDITA_PIS"), campo("CREDITA_COFINS"),
+                                 custo == custoDaLinha ? QStringLiteral("cost as the row")
+                                                       : QStringLiteral("cost %1, the row's %2")
+                                                             .arg(custo, custoDaLinha));
                 }});
             EXPECT_EQ(seen, QString::fromLatin1(c.expected));
         }
