@@ -480,3 +480,7 @@ SELECT v.codigo, v.descricao
        AS v(codigo, descricao);
 -- The presumed PIS/COFINS credit of a classification (percent of the rate).
 ALTER TABLE norva_fis.classificacao_fiscal ADD COLUMN credito_presumido_pis_cofins numeric(7, 4);
+
+-- The cost object each asset stands with, handed out from its item's location rows when the item
+-- editor closes.
+ALTER TABLE norva_fis.bem ADD COLUMN IF NOT EXISTS codigo_objeto_custo numeric(10);
