@@ -696,6 +696,15 @@ private:
     Qt::CheckState m_estadoAoPremir = Qt::Unchecked;
 
 public:
+    // ---- The asset page and the asset routines of the item save (itempatrimonio.cpp) ----
+    /// `gravaItemSemEventos`: the item stored as the screen shows it, without the header's item
+    /// checks and tax regeneration: a unit CIAP credit not below the unit value refuses it (its
+    /// error box, then an abort, nothing stored); else the item dataset's BeforePost and
+    /// AfterPost parked, the header's BeforePostItemEntrada, post and apply as one save unit,
+    /// and the row back in edit however it ended. The argument is not read.
+    void gravaItemSemEventos(bool naoLido = false);
+
+public:
     // ---- The show's pages, panels and their datasets (itemshowpaginas.cpp) ----
     /// The asset series and plates, the import additions and the distribution lines with their
     /// total (re-read by the show).
