@@ -193,6 +193,11 @@ void ItemEditor::pcPatrimonioChange(QObject *)
         Q_SeriePlaca->open();
     };
     releSeriePlaca();
+    // The rows come from the database once the item is stored.
+    if (Q_SeriePlaca->isEmpty() && itemAlterado()) {
+        gravaItemSemEventos();
+        releSeriePlaca();
+    }
     dbgSeriePlaca->setReadOnly(situacaoDocumento() == QLatin1String("F"));
 }
 
@@ -200,6 +205,9 @@ void ItemEditor::b_AdicionaHistoricoClick(QObject *)
 {
     if (!MainTable)
         return;
+    // The location row is keyed by the item: the item is stored first.
+    if (itemAlterado())
+        gravaItemSemEventos();
     if (ui::control(cxGrid1)->canFocus())
         setActiveControl(cxGrid1->tableView());
     Q_Localizacao_Bem->insert();

@@ -42,11 +42,12 @@ using ui::MessageKind;
 using ui::ModalResult;
 
 // Document 1's category acquires assets. Item 6950 (three units of material 501) has three assets,
-// 6951 to 6953, each with its series row; cost objects 6960 and 6961 are active, 6962 is not.
+// 6951 to 6953, each with its series row; item 6955 has none yet. Cost objects 6960 and 6961 are
+// active, 6962 is not.
 const char *const kLocalizacaoFixture = R"SQL(
 DELETE FROM norva_fis.localizacao_bem WHERE sequencial_item_entrada BETWEEN 6950 AND 6999;
 DELETE FROM norva_mat.item_entrada_bem WHERE sequencial_item_entrada BETWEEN 6950 AND 6999;
-DELETE FROM norva_fis.bem WHERE id_bem BETWEEN 6950 AND 6999;
+DELETE FROM norva_fis.bem WHERE id_bem BETWEEN 6950 AND 6999 OR sequencial_item_entrada BETWEEN 6950 AND 6999;
 DELETE FROM norva_ger.objeto_custo WHERE codigo_objeto_custo BETWEEN 6950 AND 6999;
 DELETE FROM norva_mat.item_entrada WHERE sequencial_item_entrada BETWEEN 6950 AND 6999;
 UPDATE norva_mat.categoria_nota_entrada SET controle_patrimonial = 1, operacao_controle_patrimonial = 'A',
@@ -61,16 +62,23 @@ DELETE FROM norva_mat.estoque WHERE codigo_material = 501;
 INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) VALUES (501, 7, 1);
 INSERT INTO norva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo)
 VALUES (6960, 'Curral', 1), (6961, 'Pasto', 1), (6962, 'Antigo', 0);
-INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
-       codigo_almoxarifado, quantidade_und, quantidade, quantidade_conversao, valor_unitario_item,
-       valor_mercadoria, codigo_natureza_operacao, codigo_situacao_tributaria, codigo_bem_inicial,
-       situacao_tributaria_ipi, situacao_tributaria_pis)
-VALUES (6950, 1, 501, 7, 3, 3, 3, 100, 300, 1102, '000', 6951, '49', '72');
+-- the assets first: a stored item of the category without them gets them from the database
 INSERT INTO norva_fis.bem (id_bem, codigo_bem, descricao, sequencial_item_entrada, codigo_objeto_custo)
 VALUES (6951, 6951, 'Trator', 6950, NULL), (6952, 6952, 'Trator', 6950, NULL),
        (6953, 6953, 'Trator', 6950, NULL);
 INSERT INTO norva_mat.item_entrada_bem (id_item_entrada_bem, sequencial_item_entrada, id_bem, numero_serie)
 VALUES (6951, 6950, 6951, 'S-1'), (6952, 6950, 6952, NULL), (6953, 6950, 6953, NULL);
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, quantidade_und, quantidade, quantidade_conversao, valor_unitario_item,
+       valor_mercadoria, codigo_natureza_operacao, codigo_situacao_tributaria, codigo_bem_inicial,
+       situacao_tributaria_ipi, situacao_tributaria_pis)
+VALUES (6950, 1, 501, 7, 3, 3, 3, 100, 300, 1102, '000', 6951, '49', '72');
+-- item 6955: three units still without a first code, so without assets or series rows
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, quantidade_und, quantidade, quantidade_conversao, valor_unitario_item,
+       valor_mercadoria, codigo_natureza_operacao, codigo_situacao_tributaria,
+       situacao_tributaria_ipi, situacao_tributaria_pis, detalhes)
+VALUES (6955, 1, 501, 7, 3, 3, 3, 100, 300, 1102, '000', '49', '72', 'antes');
 )SQL";
 
 class Localizacao : public headertest::HeaderScreen,
@@ -104,10 +112,10 @@ protected:
 
     using InItem = std::function<void(items::ItemEditor &, db::Query &)>;
 
-    /// "&Altera" on document 1 in the header of the generation, "Modifica" on item 6950; the
+    /// "&Altera" on document 1 in the header of the generation, "Modifica" on item; the
     /// steps run in turn in the item editor (a step that opens a dialog lets the next run inside
     /// it), which is then left: the row discarded and "&Sair", so the close checks run.
-    void inItem(const std::vector<InItem> &inside)
+    void inItem(const std::vector<InItem> &inside, double item = 6950)
     {
         listCompany(1, GetParam());
         ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
@@ -115,7 +123,7 @@ protected:
         db::Query &q = classico() ? *classic->Q_Item_Entrada : *e->Q_Item_Entrada;
         std::vector<Step> steps{[&] {
             clickTab(classico() ? classic->TabSheetItens : e->TabSheetItens);
-            ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 6950.0));
+            ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), item));
             click(classico() ? classic->b_modifica_item : e->b_modifica_item);
         }};
         for (std::size_t i = 0; i < inside.size(); ++i)
@@ -394,6 +402,100 @@ TEST_P(Localizacao, TheCloseHandsTheAssetsOutToTheLocations)
         inItem({[](items::ItemEditor &, db::Query &) {}});
         dialogs().verifyAllShown();
         EXPECT_EQ(assets(), QString::fromUtf8(c.assets));
+    }
+}
+
+/// What the intermediate post does with item 6955: its unit value, whether it is stored.
+struct Armazenamento
+{
+    const char *name;
+    double unitario;
+    bool guarda;
+};
+const Armazenamento kArmazenamentos[] = {
+    {"a unit value: stored first", 100, true},
+    {"a unit value of 0: the CIAP check refuses, nothing stored", 0, false},
+};
+QString recusaCiap()
+{
+    return QStringLiteral("ATENÇÃO! O valor ICMS unitário do CIAP 0,00 (Aba Patrimônio) deve ser "
+                          "menor que o valor unitário do item 0,00");
+}
+
+// The series grid of an item without rows: opening it stores the item as the screen shows it
+// (its first code typed), and the rows the database made for it are shown; a refused store
+// leaves the grid empty.
+TEST_P(Localizacao, OpeningTheSeriesOfAnItemWithoutRowsStoresItFirst)
+{
+    for (const Armazenamento &c : kArmazenamentos) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kLocalizacaoFixture));
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.item_entrada SET valor_unitario_item = "
+                                        "%1 WHERE sequencial_item_entrada = 6955")
+                             .arg(c.unitario));
+        inItem(
+            {[&](items::ItemEditor &f, db::Query &) {
+                showPage(f, "tsCiap");
+                EXPECT_TRUE(f.Q_SeriePlaca->isEmpty());
+                retype(f.findChild<QWidget *>(QStringLiteral("DBEdit34")), QStringLiteral("6955"));
+                if (!c.guarda)
+                    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, recusaCiap());
+                clickTab(f.findChild<ui::TabSheet *>(QStringLiteral("TabSheet7")));
+                dialogs().verifyAllShown();
+                EXPECT_EQ(f.Q_SeriePlaca->recordCount(), c.guarda ? 3 : 0);
+                EXPECT_EQ(value(QStringLiteral("SELECT coalesce(CAST(codigo_bem_inicial AS text), "
+                                               "'-') FROM norva_mat.item_entrada WHERE "
+                                               "sequencial_item_entrada = 6955"))
+                              .toString(),
+                          c.guarda ? QStringLiteral("6955") : QStringLiteral("-"));
+            }},
+            6955);
+    }
+}
+
+// "Adiciona" stores the item first and then gives the grid a new row, numbered by the sequence
+// and written with the item's key when it is left; a refused store adds nothing.
+TEST_P(Localizacao, AddingALocationStoresTheItemFirst)
+{
+    for (const Armazenamento &c : kArmazenamentos) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kLocalizacaoFixture));
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.item_entrada SET valor_unitario_item = "
+                                        "%1 WHERE sequencial_item_entrada = 6955")
+                             .arg(c.unitario));
+        inItem({[&](items::ItemEditor &f, db::Query &q) {
+                   showPage(f, "tsObjetoCusto");
+                   q.fieldByName(QStringLiteral("DETALHES")).setAsString(QStringLiteral("depois"));
+                   if (!c.guarda)
+                       dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, recusaCiap());
+                   click(f.b_AdicionaHistorico);
+                   dialogs().verifyAllShown();
+                   EXPECT_EQ(value(QStringLiteral("SELECT detalhes FROM norva_mat.item_entrada "
+                                                  "WHERE sequencial_item_entrada = 6955"))
+                                 .toString(),
+                             c.guarda ? QStringLiteral("depois") : QStringLiteral("antes"));
+                   EXPECT_EQ(f.Q_Localizacao_Bem->state(),
+                             c.guarda ? db::DataSetState::Insert : db::DataSetState::Browse);
+                   if (!c.guarda)
+                       return;
+                   QTableView *t = f.cxGrid1->tableView();
+                   focus(t);
+                   typeIntoCell(t, 0, 0, QStringLiteral("6960"));
+                   pressKey(t, Qt::Key_Tab);
+                   typeIntoCell(t, 0, 2, QStringLiteral("3"));
+                   pressKey(t, Qt::Key_Tab);
+                   // the pop-up's "Adiciona" leaves the row for a new one
+                   chooseFromPopup(t->viewport(), QStringLiteral("Adiciona"));
+                   EXPECT_EQ(
+                       value(QStringLiteral(
+                                 "SELECT string_agg(codigo_objeto_custo || 'x' || quantidade, "
+                                 "' ') FROM norva_fis.localizacao_bem WHERE "
+                                 "sequencial_item_entrada = 6955"))
+                           .toString(),
+                       QStringLiteral("6960x3"));
+                   EXPECT_EQ(f.qtde_objeto.toDouble(), 3.0);
+               }},
+               6955);
     }
 }
 
