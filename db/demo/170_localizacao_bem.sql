@@ -18,7 +18,11 @@ SELECT setval('norva_mat.sq_nota_entrada', greatest(6950, (SELECT last_value FRO
 
 INSERT INTO norva_mat.material (codigo_material, nome, descricao, codigo_unidade_medida)
 VALUES (6950, 'BALANÇA RODOVIÁRIA DIGITAL', 'BALANÇA RODOVIÁRIA DIGITAL 3000 KG', 'UN');
-INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) VALUES (6950, 1, 1);
+INSERT INTO norva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao, unidade_default)
+VALUES (6950, 'UN', 1, 1);
+-- Kept in a warehouse of each company, as every material an item may take.
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo)
+SELECT 6950, a.codigo_almoxarifado, 1 FROM norva_mat.almoxarifado a;
 INSERT INTO norva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo)
 VALUES (6960, 'SALA DE ABATE', 1), (6961, 'CÂMARA FRIA', 1);
 
@@ -41,4 +45,7 @@ INSERT INTO norva_fis.localizacao_bem (id_localizacao_bem, sequencial_item_entra
 VALUES (6970, 6950, 6960, 2), (6971, 6950, 6961, 1);
 SELECT setval('norva_fis.sq_localizacao_bem', greatest(6971, (SELECT last_value FROM norva_fis.sq_localizacao_bem)));
 SELECT setval('norva_mat.sq_item_entrada_bem', greatest(6953, (SELECT last_value FROM norva_mat.sq_item_entrada_bem)));
-SELECT setval('norva_fis.sq_bem', greatest(6953, (SELECT last_value FROM norva_fis.sq_bem)));
+SELECT setval('norva_mat.sq_item_entrada', greatest(6950, (SELECT last_value FROM norva_mat.sq_item_entrada)));
+-- past every demo asset (the equipment tab's tractor too)
+SELECT setval('norva_fis.sq_bem', CAST(greatest((SELECT max(id_bem) FROM norva_fis.bem),
+                                                (SELECT last_value FROM norva_fis.sq_bem)) AS bigint));
