@@ -385,6 +385,8 @@ TEST_P(Localizacao, TheCloseHandsTheAssetsOutToTheLocations)
         {"more than the assets: the last ones give nothing",
          "(6970, 6950, 6960, 2), (6971, 6950, 6961, 5), (6972, 6950, 6960, 1)", "6960 6960 6961",
          true},
+        {"a row below 0 gives none and takes none back",
+         "(6970, 6950, 6960, -1), (6971, 6950, 6961, 3)", "6961 6961 6961", true},
         {"a row whose cost object does not exist is passed over",
          "(6970, 6950, 6998, 1), (6971, 6950, 6961, 3)", "6961 6961 6961", false},
     };
