@@ -70,3 +70,170 @@ BEGIN
                                              p_new_despesas_acessorias));
 END
 $$;
+
+-- The asset register of an item. Codes are one register over every company: whoever checks a
+-- code and then creates assets holds this transaction's lock of the register first, so two saves
+-- cannot both take the same free code. None of these commits.
+
+-- The register's lock, held until the caller's transaction ends (a table of its own, so that
+-- it never waits on the writes to the register itself).
+CREATE OR REPLACE FUNCTION pkg_item_entrada.bloqueia_registro_bem() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    LOCK TABLE norva_fis.bem_registro IN EXCLUSIVE MODE;
+END
+$$;
+
+-- The item's serial-and-plate rows padded or trimmed to the quantity (the last ones go first).
+CREATE OR REPLACE PROCEDURE pkg_item_entrada.gera_item_entrada_bem(p_sequencial_item_entrada numeric,
+                                                                   p_quantidade_new numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_quantidade integer := greatest(coalesce(trunc(p_quantidade_new), 0), 0);
+    v_existentes integer;
+BEGIN
+    PERFORM norva.registra_chamada('pkg_item_entrada.gera_item_entrada_bem',
+                                   concat_ws(', ', p_sequencial_item_entrada, p_quantidade_new));
+    SELECT count(*) INTO v_existentes FROM norva_mat.item_entrada_bem
+     WHERE sequencial_item_entrada = p_sequencial_item_entrada;
+    IF v_existentes > v_quantidade THEN
+        DELETE FROM norva_mat.item_entrada_bem
+         WHERE id_item_entrada_bem IN (SELECT id_item_entrada_bem FROM norva_mat.item_entrada_bem
+                                        WHERE sequencial_item_entrada = p_sequencial_item_entrada
+                                        ORDER BY id_item_entrada_bem DESC
+                                        LIMIT v_existentes - v_quantidade);
+    ELSIF v_existentes < v_quantidade THEN
+        INSERT INTO norva_mat.item_entrada_bem (id_item_entrada_bem, sequencial_item_entrada)
+        SELECT nextval('norva_mat.sq_item_entrada_bem'), p_sequencial_item_entrada
+          FROM generate_series(1, v_quantidade - v_existentes);
+    END IF;
+END
+$$;
+
+-- The item's assets that are not written off removed, their serial rows unlinked.
+CREATE OR REPLACE PROCEDURE pkg_item_entrada.excluir_bem(p_sequencial_item_entrada numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM norva.registra_chamada('pkg_item_entrada.excluir_bem',
+                                   CAST(p_sequencial_item_entrada AS varchar));
+    UPDATE norva_mat.item_entrada_bem s SET id_bem = NULL
+     WHERE s.sequencial_item_entrada = p_sequencial_item_entrada
+       AND s.id_bem IN (SELECT b.id_bem FROM norva_fis.bem b
+                         WHERE b.sequencial_item_entrada = p_sequencial_item_entrada
+                           AND b.data_baixa IS NULL);
+    DELETE FROM norva_fis.bem
+     WHERE sequencial_item_entrada = p_sequencial_item_entrada AND data_baixa IS NULL;
+END
+$$;
+
+-- The item's assets, one per unit of the quantity: the first coded p_codigo_bem_inicial, the
+-- others after the register's highest code; each serial row of the item linked to one of them, in
+-- key order, and its serial number given to the asset. A code already in the register fails with
+-- the editor's own text. Numbers of empty columns come as 0 (no id), texts as NULL.
+CREATE OR REPLACE PROCEDURE pkg_item_entrada.incluir_bem(
+    p_sequencial_nota_entrada numeric, p_quantidade numeric, p_sequencial_item_entrada numeric,
+    p_descricao_bem varchar, p_complemento_bem varchar, p_id_categoria_bem numeric,
+    p_id_marca_bem numeric, p_id_modelo_bem numeric, p_valor_total numeric,
+    p_valor_base_depreciacao_bem numeric, p_vida_util_bem numeric, p_taxa_depreciacao_bem numeric,
+    p_valor_depreciacao_acumulada numeric, p_codigo_objeto_custo_bem varchar,
+    p_id_local_bem varchar, p_responsavel_bem varchar, p_id_bem numeric,
+    p_observacao_local_bem varchar, p_codigo_bem_inicial varchar, p_valor_base_ciap numeric,
+    p_credita_pis numeric, p_aliquota_pis numeric, p_credita_cofins numeric,
+    p_aliquota_cofins numeric, p_id_agregado varchar, p_numero_parcela_ciap_bem numeric,
+    p_valor_original_ciap_bem numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_quantidade integer := greatest(coalesce(trunc(p_quantidade), 0), 0);
+    v_primeiro numeric := CAST(nullif(trim(p_codigo_bem_inicial), '') AS numeric);
+    v_seguinte numeric;
+    v_empresa numeric;
+BEGIN
+    PERFORM norva.registra_chamada('pkg_item_entrada.incluir_bem',
+                                   concat_ws(', ', p_sequencial_nota_entrada, p_quantidade,
+                                             p_sequencial_item_entrada, p_codigo_bem_inicial));
+    IF v_quantidade = 0 OR v_primeiro IS NULL THEN
+        RETURN;
+    END IF;
+    PERFORM pkg_item_entrada.bloqueia_registro_bem();
+    IF EXISTS (SELECT 1 FROM norva_fis.bem WHERE codigo_bem = v_primeiro) THEN
+        RAISE EXCEPTION 'O Código do Bem informado já existe! Por favor verifique';
+    END IF;
+    SELECT codigo_empresa INTO v_empresa FROM norva_mat.nota_entrada
+     WHERE sequencial_nota_entrada = p_sequencial_nota_entrada;
+    SELECT greatest(coalesce(max(codigo_bem), 0), v_primeiro) INTO v_seguinte FROM norva_fis.bem;
+    BEGIN
+        WITH novos AS (
+            SELECT n, nextval('norva_fis.sq_bem') id_bem,
+                   CASE WHEN n = 1 THEN v_primeiro ELSE v_seguinte + n - 1 END codigo_bem
+              FROM generate_series(1, v_quantidade) n),
+        series AS (
+            SELECT s.id_item_entrada_bem, s.numero_serie,
+                   row_number() OVER (ORDER BY s.id_item_entrada_bem) n
+              FROM norva_mat.item_entrada_bem s
+             WHERE s.sequencial_item_entrada = p_sequencial_item_entrada AND s.id_bem IS NULL),
+        gravados AS (
+            INSERT INTO norva_fis.bem
+                   (id_bem, codigo_bem, codigo_empresa, sequencial_item_entrada, descricao,
+                    complemento, id_categoria, id_marca_bem, id_modelo_bem, numero_serie,
+                    valor_aquisicao, valor_base_depreciacao, vida_util, taxa_depreciacao,
+                    valor_depreciacao_acumulada, codigo_objeto_custo, id_local, responsavel,
+                    observacao_local, valor_base_ciap, credita_pis, aliquota_pis, credita_cofins,
+                    aliquota_cofins, numero_parcela_ciap, valor_original_ciap, id_agregado)
+            SELECT novos.id_bem, novos.codigo_bem, v_empresa, p_sequencial_item_entrada,
+                   p_descricao_bem, p_complemento_bem, nullif(p_id_categoria_bem, 0),
+                   nullif(p_id_marca_bem, 0), nullif(p_id_modelo_bem, 0), series.numero_serie,
+                   p_valor_total, p_valor_base_depreciacao_bem, p_vida_util_bem,
+                   p_taxa_depreciacao_bem, p_valor_depreciacao_acumulada,
+                   nullif(CAST(nullif(trim(p_codigo_objeto_custo_bem), '') AS numeric), 0),
+                   nullif(CAST(nullif(trim(p_id_local_bem), '') AS numeric), 0),
+                   p_responsavel_bem, p_observacao_local_bem, p_valor_base_ciap, p_credita_pis,
+                   p_aliquota_pis, p_credita_cofins, p_aliquota_cofins, p_numero_parcela_ciap_bem,
+                   p_valor_original_ciap_bem,
+                   nullif(CAST(nullif(trim(p_id_agregado), '') AS numeric), 0)
+              FROM novos LEFT JOIN series ON series.n = novos.n
+            RETURNING id_bem)
+        UPDATE norva_mat.item_entrada_bem s SET id_bem = novos.id_bem
+          FROM series, novos
+         WHERE s.id_item_entrada_bem = series.id_item_entrada_bem AND series.n = novos.n;
+    EXCEPTION WHEN unique_violation THEN
+        RAISE EXCEPTION 'O Código do Bem informado já existe! Por favor verifique';
+    END;
+END
+$$;
+
+-- A stored item of an acquisition or transfer category with a first code and no assets gets its
+-- serial rows and its assets as incluir_bem gives them: the editor creates assets itself only
+-- when the code it proposed was taken meanwhile.
+CREATE OR REPLACE FUNCTION pkg_item_entrada.gera_bens_do_item() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.codigo_bem_inicial IS NULL
+       OR EXISTS (SELECT 1 FROM norva_fis.bem WHERE sequencial_item_entrada = NEW.sequencial_item_entrada)
+       OR NOT EXISTS (SELECT 1 FROM norva_mat.nota_entrada n
+                        JOIN norva_mat.categoria_nota_entrada c
+                          ON c.sequencial_categoria_entrada = n.sequencial_categoria_entrada
+                       WHERE n.sequencial_nota_entrada = NEW.sequencial_nota_entrada
+                         AND c.controle_patrimonial = 1
+                         AND upper(left(c.operacao_controle_patrimonial, 1)) IN ('A', 'T')) THEN
+        RETURN NULL;
+    END IF;
+    CALL pkg_item_entrada.gera_item_entrada_bem(NEW.sequencial_item_entrada, NEW.quantidade_und);
+    CALL pkg_item_entrada.incluir_bem(
+        NEW.sequencial_nota_entrada, NEW.quantidade_und, NEW.sequencial_item_entrada,
+        NEW.descricao_bem, NEW.complemento_bem, coalesce(NEW.id_categoria_bem, 0),
+        coalesce(NEW.id_marca_bem, 0), coalesce(NEW.id_modelo_bem, 0),
+        coalesce(NEW.valor_unitario_item, 0), coalesce(NEW.valor_base_depreciacao_bem, 0),
+        coalesce(NEW.vida_util_bem, 0), coalesce(NEW.taxa_depreciacao_bem, 0),
+        coalesce(NEW.valor_depreciacao_acumulada, 0), CAST(NEW.codigo_objeto_custo_bem AS varchar),
+        CAST(NEW.id_local_bem AS varchar), NEW.responsavel_bem, coalesce(NEW.id_bem, 0),
+        NEW.observacao_local_bem, CAST(NEW.codigo_bem_inicial AS varchar),
+        coalesce(NEW.valor_base_ciap_bem, 0), coalesce(NEW.credita_pis, 0),
+        coalesce(NEW.aliquota_pis, 0), coalesce(NEW.credita_cofins, 0),
+        coalesce(NEW.aliquota_cofins, 0), CAST(NEW.id_agregado AS varchar),
+        coalesce(NEW.numero_parcela_ciap_bem, 0), coalesce(NEW.valor_original_ciap_bem, 0));
+    RETURN NULL;
+END
+$$;
+DROP TRIGGER IF EXISTS item_entrada_gera_bens ON norva_mat.item_entrada;
+CREATE TRIGGER item_entrada_gera_bens AFTER INSERT OR UPDATE OF codigo_bem_inicial
+    ON norva_mat.item_entrada FOR EACH ROW EXECUTE FUNCTION pkg_item_entrada.gera_bens_do_item();

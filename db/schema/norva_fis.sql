@@ -292,14 +292,48 @@ CREATE TABLE norva_fis.v_reinf_classificacao_servicos (
     descricao varchar(200)
 );
 
--- Fixed assets (SEQUENCIAL_ITEM_ENTRADA: the document item that brought the asset).
+-- Fixed assets (SEQUENCIAL_ITEM_ENTRADA: the document item that brought the asset). The code
+-- is one register over every company: two saves cannot both take a free code.
+CREATE SEQUENCE norva_fis.sq_bem;
 CREATE TABLE norva_fis.bem (
-    id_bem    numeric(10) PRIMARY KEY,
-    codigo_bem numeric(10),
-    descricao varchar(200),
-    sequencial_item_entrada numeric(10)
+    id_bem                      numeric(10) PRIMARY KEY,
+    codigo_bem                  numeric(10),
+    codigo_empresa              numeric(10),
+    sequencial_item_entrada     numeric(10),
+    descricao                   varchar(200),
+    complemento                 varchar(200),
+    id_categoria                numeric(10),
+    id_marca_bem                numeric(10),
+    id_modelo_bem               numeric(10),
+    numero_serie                varchar(60),
+    valor_aquisicao             numeric(15, 2),
+    valor_base_depreciacao      numeric(15, 2),
+    -- years, unrounded: 100 over the annual rate
+    vida_util                   numeric(15, 6),
+    taxa_depreciacao            numeric(7, 4),
+    valor_depreciacao_acumulada numeric(15, 2),
+    codigo_objeto_custo         numeric(10),
+    id_local                    numeric(10),
+    responsavel                 varchar(100),
+    observacao_local            varchar(400),
+    valor_base_ciap             numeric(15, 2),
+    credita_pis                 numeric(1),
+    aliquota_pis                numeric(7, 4),
+    credita_cofins              numeric(1),
+    aliquota_cofins             numeric(7, 4),
+    numero_parcela_ciap         numeric(5),
+    valor_original_ciap         numeric(15, 2),
+    -- the asset this one is aggregated into
+    id_agregado                 numeric(10),
+    -- set when the asset is written off
+    data_baixa                  timestamp(0)
 );
 CREATE INDEX bem_i_item ON norva_fis.bem (sequencial_item_entrada);
+CREATE UNIQUE INDEX bem_u_codigo ON norva_fis.bem (codigo_bem);
+-- No rows: what a save locks while it checks a code and creates assets with it.
+CREATE TABLE norva_fis.bem_registro (
+    id numeric(1) PRIMARY KEY
+);
 
 -- Asset categories; a new item's asset depreciates unless its category says otherwise.
 CREATE TABLE norva_fis.categoria (
@@ -480,3 +514,7 @@ SELECT v.codigo, v.descricao
        AS v(codigo, descricao);
 -- The presumed PIS/COFINS credit of a classification (percent of the rate).
 ALTER TABLE norva_fis.classificacao_fiscal ADD COLUMN credito_presumido_pis_cofins numeric(7, 4);
+
+-- The cost object each asset stands with, handed out from its item's location rows when the item
+-- editor closes.
+ALTER TABLE norva_fis.bem ADD COLUMN IF NOT EXISTS codigo_objeto_custo numeric(10);

@@ -1405,3 +1405,6 @@ CREATE TABLE norva_mat.processo_compra (
 );
 -- The rate an observation gives its tax (percent), read by the item's PIS/COFINS rate lookup.
 ALTER TABLE norva_mat.observacao_imposto ADD COLUMN aliquota numeric(7, 4);
+
+-- An asset's useful life is 100 over its annual rate, kept unrounded (15 % gives 6.666... years).
+ALTER TABLE norva_mat.item_entrada ALTER COLUMN vida_util_bem TYPE numeric(15, 6);

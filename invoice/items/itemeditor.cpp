@@ -31,6 +31,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireCfop();
     wireIcms();
     wirePaginas();
+    wireLocalizacao();
     wireDesconto();
     wireTributos();
     wireLiberacao();

@@ -33,6 +33,8 @@ class DBCheckBox;
 class DBGrid;
 class DBText;
 class GridColumn;
+class GridTableView;
+class MenuItem;
 struct GridCellStyle;
 class TabSheet;
 } // namespace ui
@@ -702,6 +704,15 @@ private:
     Qt::CheckState m_estadoAoPremir = Qt::Unchecked;
 
 public:
+    // ---- The asset page and the asset routines of the item save (itempatrimonio.cpp) ----
+    /// `gravaItemSemEventos`: the item stored as the screen shows it, without the header's item
+    /// checks and tax regeneration: a unit CIAP credit not below the unit value refuses it (its
+    /// error box, then an abort, nothing stored); else the item dataset's BeforePost and
+    /// AfterPost parked, the header's BeforePostItemEntrada, post and apply as one save unit,
+    /// and the row back in edit however it ended. The argument is not read.
+    void gravaItemSemEventos(bool naoLido = false);
+
+public:
     // ---- The show's pages, panels and their datasets (itemshowpaginas.cpp) ----
     /// The asset series and plates, the import additions and the distribution lines with their
     /// total (re-read by the show).
@@ -769,6 +780,41 @@ private:
     // ---- Routines of later screens the show runs ----
     /// The distribution page's show: neutral, records its call in `chamadas`.
     void TabSheet2Show(QObject *Sender);
+
+public:
+    // ---- Series, plates and location history of the item's assets (itemlocalizacao.cpp) ----
+    /// "Série e Placa (Registro)": the item's rows read again, an empty list of an item in edit
+    /// or insert stored first (the intermediate post) and read once more; read-only for a closed
+    /// document ("F").
+    void pcPatrimonioChange(QObject *Sender);
+    /// "Adiciona": the item stored first (the intermediate post), then a new location row.
+    void b_AdicionaHistoricoClick(QObject *Sender);
+    /// "Exclui": the item saved first (`Grava`, back into edit), then the focused row deleted
+    /// after "Deseja excluir registro?".
+    void b_ExcluiHistoricoClick(QObject *Sender);
+    /// The cost-object lookup of the focused location row; a choice writes code and name.
+    void cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesButtonClick(QObject *Sender);
+    /// A typed cost object: the code written, its name if it is registered and active (empty
+    /// otherwise, without a message).
+    void cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesValidate(const QVariant &codigo);
+    /// The close's hand-out: each location row gives its cost object to the next assets of the
+    /// item, in one statement written at once, outside any save.
+    void entregaBensLocalizacoes();
+    ui::DBGrid *dbgSeriePlaca = nullptr;
+    ui::GridTableView *cxGrid1 = nullptr;
+    ui::SpeedButton *b_AdicionaHistorico = nullptr;
+    ui::SpeedButton *b_ExcluiHistorico = nullptr;
+    /// The location grid's pop-up items "Adiciona" (Insert) and "Exclui" (Ctrl+Delete).
+    ui::MenuItem *AdicionaHistorico1 = nullptr;
+    ui::MenuItem *ExcluiHistorico1 = nullptr;
+
+private:
+    /// The grids, buttons, pop-up and dataset events of both sub-pages (the constructor calls
+    /// it).
+    void wireLocalizacao();
+    /// `qtde_objeto` := the location grid's footer sum (null without rows); after the user's
+    /// change, a sum above the purchase quantity is shown as an error and the grid focused.
+    void somaLocalizacoes(bool confere);
 
 public:
     // ---- The item's discount and direct application (itemdesconto.cpp) ----

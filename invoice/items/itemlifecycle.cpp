@@ -156,16 +156,18 @@ void ItemEditor::FormClose(QObject *, ui::CloseAction &Action)
     if (!validaSomaParcelaCIAPBem())
         throw db::Abort();
 
-    // Asset locations: only the quantity is checked; the assets are not handed out here.
-    if (tsObjetoCusto && tsObjetoCusto->tabVisible() && !qtde_objeto.isNull() &&
-        !item(QStringLiteral("QUANTIDADE_CONVERSAO")).isNull() &&
-        !mesmaQuantidade(qtde_objeto.toDouble(),
-                         item(QStringLiteral("QUANTIDADE_CONVERSAO")).asFloat())) {
-        if (ui::ask(QStringLiteral("A soma das quantidades informada na aba "
+    // Asset locations: the quantity checked, then the assets handed out to them.
+    if (tsObjetoCusto && tsObjetoCusto->tabVisible()) {
+        if (!qtde_objeto.isNull() && !item(QStringLiteral("QUANTIDADE_CONVERSAO")).isNull() &&
+            !mesmaQuantidade(qtde_objeto.toDouble(),
+                             item(QStringLiteral("QUANTIDADE_CONVERSAO")).asFloat()) &&
+            ui::ask(QStringLiteral("A soma das quantidades informada na aba "
                                    "Patrimônio->Localização->Objeto Custo deverá ser igual a "
                                    "quantidade Compra do Item da Nota! Deseja continuar?"),
                     ui::Buttons::YesNo) != ui::ModalResult::Yes)
             throw db::Abort();
+        if (MainTable && !MainTable->isEmpty())
+            entregaBensLocalizacoes();
     }
 
     // Batches: their total must be the stock quantity; empty ones go at once.

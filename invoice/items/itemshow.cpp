@@ -223,6 +223,8 @@ void ItemEditor::exibicaoQuadroPelaSituacao()
          {controle<QWidget>("Panel1"), static_cast<QWidget *>(PageControl1), pnlCodigo, pnlValores})
         HabilitaControles(w, true);
     DBLCBFormatoICMSST->setEnabled(true);
+    for (ui::MenuItem *m : {AdicionaHistorico1, ExcluiHistorico1})
+        m->setEnabled(true);
 }
 
 void ItemEditor::exibicaoValoresIniciais()
@@ -403,6 +405,8 @@ void ItemEditor::exibicaoSomenteLeitura()
         HabilitaControles(controle<QWidget>("Panel1"), false);
         HabilitaControles(PageControl1, false);
         DBLCBFormatoICMSST->setEnabled(false);
+        for (ui::MenuItem *m : {AdicionaHistorico1, ExcluiHistorico1})
+            m->setEnabled(false);
     }
     B_Novo->setEnabled(!somenteLeitura);
     B_Grava->setEnabled(!somenteLeitura);
