@@ -239,7 +239,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const QString &sEspecie)
 {
     const xml::Document doc =
-        xmlimport::documentoDaImportacao(Q_FormatoST->database(), XMLDocument1);
+        xmlimport::documentoDaImportacao(Q_FormatoST->database(), XMLDocument1, {}, LimiteXml);
     const xml::Parties partes =
         sEspecie == QLatin1String("NFE") ? xml::NFe400(doc).parties() : xml::CTe(doc).parties();
     CNPJDestinatario = partes.recipient;
@@ -487,6 +487,7 @@ public:
         m_form->IdHTTP1 = std::move(cliente);
     }
     void setXML(const QString &texto) override { m_form->XMLDocument1 = texto; }
+    void setLimiteXml(qint64 bytes) override { m_form->LimiteXml = bytes; }
     void ExecutaWS(const QString &especie) override { m_form->ExecutaWS(especie); }
     QString CNPJEmitente() const override { return m_form->CNPJEmitente; }
     QString CNPJDestinatario() const override { return m_form->CNPJDestinatario; }
