@@ -67,6 +67,11 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     buildFrame();
     buildPaineis();
     buildDivergencia();
+    // The loader, which runs before the form is drawn, shows the regions below the items for the
+    // kind that has them (a CT-e); shown with the form, an NF-e would make their grids only for
+    // the loader to hide them.
+    pTituloPagar->setVisible(false);
+    gbDocumentosRelacionados->setVisible(false);
 
     carregaDocumento = [this] {
         if (tipoDocumento() == QLatin1String("NFe"))
