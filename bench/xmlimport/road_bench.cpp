@@ -3,7 +3,8 @@
 // up): the row ticked, "&Gerar Nota Entrada" clicked, the entry date typed, the category typed and
 // left, "&Importar" clicked, up to the save's commit (read from libpq's trace of the session), then
 // on to the header opened on the new invoice (its close and its opening) as a figure of its own.
-// The time is the machine's part of that road: the typing itself is left out. Beside it, the least
+// The time is the machine's part of that road: the typing itself is left out, and so is the paint
+// the event loop runs between the road's steps (counted apart). Beside it, the least
 // work that stores the same document: one pugixml parse, then in one transaction the invoice with
 // its XML, the items, the payables and one learned code per item, each statement prepared once and
 // sent by libpq. Run with the libpq environment of a private server (. $NORVA_PG_DIR/env); works in
