@@ -67,6 +67,11 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     buildFrame();
     buildPaineis();
     buildDivergencia();
+    // The loader, which runs before the form is drawn, shows the regions below the items for the
+    // kind that has them (a CT-e); shown with the form, an NF-e would make their grids only for
+    // the loader to hide them.
+    pTituloPagar->setVisible(false);
+    gbDocumentosRelacionados->setVisible(false);
 
     carregaDocumento = [this] {
         if (tipoDocumento() == QLatin1String("NFe"))
@@ -239,7 +244,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const QString &sEspecie)
 {
     const xml::Document doc =
-        xmlimport::documentoDaImportacao(Q_FormatoST->database(), XMLDocument1);
+        xmlimport::documentoDaImportacao(Q_FormatoST->database(), XMLDocument1, {}, LimiteXml);
     const xml::Parties partes =
         sEspecie == QLatin1String("NFE") ? xml::NFe400(doc).parties() : xml::CTe(doc).parties();
     CNPJDestinatario = partes.recipient;
@@ -487,6 +492,7 @@ public:
         m_form->IdHTTP1 = std::move(cliente);
     }
     void setXML(const QString &texto) override { m_form->XMLDocument1 = texto; }
+    void setLimiteXml(qint64 bytes) override { m_form->LimiteXml = bytes; }
     void ExecutaWS(const QString &especie) override { m_form->ExecutaWS(especie); }
     QString CNPJEmitente() const override { return m_form->CNPJEmitente; }
     QString CNPJDestinatario() const override { return m_form->CNPJDestinatario; }

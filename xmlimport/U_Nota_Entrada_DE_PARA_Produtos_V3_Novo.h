@@ -55,6 +55,8 @@ public:
     double MultiCte_OBJETO_CUSTO = 0;
     QString MultiCte_DESCR_CONTA_CONTABIL_MC;
     QString MultiCte_DESCR_OBJETO_CUSTO_MC;
+    /// The import's XML size limit the opener read; unset, the form reads it itself.
+    std::optional<qint64> LimiteXml;
     /// The browse's middleware client (`IdHTTP1`); set up from the company's settings when the
     /// opener gave none.
     std::shared_ptr<net::MiddlewareClient> IdHTTP1;

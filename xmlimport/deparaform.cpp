@@ -42,10 +42,10 @@ using header::layout::place;
 namespace xmlimport {
 
 xml::Document documentoDaImportacao(db::Database &database, const QString &texto,
-                                    const QByteArray &bytes)
+                                    const QByteArray &bytes, std::optional<qint64> limite)
 {
     browse::confereTamanhoXml(bytes.isEmpty() ? browse::bytesUtf8(texto) : bytes.size(),
-                              browse::tamanhoMaximoXml(database));
+                              limite ? *limite : browse::tamanhoMaximoXml(database));
     xml::Document doc = bytes.isEmpty() ? xml::loadText(texto) : xml::load(bytes);
     if (const xml::Node inf = doc.root("nfeProc").at("NFe/infNFe"))
         browse::confereItensNFe(inf.children("det").size());

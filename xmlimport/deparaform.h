@@ -123,10 +123,12 @@ struct ContextoPesquisa
 
 /// The document an import reads: the bytes as they came, else the text (decoded already: its
 /// declaration is not read again). One over the import's size is refused before it is parsed, an
-/// NF-e of more items than its layout allows after.
+/// NF-e of more items than its layout allows after. The size limit is read on database unless
+/// the opener hands the one it read.
 /// @throw shell::Error over a limit, xml::Error when it is not well formed
 xml::Document documentoDaImportacao(db::Database &database, const QString &texto,
-                                    const QByteArray &bytes = {});
+                                    const QByteArray &bytes = {},
+                                    std::optional<qint64> limite = std::nullopt);
 
 /// The lookup of column numero; nullopt outside 0 to 10. The CFOP lookup reads the supplier's and
 /// the company's state first, on database. @throw db::Error

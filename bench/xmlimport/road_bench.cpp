@@ -3,7 +3,8 @@
 // up): the row ticked, "&Gerar Nota Entrada" clicked, the entry date typed, the category typed and
 // left, "&Importar" clicked, up to the save's commit (read from libpq's trace of the session), then
 // on to the header opened on the new invoice (its close and its opening) as a figure of its own.
-// The time is the machine's part of that road: the typing itself is left out. Beside it, the least
+// The time is the machine's part of that road: the typing itself is left out, and so is the paint
+// the event loop runs between the road's steps (counted apart). Beside it, the least
 // work that stores the same document: one pugixml parse, then in one transaction the invoice with
 // its XML, the items, the payables and one learned code per item, each statement prepared once and
 // sent by libpq. Run with the libpq environment of a private server (. $NORVA_PG_DIR/env); works in
@@ -51,8 +52,12 @@
 #include <libpq-fe.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -114,15 +119,84 @@ QString nfe(int itens)
     return x;
 }
 
-/// The wall clock (ms since the epoch) of the first COMMIT a libpq trace holds; -1 when none.
+/// The wall clock (us since the epoch) of the first COMMIT a libpq trace holds; -1 when none.
 qint64 primeiroCommit(const QByteArray &trace)
 {
     for (const QByteArray &linha : trace.split('\n'))
-        if (linha.contains("\tF\t") && linha.contains("Query") && linha.contains("\"COMMIT\""))
-            return QDateTime::fromString(QString::fromLatin1(linha.left(23)),
-                                         QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
-                .toMSecsSinceEpoch();
+        if (linha.contains("\tF\t") && linha.contains("Query") && linha.contains("\"COMMIT\"")) {
+            // libpq writes the microseconds: "yyyy-MM-dd HH:mm:ss.uuuuuu"
+            const qint64 ms = QDateTime::fromString(QString::fromLatin1(linha.left(19)),
+                                                    QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                  .toMSecsSinceEpoch();
+            return ms * 1000 + linha.mid(20, 6).toLongLong();
+        }
     return -1;
+}
+
+/// Microseconds since the epoch, as the trace's timestamps read.
+qint64 paredeUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+/// The application with its painting timed apart. The road is the import's own work up to the
+/// commit; what the window system draws of it (the pressed button, the form's first frame, the
+/// grid refilled) runs from the event loop between the road's steps and is not that work, so each
+/// paint's span is kept and left out of the stretch it falls in (and reported on its own).
+class AplicacaoMedida : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    /// Nanoseconds on the clock the paint spans are kept on.
+    qint64 agora() const { return m_relogio.nsecsElapsed(); }
+
+    /// The nanoseconds of paint inside [de, ate).
+    qint64 pinturaEntre(qint64 de, qint64 ate) const
+    {
+        qint64 n = 0;
+        for (const auto &[inicio, fim] : m_pinturas)
+            n += std::max<qint64>(0, std::min(fim, ate) - std::max(inicio, de));
+        return n;
+    }
+    void esquecePinturas() { m_pinturas.clear(); }
+
+    bool notify(QObject *alvo, QEvent *evento) override
+    {
+        const QEvent::Type tipo = evento->type();
+        if (m_pintando ||
+            (tipo != QEvent::Paint && tipo != QEvent::UpdateRequest && tipo != QEvent::Expose))
+            return QApplication::notify(alvo, evento);
+        m_pintando = true;
+        const qint64 inicio = agora();
+        struct Fim
+        {
+            AplicacaoMedida &app;
+            qint64 inicio;
+            ~Fim()
+            {
+                app.m_pinturas.emplace_back(inicio, app.agora());
+                app.m_pintando = false;
+            }
+        } fim{*this, inicio};
+        return QApplication::notify(alvo, evento);
+    }
+
+private:
+    QElapsedTimer m_relogio = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    std::vector<std::pair<qint64, qint64>> m_pinturas;
+    bool m_pintando = false;
+};
+
+AplicacaoMedida *aplicacao()
+{
+    return static_cast<AplicacaoMedida *>(QCoreApplication::instance());
 }
 
 /// The document not entered yet and waiting on the desk.
@@ -191,7 +265,7 @@ void BM_DeskRoad(benchmark::State &state)
     showAndActivate(b);
     b->Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), 73);
     F_Nota_Entrada_Novo = b;
-    double mostrar = 0, mapear = 0, gravar = 0, depois = 0;
+    double mostrar = 0, mapear = 0, gravar = 0, depois = 0, pintura = 0;
     int itens = 0;
     for (auto _ : state) {
         prepara(xml);
@@ -206,19 +280,21 @@ void BM_DeskRoad(benchmark::State &state)
                           QPoint(r.left() + t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
                                      1 + t->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2,
                                  r.center().y()));
-        QElapsedTimer relogio;
-        double t0 = 0, t1 = 0, t2 = 0, t3 = 0, ateCommit = -1;
-        qint64 parede = 0;
+        // A user's screen drew the refreshed desk and the ticked box long before the click.
+        QCoreApplication::processEvents();
+        AplicacaoMedida *const app = aplicacao();
+        app->esquecePinturas();
+        qint64 c0 = 0, s0 = 0, c1 = 0, s1 = 0, c2 = 0, t3 = 0, commit = -1, paredeGrava = 0;
         char *buffer = nullptr;
         size_t tamanho = 0;
         FILE *arquivo = nullptr;
         duringModal(
             [&] {
-                relogio.start();
+                c0 = app->agora();
                 click(b->b_importa_nota);
             },
             {[&] {
-                 t0 = double(relogio.nsecsElapsed()) / 1e6;
+                 s0 = app->agora();
                  memoriaMostrar = residente(true) - antesDaImportacao;
                  auto *u = qobject_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *>(
                      QApplication::activeModalWidget());
@@ -226,27 +302,27 @@ void BM_DeskRoad(benchmark::State &state)
                      return;
                  typeDate(u->edt_Data, QDate::currentDate());
                  retype(u->edt_CategoriaEntrada, QStringLiteral("31"));
-                 const qint64 antes = relogio.nsecsElapsed();
+                 c1 = app->agora();
                  pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);
-                 t1 = double(relogio.nsecsElapsed() - antes) / 1e6;
+                 s1 = app->agora();
                  itens = u->RxMemoryData->rowCount();
                  memoriaMapear = residente(true) - antesDaImportacao;
-                 t2 = double(relogio.nsecsElapsed()) / 1e6;
-                 parede = QDateTime::currentMSecsSinceEpoch();
                  if (!medeMemoria) {
                      arquivo = open_memstream(&buffer, &tamanho);
                      PQtrace(g_db->handle(), arquivo);
                  }
+                 paredeGrava = paredeUs();
+                 c2 = app->agora();
                  click(u->B_Grava);
              },
              [&] {
-                 t3 = double(relogio.nsecsElapsed()) / 1e6;
+                 t3 = app->agora();
                  if (arquivo) {
                      PQuntrace(g_db->handle());
                      std::fclose(arquivo);
                      arquivo = nullptr;
                      const QByteArray trace(buffer, qsizetype(tamanho));
-                     const qint64 commit = primeiroCommit(trace);
+                     const qint64 us = primeiroCommit(trace);
                      // NORVA_ROAD_TRACE: a file that gets the trace of the save, to read
                      if (const QByteArray destino = qgetenv("NORVA_ROAD_TRACE");
                          !destino.isEmpty()) {
@@ -256,9 +332,9 @@ void BM_DeskRoad(benchmark::State &state)
                      }
                      std::free(buffer);
                      buffer = nullptr;
-                     ateCommit = commit < 0 ? -1 : double(commit - parede);
+                     commit = us < 0 ? -1 : c2 + (us - paredeGrava) * 1000;
                  } else
-                     ateCommit = t3 - t2;
+                     commit = t3;
                  if (TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo)
                      h->setModalResult(ui::ModalResult::Cancel);
              }});
@@ -267,21 +343,30 @@ void BM_DeskRoad(benchmark::State &state)
                                        "chave_acesso_nfe = :chave"),
                         {{QStringLiteral("chave"), QString::fromLatin1(kChave)}})
                 .toInt();
-        if (gravados != 1 || itens != kItens || ateCommit < 0) {
+        if (gravados != 1 || itens != kItens || commit < 0) {
             state.SkipWithError("the document was not imported");
             break;
         }
         memoria = residente(true) - antesDaImportacao;
-        mostrar = t0;
-        mapear = t1;
-        gravar = ateCommit;
-        depois = t3 - t2 - ateCommit;
+        // each stretch without the paint that ran inside it, in ms
+        const auto trecho = [app](qint64 de, qint64 ate) {
+            return double(ate - de - app->pinturaEntre(de, ate)) / 1e6;
+        };
+        mostrar = trecho(c0, s0);
+        mapear = trecho(c1, s1);
+        gravar = trecho(c2, commit);
+        pintura = double(app->pinturaEntre(c0, s0) + app->pinturaEntre(c1, s1) +
+                         app->pinturaEntre(c2, commit)) /
+                  1e6;
+        depois = double(t3 - commit) / 1e6;
         state.SetIterationTime((mostrar + mapear + gravar) / 1000);
     }
     state.counters["show_ms"] = mostrar;
     state.counters["category_ms"] = mapear;
     state.counters["save_to_commit_ms"] = gravar;
     state.counters["commit_to_header_ms"] = depois;
+    // the paint left out of the three stretches above
+    state.counters["paint_ms"] = pintura;
     state.counters["items"] = itens;
     state.counters["xml_mb"] = double(xml.toUtf8().size()) / (1 << 20);
     // the peak of resident memory over what was resident before the click: up to the form shown,
@@ -410,7 +495,7 @@ BENCHMARK(BM_LeastWork)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    AplicacaoMedida app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     bench::Environment environment;
     header::registerHeaderEditors();

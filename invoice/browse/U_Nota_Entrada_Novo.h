@@ -176,9 +176,11 @@ public:
     QString VersaoXML(const QStringList &xml, const QString &especie);
     /// A CT-e of layout 3.00 or 4.00 into the mapping form; another layout is logged with the
     /// key and ends in the silent abort.
-    void CarregaXMLCTe(const QStringList &xml, const QString &especie, const QString &chave);
-    /// The mapping form made for the import's company and state, given the document and read.
-    void abreMapeamento(const QStringList &xml, const QString &especie);
+    void CarregaXMLCTe(const QStringList &xml, const QString &especie, const QString &chave,
+                       qint64 limiteXml);
+    /// The mapping form made for the import's company and state, given the document and the
+    /// XML size limit the desk read with it, and read.
+    void abreMapeamento(const QStringList &xml, const QString &especie, qint64 limiteXml);
     /// The mapping form of the document being imported (`F_Nota_Entrada_DE_PARA_Produtos_V3_Novo`
     /// holds its window), released when the document is shown or refused.
     std::shared_ptr<browse::MapeamentoUnificado> m_mapeamento;

@@ -179,6 +179,7 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
     };
 
     QStringList xml;
+    qint64 limite = 0;
     protegido([&] {
         const auto linha = abre(banco, xmlDestinado().toUtf8().constData(),
                                 {{QStringLiteral("chave"), chave.trimmed()}});
@@ -186,18 +187,19 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
             recusa((nfe ? QStringLiteral("Erro ao importar XML da NF-e: Chave de Acesso: ")
                         : QStringLiteral("Erro ao importar XML do CTe: Chave de Acesso: ")) +
                    chave + QStringLiteral(" não encontrada!"));
+        limite = linha->fieldByName(QStringLiteral("LIMITE")).asLargeInt();
         browse::confereTamanhoXml(linha->fieldByName(QStringLiteral("TAMANHO")).asLargeInt(),
-                                  linha->fieldByName(QStringLiteral("LIMITE")).asLargeInt());
+                                  limite);
         xml = QStringList{linha->fieldByName(QStringLiteral("ARQUIVO_XML")).asString()};
         if (especie == QLatin1String("CTE"))
-            CarregaXMLCTe(xml, especie, chave);
+            CarregaXMLCTe(xml, especie, chave, limite);
     });
 
     if (nfe) {
         protegido([&] {
             if (VersaoXML(xml, especie) != QLatin1String("4.00"))
                 recusa(kVersaoNaoSuportada + QStringLiteral(" Chave de Acesso: ") + chave);
-            abreMapeamento(xml, especie);
+            abreMapeamento(xml, especie, limite);
         });
 
         // Only documents addressed to the company are entered where the firm issues NF-e in
@@ -254,7 +256,7 @@ QString TF_Nota_Entrada_Novo::VersaoXML(const QStringList &xml, const QString &e
 }
 
 void TF_Nota_Entrada_Novo::CarregaXMLCTe(const QStringList &xml, const QString &especie,
-                                         const QString &chave)
+                                         const QString &chave, qint64 limiteXml)
 {
     const QString versao = VersaoXML(xml, especie);
     if (versao != QLatin1String("4.00") && versao != QLatin1String("3.00")) {
@@ -262,10 +264,11 @@ void TF_Nota_Entrada_Novo::CarregaXMLCTe(const QStringList &xml, const QString &
                          ui::clRed);
         throw db::Abort();
     }
-    abreMapeamento(xml, especie);
+    abreMapeamento(xml, especie, limiteXml);
 }
 
-void TF_Nota_Entrada_Novo::abreMapeamento(const QStringList &xml, const QString &especie)
+void TF_Nota_Entrada_Novo::abreMapeamento(const QStringList &xml, const QString &especie,
+                                          qint64 limiteXml)
 {
     m_mapeamento = browse::createMapeamentoUnificado(this);
     if (!m_mapeamento)
@@ -277,5 +280,6 @@ void TF_Nota_Entrada_Novo::abreMapeamento(const QStringList &xml, const QString 
             ? QString()
             : Q_ParametrosEDoc->fieldByName(QStringLiteral("UF")).asString());
     m_mapeamento->setXML(unido(xml));
+    m_mapeamento->setLimiteXml(limiteXml);
     m_mapeamento->ExecutaWS(especie);
 }

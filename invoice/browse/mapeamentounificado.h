@@ -44,6 +44,8 @@ public:
 
     /// The document text (`XMLDocument1`).
     virtual void setXML(const QString &texto) = 0;
+    /// The import's XML size limit in bytes as the opener read it; unset, ExecutaWS reads it.
+    virtual void setLimiteXml(qint64 bytes) = 0;
     /// Binds the document of kind ("NFE", else CT-e): the emitter's and recipient's tax ids.
     /// @throw xml::Error when the text is no well-formed document of that kind.
     virtual void ExecutaWS(const QString &especie) = 0;

@@ -9,7 +9,10 @@
 
 #include <platform/ui/dateedit.h>
 #include <platform/ui/edit.h>
+#include <platform/ui/groupbox.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <QApplication>
 
@@ -42,6 +45,14 @@ TEST_F(EndToEnd, ADestinedNfeBecomesAnInvoiceThroughTheShownForm)
                          QApplication::activeModalWidget());
                      ASSERT_TRUE(u);
                      noFormulario = u->nChaveAcesso;
+                     // an NF-e shows neither payables nor referenced documents, and their grids
+                     // are not made
+                     for (QWidget *regiao : {static_cast<QWidget *>(u->pTituloPagar),
+                                             static_cast<QWidget *>(u->gbDocumentosRelacionados)}) {
+                         EXPECT_FALSE(regiao->isVisible()) << regiao->objectName().toStdString();
+                         EXPECT_TRUE(regiao->findChildren<ui::GridTableView *>().isEmpty())
+                             << regiao->objectName().toStdString();
+                     }
                      typeDate(u->edt_Data, QDate::currentDate());
                      retype(u->edt_CategoriaEntrada, QStringLiteral("31"));
                      pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);

@@ -5,6 +5,8 @@
 
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 
+#include <tests/support/db_statementtrace.h>
+
 #include <QApplication>
 #include <QTimer>
 
@@ -331,7 +333,12 @@ TEST_F(Refusals, DocumentsOverTheImportsLimitsAreRefused)
     destinados({{802, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
                  QString(), comItens(802, 990)}});
     marca({802});
-    EXPECT_TRUE(gera());
+    {
+        // the desk's read of the limit is the one the form checks the document against
+        tests::StatementTrace trace(m_browse->Q_ParametrosEDoc->database());
+        EXPECT_TRUE(gera());
+        EXPECT_EQ(trace.count("norva.xml_tamanho_maximo"), 1);
+    }
     EXPECT_EQ(log(), QString());
     EXPECT_EQ(formularios(), 0);
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
