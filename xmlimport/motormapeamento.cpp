@@ -293,6 +293,8 @@ void Motor::executa(int categoria)
     LeiturasMotor::Execucao execucao(f.leiturasMotor);
     // The grid follows once the rows are built (or the run stopped), not field by field.
     const db::ControlsDisabled controles(t);
+    // the rate columns and the distribution panel follow once too
+    const DeParaForm::VistaAoFim vista(f);
     if (nfe) {
         std::vector<ItemNFe> itens;
         {

@@ -367,7 +367,7 @@ void DeParaForm::RxMemoryDataIcmsParaChange()
 {
     travaAliquotas(textoSql<deparasql::TributacaoIcms>(),
                    campoRegra(RxMemoryData, "IcmsPara").value(), {"AliquotaIcms"});
-    aplicaEdicaoAliquotas();
+    pedeEdicaoAliquotas();
 }
 
 void DeParaForm::RxMemoryDataIpiParaChange()
@@ -379,7 +379,7 @@ void DeParaForm::RxMemoryDataIpiParaChange()
     if (!codigo.isEmpty() && !leSituacao(textoSql<deparasql::TributacaoIpi>(), codigo))
         recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
     travaAliquotas(textoSql<deparasql::TributacaoIpi>(), codigo, {"AliquotaIPI"});
-    aplicaEdicaoAliquotas();
+    pedeEdicaoAliquotas();
 }
 
 void DeParaForm::RxMemoryDataCofinsParaChange()
@@ -392,7 +392,15 @@ void DeParaForm::RxMemoryDataCofinsParaChange()
         travaAliquota(QStringLiteral("AliquotaPis"), false);
         travaAliquota(QStringLiteral("AliquotaCofins"), false);
     }
-    aplicaEdicaoAliquotas();
+    pedeEdicaoAliquotas();
+}
+
+void DeParaForm::pedeEdicaoAliquotas()
+{
+    if (m_vistaAdiada > 0)
+        m_aliquotasPendentes = true;
+    else
+        aplicaEdicaoAliquotas();
 }
 
 void DeParaForm::aplicaEdicaoAliquotas()

@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include <utility>
 #include <vector>
 
 namespace xmlimport {
@@ -47,20 +48,45 @@ void postaSeEditando(db::Query *q)
         q->post();
 }
 
-/// The distribution panel of a row of material codigo: shown with the material's distribution
-/// rows when the row is of direct application, hidden otherwise.
-void distribuicaoDe(DeParaForm &form, bool direta, const QString &codigo)
+} // namespace
+
+void DeParaForm::distribuicaoDe(bool direta, const QString &codigo)
 {
+    DeParaForm &form = *this;
     // Only a found material is direct: its code is a number.
     if (direta) {
-        form.RxMDistribuicaoCusto->setFilter(
-            QStringLiteral("ProdutoPara = '%1'").arg(codigo.trimmed()));
-        form.RxMDistribuicaoCusto->setFiltered(true);
+        QString filtro = QStringLiteral("ProdutoPara = '%1'").arg(codigo.trimmed());
+        if (form.m_vistaAdiada > 0) {
+            form.m_filtroDistribuicao = std::move(filtro);
+        } else {
+            form.RxMDistribuicaoCusto->setFilter(filtro);
+            form.RxMDistribuicaoCusto->setFiltered(true);
+        }
     }
-    form.GBDistribuicao->setVisible(direta);
+    if (form.m_vistaAdiada > 0)
+        form.m_distribuicaoVisivel = direta;
+    else
+        form.GBDistribuicao->setVisible(direta);
 }
 
-} // namespace
+DeParaForm::VistaAoFim::~VistaAoFim()
+{
+    if (--m_form.m_vistaAdiada > 0)
+        return;
+    DeParaForm &f = m_form;
+    try {
+        if (const std::optional<QString> filtro = std::exchange(f.m_filtroDistribuicao, {})) {
+            f.RxMDistribuicaoCusto->setFilter(*filtro);
+            f.RxMDistribuicaoCusto->setFiltered(true);
+        }
+        if (const std::optional<bool> visivel = std::exchange(f.m_distribuicaoVisivel, {}))
+            f.GBDistribuicao->setVisible(*visivel);
+        if (std::exchange(f.m_aliquotasPendentes, false))
+            f.aplicaEdicaoAliquotas();
+    } catch (...) {
+        // the controls only follow the rows: a run that failed reports its own error
+    }
+}
 
 PoliticaMaterial politicaDaLinha(Geracao geracao)
 {
@@ -360,7 +386,7 @@ void DeParaForm::RxMemoryDataProdutoParaValidate(const QVariant &codigo)
     const int direta = numero ? consultasMaterial().aplicacaoDireta(*numero) : 0;
     campo(RxMemoryData, "AplicacaoDireta").setValue(direta);
     // The code being written, not yet the field's.
-    distribuicaoDe(*this, direta == 1, texto);
+    distribuicaoDe(direta == 1, texto);
 }
 
 void DeParaForm::RxMemoryDataProdutoParaChange()
@@ -566,7 +592,7 @@ double DeParaForm::retornaQtd(const QString &unidade, const QString &material, d
 
 void DeParaForm::mostraDistribuicao()
 {
-    distribuicaoDe(*this, campo(RxMemoryData, "AplicacaoDireta").asInteger() == 1,
+    distribuicaoDe(campo(RxMemoryData, "AplicacaoDireta").asInteger() == 1,
                    campo(RxMemoryData, "ProdutoPara").asString());
 }
 
