@@ -487,6 +487,19 @@ private:
     std::vector<UltimaSituacao> m_ultimasSituacoes;
     /// The CFOP check's list and the check's text made of it.
     QString m_listaCfop, m_cfopNaLista;
+    /// Within a run: the supplier's state the CFOP check read, and the last code it found with
+    /// the rule it found it by.
+    struct CfopAceito
+    {
+        quint64 execucao = 0;
+        QString cgc, uf;
+        bool aceito = false;
+        QString codigo;
+        bool existeNFE = false, existeCTE = false;
+        QString sqlNFE, sqlCTE, digito, tipo;
+        QVariant empresa;
+    };
+    CfopAceito m_cfopAceito;
     QHash<QString, bool> m_aliquotasTravadas;
     QHash<QString, bool> m_somenteLeituraProprio;
     /// The rate columns' editing asked while a VistaAoFim holds it back.

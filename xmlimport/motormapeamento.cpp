@@ -276,9 +276,10 @@ private:
     /// mapeamento of a code, once per run and code.
     Lida &mapeado(db::Query *consulta, const QString &de, const QString &codigo)
     {
-        return lida(consulta, codigo, [&] { return db::Binds{{de, codigo},
-                                              {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"),
-                                               m_categoria}}; });
+        return lida(consulta, codigo, [&] {
+            return db::Binds{{de, codigo},
+                             {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), m_categoria}};
+        });
     }
     void botaoRegras(bool visivel)
     {
@@ -542,9 +543,9 @@ void Motor::linhaNFe(const ItemNFe &item)
     if (!automatico) {
         QString ipiPara;
         if (!f.CstIPI.isEmpty() || p.ipiSemGrupoMapeado)
-            ipiPara = mapeado(f.Q_IPIPara, QStringLiteral("CODIGO_SITUACAO_IPI_DE"),
-                              chaveIpi(f.CstIPI))
-                          .coluna("CODIGO_SITUACAO_IPI_PARA");
+            ipiPara =
+                mapeado(f.Q_IPIPara, QStringLiteral("CODIGO_SITUACAO_IPI_DE"), chaveIpi(f.CstIPI))
+                    .coluna("CODIGO_SITUACAO_IPI_PARA");
         poe("IpiPara", ipiPara);
         if (f.CstIPI.isEmpty() && material) {
             const QVariant natureza =
