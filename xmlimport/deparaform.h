@@ -441,6 +441,20 @@ public:
     /// The editing of the rate columns: locked when the situation rule or the automatic rules
     /// lock them (the unified form adds its rule lock).
     virtual void aplicaEdicaoAliquotas();
+    /// While a routine writes many rows with the controls disabled (the engine's run), the rate
+    /// columns' editing and the distribution panel follow the rows once, when the outermost
+    /// scope ends, as the last row left them; not at every row.
+    class VistaAoFim
+    {
+    public:
+        explicit VistaAoFim(DeParaForm &form) : m_form(form) { ++m_form.m_vistaAdiada; }
+        ~VistaAoFim();
+        VistaAoFim(const VistaAoFim &) = delete;
+        VistaAoFim &operator=(const VistaAoFim &) = delete;
+
+    private:
+        DeParaForm &m_form;
+    };
 
 protected:
     /// Whether the tax PARA buttons open nothing (the unified form under automatic rules).
@@ -475,8 +489,31 @@ private:
     std::vector<UltimaSituacao> m_ultimasSituacoes;
     /// The CFOP check's list and the check's text made of it.
     QString m_listaCfop, m_cfopNaLista;
+    /// Within a run: the supplier's state the CFOP check read, and the last code it found with
+    /// the rule it found it by.
+    struct CfopAceito
+    {
+        quint64 execucao = 0;
+        QString cgc, uf;
+        bool aceito = false;
+        QString codigo;
+        bool existeNFE = false, existeCTE = false;
+        QString sqlNFE, sqlCTE, digito, tipo;
+        QVariant empresa;
+    };
+    CfopAceito m_cfopAceito;
     QHash<QString, bool> m_aliquotasTravadas;
     QHash<QString, bool> m_somenteLeituraProprio;
+    /// The rate columns' editing asked while a VistaAoFim holds it back.
+    void pedeEdicaoAliquotas();
+    int m_vistaAdiada = 0;
+    bool m_aliquotasPendentes = false;
+    /// The distribution panel held back: its last visibility and the last direct row's filter.
+    std::optional<bool> m_distribuicaoVisivel;
+    std::optional<QString> m_filtroDistribuicao;
+    /// The distribution panel of a row of material codigo: shown with the material's
+    /// distribution rows when the row is of direct application, hidden otherwise.
+    void distribuicaoDe(bool direta, const QString &codigo);
     // ==== end of the grid's rules ====
 
     // ==== Material completion of the mapping rows (resolucaomaterial.cpp) ====

@@ -27,6 +27,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace xmlimport {
@@ -241,6 +243,44 @@ private:
     {
         return l ? textoCodigo(valorDe(*l, nome)) : QString();
     }
+    /// A read the NF-e rows repeat with one text of their own (a code; the other values are the
+    /// run's): read once per run and text, answered again without building its values; the
+    /// columns taken of it kept as texts.
+    struct Lida
+    {
+        Linha linha;
+        std::vector<std::pair<const char *, QString>> colunas;
+        const QString &coluna(const char *nome)
+        {
+            for (const auto &[n, texto] : colunas)
+                if (n == nome)
+                    return texto;
+            return colunas.emplace_back(nome, Motor::coluna(linha, nome)).second;
+        }
+    };
+    /// The read of consulta for texto, made with valores() the first time.
+    template <typename Valores>
+    Lida &lida(db::Query *consulta, const QString &texto, Valores &&valores)
+    {
+        const auto [it, nova] = m_lidas.try_emplace(ChaveLida{consulta, texto});
+        if (nova) {
+            try {
+                it->second.linha = le(consulta, valores());
+            } catch (...) {
+                m_lidas.erase(it);
+                throw;
+            }
+        }
+        return it->second;
+    }
+    /// mapeamento of a code, once per run and code.
+    Lida &mapeado(db::Query *consulta, const QString &de, const QString &codigo)
+    {
+        return lida(consulta, codigo, [&] {
+            return db::Binds{{de, codigo},
+                             {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), m_categoria}};
+        });
+    }
     void botaoRegras(bool visivel)
     {
         if (r.botaoRegras)
@@ -276,6 +316,17 @@ private:
     db::Query &t;
     items::CamposPorNome m_campos;
     qint64 m_categoria = 0;
+    struct ChaveLida
+    {
+        const db::Query *consulta;
+        QString texto;
+        bool operator==(const ChaveLida &) const = default;
+    };
+    struct HashLida
+    {
+        size_t operator()(const ChaveLida &c) const { return qHashMulti(0, c.consulta, c.texto); }
+    };
+    std::unordered_map<ChaveLida, Lida, HashLida> m_lidas;
     // What a classic CT-e run remembers of its lines with a parameter.
     QString m_lembradoUnidade, m_lembradoMaterial, m_lembradoDescricao, m_lembradoSituacao;
     QVariant m_lembradoAliquotaPis;
@@ -293,6 +344,8 @@ void Motor::executa(int categoria)
     LeiturasMotor::Execucao execucao(f.leiturasMotor);
     // The grid follows once the rows are built (or the run stopped), not field by field.
     const db::ControlsDisabled controles(t);
+    // the rate columns and the distribution panel follow once too
+    const DeParaForm::VistaAoFim vista(f);
     if (nfe) {
         std::vector<ItemNFe> itens;
         {
@@ -449,12 +502,14 @@ void Motor::linhaNFe(const ItemNFe &item)
     poe("CfopDe", prod[Prod::CFOP]);
 
     // Material learned for the supplier's code.
-    const Linha material =
-        le(f.Q_MaterialFornecedor, {{QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), cProd},
-                                    {QStringLiteral("CGC"), f.CNPJEmitente}});
+    Lida &lidaMaterial = lida(f.Q_MaterialFornecedor, cProd, [&] {
+        return db::Binds{{QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), cProd},
+                         {QStringLiteral("CGC"), f.CNPJEmitente}};
+    });
+    const Linha material = lidaMaterial.linha;
     if (material) {
         f.IdClassificacaoFiscal = valorDe(*material, "ID_CLASSIFICACAO_FISCAL").toDouble();
-        poeMaterial(coluna(material, "CODIGO_MATERIAL"));
+        poeMaterial(lidaMaterial.coluna("CODIGO_MATERIAL"));
     } else {
         f.IdClassificacaoFiscal = 0;
         for (const char *n :
@@ -462,14 +517,15 @@ void Motor::linhaNFe(const ItemNFe &item)
             campo(n).clear();
     }
 
-    const Linha cfop = mapeamento(f.Q_NatOperacao, QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"),
-                                  campo("CfopDe").asString());
+    Lida &cfop = mapeado(f.Q_NatOperacao, QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"),
+                         campo("CfopDe").asString());
     leICMS(item.icms);
-    const Linha icms = mapeamento(f.Q_STIcmsPara, QStringLiteral("CODIGO_ST_DE"), f.CstICMS);
+    const QString icmsPara =
+        mapeado(f.Q_STIcmsPara, QStringLiteral("CODIGO_ST_DE"), f.CstICMS).coluna("CODIGO_ST_PARA");
     const bool automatico = this->automatico();
     if (!automatico) {
-        poe("CfopPara", coluna(cfop, "CODIGO_NATUREZA_OPERACAO_PARA"));
-        poe("IcmsPara", coluna(icms, "CODIGO_ST_PARA"));
+        poe("CfopPara", cfop.coluna("CODIGO_NATUREZA_OPERACAO_PARA"));
+        poe("IcmsPara", icmsPara);
     } else {
         regraICMS();
         poeTexto("ALIQUOTA_ICMS_ST_RETIDO", f.AliquotaICMSST, "pICMSST");
@@ -485,14 +541,15 @@ void Motor::linhaNFe(const ItemNFe &item)
     f.CstIPI = ipi.codigo;
     poe("IpiDe", semMenosUm(f.CstIPI));
     if (!automatico) {
-        Linha ipiPara;
+        QString ipiPara;
         if (!f.CstIPI.isEmpty() || p.ipiSemGrupoMapeado)
-            ipiPara = mapeamento(f.Q_IPIPara, QStringLiteral("CODIGO_SITUACAO_IPI_DE"),
-                                 chaveIpi(f.CstIPI));
-        poe("IpiPara", coluna(ipiPara, "CODIGO_SITUACAO_IPI_PARA"));
+            ipiPara =
+                mapeado(f.Q_IPIPara, QStringLiteral("CODIGO_SITUACAO_IPI_DE"), chaveIpi(f.CstIPI))
+                    .coluna("CODIGO_SITUACAO_IPI_PARA");
+        poe("IpiPara", ipiPara);
         if (f.CstIPI.isEmpty() && material) {
             const QVariant natureza =
-                cfop ? valorDe(*cfop, "CODIGO_NATUREZA_OPERACAO_PARA") : QVariant();
+                cfop.linha ? valorDe(*cfop.linha, "CODIGO_NATUREZA_OPERACAO_PARA") : QVariant();
             const Linha ultimo = le(f.Q_UltimoLancamento, ultimoLancamento(*material, natureza));
             if (ultimo)
                 poe("IpiPara", coluna(ultimo, "SITUACAO_TRIBUTARIA_IPI"));
@@ -523,10 +580,12 @@ void Motor::linhaNFe(const ItemNFe &item)
         poeTexto("AliquotaPis", f.AliquotaPIS, "pPIS");
         poeTexto("BaseCalculoPIS", f.BasePIS, "vBC");
         poeTexto("ValorPIS", f.ValorPIS, "vPIS");
-        const Linha pisCofins =
-            le(f.Q_PISCofinsPara, {{QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), f.CstCOFINS},
-                                   {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), m_categoria},
-                                   {QStringLiteral("CODIGO_EMPRESA"), f.codEmpresa}});
+        Lida &lidaPisCofins = lida(f.Q_PISCofinsPara, f.CstCOFINS, [&] {
+            return db::Binds{{QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), f.CstCOFINS},
+                             {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), m_categoria},
+                             {QStringLiteral("CODIGO_EMPRESA"), f.codEmpresa}};
+        });
+        const Linha &pisCofins = lidaPisCofins.linha;
         if (pisCofins) {
             // A default rate of the mapped situation, on the net value when the XML has no base.
             auto padrao = [&](const char *coluna, const char *aliquota, const char *base,
@@ -542,7 +601,7 @@ void Motor::linhaNFe(const ItemNFe &item)
             };
             padrao("ALIQ_PIS_DEFAULT", "AliquotaPis", "BaseCalculoPIS", "ValorPIS");
             padrao("ALIQ_COFINS_DEFAULT", "AliquotaCofins", "BaseCalculoCofins", "ValorCofins");
-            poe("CofinsPara", coluna(pisCofins, "CODIGO_ST_PIS_COFINS_PARA"));
+            poe("CofinsPara", lidaPisCofins.coluna("CODIGO_ST_PIS_COFINS_PARA"));
         } else {
             poe("CofinsPara", QString());
         }

@@ -275,9 +275,19 @@ void DeParaForm::verificaSentidoCFOP(const QString &cfopPara)
 
 void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
 {
-    // the supplier is read on every change, also while the document loads
-    const std::optional<QVariantMap> fornecedor =
-        leRegra(textoSql<deparasql::FornecedorCgc>(), {{QStringLiteral("cgc"), CNPJEmitente}});
+    // the supplier is read on every change, also while the document loads; within a run its
+    // read does not change: the supplier's state kept for the run
+    const quint64 execucao = leiturasMotor.execucao();
+    if (execucao == 0 || m_cfopAceito.execucao != execucao ||
+        !mesmoTexto(m_cfopAceito.cgc, CNPJEmitente)) {
+        const std::optional<QVariantMap> fornecedor =
+            leRegra(textoSql<deparasql::FornecedorCgc>(), {{QStringLiteral("cgc"), CNPJEmitente}});
+        m_cfopAceito = CfopAceito{};
+        m_cfopAceito.execucao = execucao;
+        m_cfopAceito.cgc = CNPJEmitente;
+        m_cfopAceito.uf =
+            fornecedor ? fornecedor->value(QStringLiteral("uf")).toString() : QString();
+    }
     if (!Confere)
         return;
     if (defineRegraCFOP)
@@ -285,7 +295,16 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
     const QString codigo = cfop.toString();
     if (codigo.trimmed().isEmpty())
         return;
-    const QString uf = fornecedor ? fornecedor->value(QStringLiteral("uf")).toString() : QString();
+    const QString uf = m_cfopAceito.uf;
+    // within a run a code found in the list of the same rule is found again (the rows in turn)
+    const auto mesmaLista = [this, &codigo](const CfopAceito &a) {
+        return a.aceito && mesmoTexto(a.codigo, codigo) && a.existeNFE == ExisteRegraNFE &&
+               a.existeCTE == ExisteRegraCTE && mesmoTexto(a.sqlNFE, SQLRegraCFOPNFE) &&
+               mesmoTexto(a.sqlCTE, SQLRegraCFOPCTE) && a.digito == DigitoRegraCFOP &&
+               a.empresa == codEmpresa && a.tipo == tipoDocumento();
+    };
+    if (execucao != 0 && mesmaLista(m_cfopAceito))
+        return;
     Pesquisa lista =
         listaCfop(contextoCfop(), uf, [this](const QString &sql, const db::Binds &valores) {
             return leRegra(sql, valores);
@@ -296,8 +315,21 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
         m_listaCfop = lista.sql;
         m_cfopNaLista = deparasql::cfopNaLista(lista.sql);
     }
-    if (leRegra(m_cfopNaLista, lista.valores))
+    if (leRegra(m_cfopNaLista, lista.valores)) {
+        if (execucao != 0) {
+            CfopAceito &a = m_cfopAceito;
+            a.aceito = true;
+            a.codigo = codigo;
+            a.existeNFE = ExisteRegraNFE;
+            a.existeCTE = ExisteRegraCTE;
+            a.sqlNFE = SQLRegraCFOPNFE;
+            a.sqlCTE = SQLRegraCFOPCTE;
+            a.digito = DigitoRegraCFOP;
+            a.empresa = codEmpresa;
+            a.tipo = tipoDocumento();
+        }
         return;
+    }
     verificaSentidoCFOP(codigo);
     recusaCodigo(QStringLiteral("CFOP Inválido, ou não cadastrado!"), QString(),
                  ui::MessageKind::Warning);
@@ -367,7 +399,7 @@ void DeParaForm::RxMemoryDataIcmsParaChange()
 {
     travaAliquotas(textoSql<deparasql::TributacaoIcms>(),
                    campoRegra(RxMemoryData, "IcmsPara").value(), {"AliquotaIcms"});
-    aplicaEdicaoAliquotas();
+    pedeEdicaoAliquotas();
 }
 
 void DeParaForm::RxMemoryDataIpiParaChange()
@@ -379,7 +411,7 @@ void DeParaForm::RxMemoryDataIpiParaChange()
     if (!codigo.isEmpty() && !leSituacao(textoSql<deparasql::TributacaoIpi>(), codigo))
         recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
     travaAliquotas(textoSql<deparasql::TributacaoIpi>(), codigo, {"AliquotaIPI"});
-    aplicaEdicaoAliquotas();
+    pedeEdicaoAliquotas();
 }
 
 void DeParaForm::RxMemoryDataCofinsParaChange()
@@ -392,7 +424,15 @@ void DeParaForm::RxMemoryDataCofinsParaChange()
         travaAliquota(QStringLiteral("AliquotaPis"), false);
         travaAliquota(QStringLiteral("AliquotaCofins"), false);
     }
-    aplicaEdicaoAliquotas();
+    pedeEdicaoAliquotas();
+}
+
+void DeParaForm::pedeEdicaoAliquotas()
+{
+    if (m_vistaAdiada > 0)
+        m_aliquotasPendentes = true;
+    else
+        aplicaEdicaoAliquotas();
 }
 
 void DeParaForm::aplicaEdicaoAliquotas()

@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include <utility>
 #include <vector>
 
 namespace xmlimport {
@@ -47,20 +48,45 @@ void postaSeEditando(db::Query *q)
         q->post();
 }
 
-/// The distribution panel of a row of material codigo: shown with the material's distribution
-/// rows when the row is of direct application, hidden otherwise.
-void distribuicaoDe(DeParaForm &form, bool direta, const QString &codigo)
+} // namespace
+
+void DeParaForm::distribuicaoDe(bool direta, const QString &codigo)
 {
+    DeParaForm &form = *this;
     // Only a found material is direct: its code is a number.
     if (direta) {
-        form.RxMDistribuicaoCusto->setFilter(
-            QStringLiteral("ProdutoPara = '%1'").arg(codigo.trimmed()));
-        form.RxMDistribuicaoCusto->setFiltered(true);
+        QString filtro = QStringLiteral("ProdutoPara = '%1'").arg(codigo.trimmed());
+        if (form.m_vistaAdiada > 0) {
+            form.m_filtroDistribuicao = std::move(filtro);
+        } else {
+            form.RxMDistribuicaoCusto->setFilter(filtro);
+            form.RxMDistribuicaoCusto->setFiltered(true);
+        }
     }
-    form.GBDistribuicao->setVisible(direta);
+    if (form.m_vistaAdiada > 0)
+        form.m_distribuicaoVisivel = direta;
+    else
+        form.GBDistribuicao->setVisible(direta);
 }
 
-} // namespace
+DeParaForm::VistaAoFim::~VistaAoFim()
+{
+    if (--m_form.m_vistaAdiada > 0)
+        return;
+    DeParaForm &f = m_form;
+    try {
+        if (const std::optional<QString> filtro = std::exchange(f.m_filtroDistribuicao, {})) {
+            f.RxMDistribuicaoCusto->setFilter(*filtro);
+            f.RxMDistribuicaoCusto->setFiltered(true);
+        }
+        if (const std::optional<bool> visivel = std::exchange(f.m_distribuicaoVisivel, {}))
+            f.GBDistribuicao->setVisible(*visivel);
+        if (std::exchange(f.m_aliquotasPendentes, false))
+            f.aplicaEdicaoAliquotas();
+    } catch (...) {
+        // the controls only follow the rows: a run that failed reports its own error
+    }
+}
 
 PoliticaMaterial politicaDaLinha(Geracao geracao)
 {
@@ -181,42 +207,41 @@ void ConsultasMaterial::antecipa(const QList<std::pair<double, QString>> &materi
     m_leituras.antecipa(*m_conversao, conversoes);
 }
 
-std::optional<QVariantMap> ConsultasMaterial::lePorUnidade(Ultima &ultima, db::Query *consulta,
-                                                           const QString &sql, double codigo,
-                                                           const QString *unidade)
+std::optional<QVariantMap> ConsultasMaterial::lePorUnidade(Respostas &respostas,
+                                                           db::Query *consulta, const QString &sql,
+                                                           double codigo, const QString *unidade)
 {
-    static const QString semUnidade;
-    const QString &texto = unidade ? *unidade : semUnidade;
     const quint64 execucao = m_leituras.execucao();
-    if (execucao != 0 && ultima.execucao == execucao && ultima.codigo == codigo &&
-        mesmoTexto(ultima.unidade, texto))
-        return ultima.linha;
+    Chave chave;
+    if (execucao != 0) {
+        if (respostas.execucao != execucao) {
+            respostas.linhas.clear();
+            respostas.execucao = execucao;
+        }
+        chave = Chave{codigo, unidade ? *unidade : QString()};
+        const auto it = respostas.linhas.constFind(chave);
+        if (it != respostas.linhas.cend())
+            return *it;
+    }
     db::Binds valores{{kMaterial, codigo}};
     if (unidade)
         valores.insert(kUnidade, *unidade);
     std::optional<QVariantMap> linha = le(consulta, sql, valores);
     if (execucao != 0)
-        ultima = Ultima{execucao, codigo, texto, linha};
+        respostas.linhas.insert(chave, linha);
     return linha;
 }
 
 std::optional<QVariantMap> ConsultasMaterial::material(double codigo, const QString &unidade)
 {
-    return lePorUnidade(m_ultimoMaterial, m_material, textoSql<resolucaomaterialsql::Material>(),
-                        codigo, &unidade);
+    return lePorUnidade(m_materiais, m_material, textoSql<resolucaomaterialsql::Material>(), codigo,
+                        &unidade);
 }
 
 std::optional<double> ConsultasMaterial::fator(double codigo, const QString &unidade)
 {
-    // the slot that answered this unit last, else the one used longest ago
-    Ultima *ultima = &m_ultimosFatores[m_proximoFator];
-    for (Ultima &u : m_ultimosFatores)
-        if (u.codigo == codigo && mesmoTexto(u.unidade, unidade))
-            ultima = &u;
-    if (ultima == &m_ultimosFatores[m_proximoFator])
-        m_proximoFator = 1 - m_proximoFator;
     const std::optional<QVariantMap> linha = lePorUnidade(
-        *ultima, m_fator, textoSql<resolucaomaterialsql::FatorConversao>(), codigo, &unidade);
+        m_fatores, m_fator, textoSql<resolucaomaterialsql::FatorConversao>(), codigo, &unidade);
     if (!linha)
         return std::nullopt;
     return linha->value(QStringLiteral("fator_conversao")).toDouble();
@@ -225,8 +250,8 @@ std::optional<double> ConsultasMaterial::fator(double codigo, const QString &uni
 int ConsultasMaterial::aplicacaoDireta(double codigo)
 {
     const std::optional<QVariantMap> linha =
-        lePorUnidade(m_ultimaAplicacao, m_aplicacao,
-                     textoSql<resolucaomaterialsql::AplicacaoDireta>(), codigo, nullptr);
+        lePorUnidade(m_aplicacoes, m_aplicacao, textoSql<resolucaomaterialsql::AplicacaoDireta>(),
+                     codigo, nullptr);
     return linha ? linha->value(QStringLiteral("aplicacao_direta")).toInt() : 0;
 }
 
@@ -234,10 +259,17 @@ std::optional<QVariantMap> ConsultasMaterial::destino(double codigo, const QVari
                                                       const QStringList &ordens, bool ordensDiretas)
 {
     const quint64 execucao = m_leituras.execucao();
-    if (execucao != 0 && m_ultimoDestino.execucao == execucao && m_ultimoDestino.codigo == codigo &&
-        m_destinoDireto == ordensDiretas && m_ordensDoDestino == ordens &&
-        m_empresaDoDestino == empresa)
-        return m_ultimoDestino.linha;
+    // the answers kept are those of the orders, flag and company they were read by
+    if (m_destinos.execucao == execucao &&
+        (m_destinoDireto != ordensDiretas || m_ordensDoDestino != ordens ||
+         m_empresaDoDestino != empresa))
+        m_destinos.execucao = 0;
+    const Chave chave{codigo, QString()};
+    if (execucao != 0 && m_destinos.execucao == execucao) {
+        const auto it = m_destinos.linhas.constFind(chave);
+        if (it != m_destinos.linhas.cend())
+            return *it;
+    }
     db::Binds valores{{kMaterial, codigo}};
     QString sql;
     if (ordens.isEmpty()) {
@@ -251,17 +283,21 @@ std::optional<QVariantMap> ConsultasMaterial::destino(double codigo, const QVari
         valores.insert(QStringLiteral("codigo_empresa"), empresa);
     std::optional<QVariantMap> linha = le(m_destino, sql, valores);
     if (execucao != 0) {
-        m_ultimoDestino = Ultima{execucao, codigo, QString(), linha};
-        m_ordensDoDestino = ordens;
-        m_destinoDireto = ordensDiretas;
-        m_empresaDoDestino = empresa;
+        if (m_destinos.execucao != execucao) {
+            m_destinos.linhas.clear();
+            m_destinos.execucao = execucao;
+            m_ordensDoDestino = ordens;
+            m_destinoDireto = ordensDiretas;
+            m_empresaDoDestino = empresa;
+        }
+        m_destinos.linhas.insert(chave, linha);
     }
     return linha;
 }
 
 bool ConsultasMaterial::temConversao(double codigo, const QString &unidade)
 {
-    return lePorUnidade(m_ultimaConversao, m_conversao,
+    return lePorUnidade(m_conversoes, m_conversao,
                         textoSql<resolucaomaterialsql::ConversaoUnidade>(), codigo, &unidade)
         .has_value();
 }
@@ -360,7 +396,7 @@ void DeParaForm::RxMemoryDataProdutoParaValidate(const QVariant &codigo)
     const int direta = numero ? consultasMaterial().aplicacaoDireta(*numero) : 0;
     campo(RxMemoryData, "AplicacaoDireta").setValue(direta);
     // The code being written, not yet the field's.
-    distribuicaoDe(*this, direta == 1, texto);
+    distribuicaoDe(direta == 1, texto);
 }
 
 void DeParaForm::RxMemoryDataProdutoParaChange()
@@ -566,7 +602,7 @@ double DeParaForm::retornaQtd(const QString &unidade, const QString &material, d
 
 void DeParaForm::mostraDistribuicao()
 {
-    distribuicaoDe(*this, campo(RxMemoryData, "AplicacaoDireta").asInteger() == 1,
+    distribuicaoDe(campo(RxMemoryData, "AplicacaoDireta").asInteger() == 1,
                    campo(RxMemoryData, "ProdutoPara").asString());
 }
 

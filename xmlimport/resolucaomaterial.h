@@ -8,6 +8,7 @@
 
 #include "deparaform.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -91,19 +92,28 @@ private:
     static void prepara(db::Query *consulta, const QString &sql);
     std::optional<QVariantMap> le(db::Query *consulta, const QString &sql,
                                   const db::Binds &valores);
-    /// One read's last answer in a run: the rows in order ask again what the row before asked,
-    /// answered without building its values.
-    struct Ultima
+    /// A read's answers in a run by material and unit: a row asks again what an earlier row
+    /// asked (the run's reads do not change), answered without building its values.
+    struct Chave
     {
-        quint64 execucao = 0;
         double codigo = 0;
         QString unidade;
-        std::optional<QVariantMap> linha;
+        bool operator==(const Chave &) const = default;
+        friend size_t qHash(const Chave &k, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, k.codigo, k.unidade);
+        }
+    };
+    struct Respostas
+    {
+        quint64 execucao = 0;
+        QHash<Chave, std::optional<QVariantMap>> linhas;
     };
     /// consulta's row for the material and unit (as `le` with both; no unit: the material
-    /// alone), the last one kept in ultima within a run.
-    std::optional<QVariantMap> lePorUnidade(Ultima &ultima, db::Query *consulta, const QString &sql,
-                                            double codigo, const QString *unidade);
+    /// alone), kept in respostas within a run.
+    std::optional<QVariantMap> lePorUnidade(Respostas &respostas, db::Query *consulta,
+                                            const QString &sql, double codigo,
+                                            const QString *unidade);
 
     LeiturasMotor &m_leituras;
     db::Query *m_material;
@@ -113,12 +123,9 @@ private:
     db::Query *m_conversao;
     db::Query *m_solicitacao;
     db::Query *m_fatorCompra;
-    Ultima m_ultimoMaterial, m_ultimaConversao, m_ultimaAplicacao;
-    /// A row asks the factor of its purchase unit and of the document's.
-    Ultima m_ultimosFatores[2];
-    std::size_t m_proximoFator = 0;
-    /// The warehouse's last answer, by its orders too.
-    Ultima m_ultimoDestino;
+    Respostas m_materiais, m_conversoes, m_aplicacoes, m_fatores;
+    /// The warehouse's answers, good for the orders, flag and company they were read by.
+    Respostas m_destinos;
     QStringList m_ordensDoDestino;
     bool m_destinoDireto = false;
     QVariant m_empresaDoDestino;

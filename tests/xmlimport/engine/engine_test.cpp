@@ -6,9 +6,12 @@
 
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
+#include <platform/ui/groupbox.h>
 #include <platform/ui/label.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
 
 #include <gtest/gtest.h>
 
@@ -117,24 +120,33 @@ TEST_F(Engine, AnotherCategoryLeavesTheRowsAsTheyAre)
 // PEDAGIO and GRIS have none: the unified gives no material, IpiDe "053" (-> 003) and zero
 // PIS/COFINS; the classic carries the earlier line's material, PIS rate and situation. Two
 // components of 1200.00 and 300.00 give two rows at their values; without components one row
-// "FRETE" at the total.
+// "FRETE" at the total. Once the rows are built the rate columns' editing and the distribution
+// panel are what the last row left.
 TEST_F(Engine, CTeRowsOfEachGeneration)
 {
+    const char *const kTodas = "AliquotaIcms AliquotaIPI AliquotaPis AliquotaCofins";
     struct Case
     {
         Geracao geracao;
         const char *documento, *referencia;
         int linhas;
         bool regrasAutomaticas = false;
+        /// the rate columns left read-only once the rows are built, and the distribution panel
+        /// shown: as the last row left them
+        const char *travadas = "";
+        bool distribuicao = false;
     } cases[] = {
-        {Geracao::Classic, "cte400-componentes.xml", "cte_componentes_classica", 3},
-        {Geracao::Unified, "cte400-componentes.xml", "cte_componentes_unificada", 3},
-        {Geracao::Unified, "cte400.xml", "cte_dois_unificada", 2},
-        {Geracao::Classic, "cte400-sem-componentes.xml", "cte_frete_classica", 1},
-        {Geracao::Unified, "cte400-sem-componentes.xml", "cte_frete_unificada", 1},
+        {Geracao::Classic, "cte400-componentes.xml", "cte_componentes_classica", 3, false,
+         "AliquotaIcms AliquotaIPI"},
+        {Geracao::Unified, "cte400-componentes.xml", "cte_componentes_unificada", 3, false, kTodas,
+         true},
+        {Geracao::Unified, "cte400.xml", "cte_dois_unificada", 2, false, kTodas, true},
+        {Geracao::Classic, "cte400-sem-componentes.xml", "cte_frete_classica", 1, false, kTodas},
+        {Geracao::Unified, "cte400-sem-componentes.xml", "cte_frete_unificada", 1, false, kTodas},
         // the rules fill every line; lines without a parameter get zero PIS/COFINS bases and
         // values and no IPI situation of their own
-        {Geracao::Unified, "cte400-componentes.xml", "cte_componentes_regras", 3, true},
+        {Geracao::Unified, "cte400-componentes.xml", "cte_componentes_regras", 3, true, kTodas,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.referencia);
@@ -148,6 +160,14 @@ TEST_F(Engine, CTeRowsOfEachGeneration)
                                              linhas(*f->RxMemoryData)));
             EXPECT_EQ(f->conclusaoMotor.montados, c.linhas);
             EXPECT_TRUE(f->conclusaoMotor.concluido);
+            QStringList travadas;
+            for (const char *taxa :
+                 {"AliquotaIcms", "AliquotaIPI", "AliquotaPis", "AliquotaCofins"})
+                if (f->cxGrid1DBBandedTableView1->columnByField(QString::fromLatin1(taxa))
+                        ->isReadOnly())
+                    travadas << QString::fromLatin1(taxa);
+            EXPECT_EQ(travadas.join(u' '), QString::fromLatin1(c.travadas));
+            EXPECT_EQ(!f->GBDistribuicao->isHidden(), c.distribuicao);
         }});
     }
 }

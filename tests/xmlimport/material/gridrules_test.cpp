@@ -343,9 +343,17 @@ TEST_F(GridRules, WithinARunEachCodeGetsItsOwnAnswer)
 {
     struct Case
     {
-        const char *field, *value, *refusal;
+        const char *field, *value;
+        QString refusal;
         double pis, cofins;
+        /// the row's own CFOP first (the CFOP list follows its direction)
+        const char *cfopDe = nullptr;
     } cases[] = {
+        {"CfopPara", "1102", "", -1, -1},
+        {"CfopPara", "1102", "", -1, -1},
+        {"CfopPara", "1102", " - O CFOP informado 1102" + kFora, -1, -1, "6102"},
+        {"CfopPara", "2102", "", -1, -1},
+        {"CfopPara", "1102", "", -1, -1, "5102"},
         {"IcmsPara", "000", "", -1, -1},
         {"IcmsPara", "999", "ICMS inválido.", -1, -1},
         {"IcmsPara", "000", "", -1, -1},
@@ -363,7 +371,13 @@ TEST_F(GridRules, WithinARunEachCodeGetsItsOwnAnswer)
     const xmlimport::LeiturasMotor::Execucao run(form->leiturasMotor);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.value);
-        EXPECT_EQ(write(c.field, QString::fromLatin1(c.value)), QString::fromUtf8(c.refusal));
+        if (c.cfopDe) {
+            db::Query *d = form->RxMemoryData;
+            d->edit();
+            d->fieldByName(QStringLiteral("CfopDe")).setValue(QString::fromLatin1(c.cfopDe));
+            d->post();
+        }
+        EXPECT_EQ(write(c.field, QString::fromLatin1(c.value)), c.refusal);
         if (c.pis >= 0) {
             EXPECT_DOUBLE_EQ(number("AliquotaPis"), c.pis);
             EXPECT_DOUBLE_EQ(number("AliquotaCofins"), c.cofins);
