@@ -224,26 +224,21 @@ void BM_ClassicPostItem(benchmark::State &state)
 {
     postItem<ClassicHeader>(state);
 }
-BENCHMARK(BM_ClassicPostItem)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(990)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+// The classic header's documents, for both sides.
+void classicDocuments(benchmark::internal::Benchmark *b)
+{
+    for (int items : {30, 100, 300, 990})
+        b->Arg(items);
+    b->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
+BENCHMARK(BM_ClassicPostItem)->Apply(classicDocuments);
 
 // What a classic post up and a post down sent (the checks' reads among them), replayed bare.
 void BM_ReplayClassicPostItem(benchmark::State &state)
 {
     replayPostItem<ClassicHeader>(state);
 }
-BENCHMARK(BM_ReplayClassicPostItem)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(990)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+BENCHMARK(BM_ReplayClassicPostItem)->Apply(classicDocuments);
 
 } // namespace
 
