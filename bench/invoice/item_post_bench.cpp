@@ -7,7 +7,7 @@
 // libpq environment of a private server
 // (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
 //
-// The classic header's post of one item of a document of 100 and of 300 items runs with its
+// The classic header's post of one item of a document of 30, 100, 300 and 990 items runs with its
 // checks: the checks and completion before the post, then the item's apply, the totals, the
 // automatic lines deleted and regenerated, against its own statements replayed bare.
 
@@ -224,18 +224,21 @@ void BM_ClassicPostItem(benchmark::State &state)
 {
     postItem<ClassicHeader>(state);
 }
-BENCHMARK(BM_ClassicPostItem)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// The classic header's documents, for both sides.
+void classicDocuments(benchmark::internal::Benchmark *b)
+{
+    for (int items : {30, 100, 300, 990})
+        b->Arg(items);
+    b->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
+BENCHMARK(BM_ClassicPostItem)->Apply(classicDocuments);
 
 // What a classic post up and a post down sent (the checks' reads among them), replayed bare.
 void BM_ReplayClassicPostItem(benchmark::State &state)
 {
     replayPostItem<ClassicHeader>(state);
 }
-BENCHMARK(BM_ReplayClassicPostItem)
-    ->Arg(100)
-    ->Arg(300)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+BENCHMARK(BM_ReplayClassicPostItem)->Apply(classicDocuments);
 
 } // namespace
 

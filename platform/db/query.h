@@ -321,6 +321,10 @@ private:
         int column = -1;
     };
     std::vector<AssignmentReads> assignmentReads(const ModifyParts &parts) const;
+    // The same, kept for the parts' text and the field set they were read for: a post applies
+    // the same 200-column modify again and again.
+    const std::vector<AssignmentReads> &
+    keptAssignmentReads(const std::shared_ptr<const ModifyParts> &parts) const;
     // The assignments of a modify statement a modified row with values sends: k for those whose
     // value reads a field that changed and, with any of them, -k - 1 for those sent along (that
     // read no field, the rules on a NULL, the values of other fields).
@@ -392,6 +396,13 @@ private:
     };
     mutable std::array<LiteralSlot, 64> m_literals; // by the address's hash
     quint64 m_generation = 0;
+    struct KeptReads
+    {
+        std::shared_ptr<const ModifyParts> parts; // held, so that its address names it
+        quint64 fieldSet = 0;
+        std::vector<AssignmentReads> reads;
+    };
+    mutable KeptReads m_keptReads; // queryapply.cpp
 
     std::vector<std::unique_ptr<Record>> m_records;
     detail::RowList m_all;     // every row in order, deleted ones included

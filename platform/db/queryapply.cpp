@@ -266,6 +266,17 @@ std::vector<Query::AssignmentReads> Query::assignmentReads(const ModifyParts &pa
     return out;
 }
 
+const std::vector<Query::AssignmentReads> &
+Query::keptAssignmentReads(const std::shared_ptr<const ModifyParts> &parts) const
+{
+    if (m_keptReads.parts != parts || m_keptReads.fieldSet != m_fieldSetId) {
+        m_keptReads.reads = assignmentReads(*parts);
+        m_keptReads.parts = parts;
+        m_keptReads.fieldSet = m_fieldSetId;
+    }
+    return m_keptReads.reads;
+}
+
 std::vector<int> Query::changedAssignments(const std::vector<AssignmentReads> &reads, qint32 ref,
                                            const std::vector<QVariant> &values) const
 {
@@ -369,7 +380,7 @@ void Query::writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qin
     if (kind == UpdateStatus::Inserted) {
         s = insertStatement(*this, u, parts.narrowable);
     } else if (kind == UpdateStatus::Modified && parts.narrowable) {
-        const std::vector<int> kept = changedAssignments(assignmentReads(parts), ref, values);
+        const std::vector<int> kept = changedAssignments(keptAssignmentReads(split), ref, values);
         if (kept.empty())
             return; // nothing stored changed
         s = narrowedStatement(*this, parts, kept, [this](auto &&...a) { return stillHolds(a...); });
@@ -442,7 +453,7 @@ bool Query::applyPending(std::source_location loc, bool lastTry)
     // the statement of each pending row, -1 for a modified row whose stored columns are as read
     std::vector<int> statementOf(pending.size());
     QHash<QByteArray, int> narrowed; // by the assignments kept
-    const std::vector<AssignmentReads> reads = assignmentReads(parts);
+    const std::vector<AssignmentReads> &reads = keptAssignmentReads(split);
     for (size_t p = 0; p < pending.size(); ++p) {
         Record &rec = *m_records[pending[p]];
         rec.returned.clear();

@@ -182,6 +182,38 @@ TEST_F(CacheTest, WithoutCachedUpdatesRowsAreWrittenAtOnce)
     EXPECT_THROW(q->post(), db::UsageError);
 }
 
+// A modify statement's reads of the fields are found again when the dataset's fields change
+// (the same text over the columns in another order), for rows applied later and written at once.
+TEST_F(CacheTest, AModifyAppliedAgainOverOtherFieldsWritesEachValueToItsColumn)
+{
+    const auto write = [&](const char *field, const QVariant &value, bool cached) {
+        q->edit();
+        q->fieldByName(QString::fromLatin1(field)).setValue(value);
+        q->post();
+        if (cached) {
+            q->applyUpdates();
+            q->commitUpdates();
+        }
+    };
+    for (const bool cached : {true, false}) {
+        SCOPED_TRACE(cached ? "cached updates" : "written at once");
+        (void)db->exec(QStringLiteral("UPDATE item SET nome = 'um', valor = 1.5 WHERE id = 1"));
+        q->close();
+        q->setCachedUpdates(cached);
+        q->setSql(QStringLiteral("SELECT id, nome, valor FROM item ORDER BY id"));
+        q->open();
+        write("valor", 7.0, cached);
+        EXPECT_EQ(table(), "1:um:7,2:dois:2,3:tres:");
+        q->close();
+        q->setSql(QStringLiteral("SELECT valor, nome, id FROM item ORDER BY id"));
+        q->open();
+        write("nome", QStringLiteral("primeiro"), cached);
+        EXPECT_EQ(table(), "1:primeiro:7,2:dois:2,3:tres:");
+        write("valor", 8.0, cached);
+        EXPECT_EQ(table(), "1:primeiro:8,2:dois:2,3:tres:");
+    }
+}
+
 TEST_F(CacheTest, OpenedEmptyRowsLiveInTheCache)
 {
     db::Query e(*db);
