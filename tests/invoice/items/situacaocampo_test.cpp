@@ -2388,6 +2388,68 @@ VALUES ('50', 'Com direito a crédito', 'E', 1, 0, 1, 1, 1.65, 0.65, 7.6, 3)
     }
 }
 
+// The names beside the codes of the IPI and PIS/COFINS pages read whole at the editor's size, the
+// names of the fixture's codes and a longer situation's. Both generations.
+TEST_F(SituacaoCampo, TheTaxPagesShowTheNamesOfTheirCodesWhole)
+{
+    // the names as kTributos inserts them (an earlier test may have renamed the codes)
+    const char *const tributos = R"SQL(
+UPDATE norva_fis.situacao_tributaria_pis_cofins SET descricao = 'Com crédito, receita não tributada'
+ WHERE codigo_situacao_pis_cofins = '51';
+UPDATE norva_fis.situacao_tributaria_ipi SET descricao = 'Entrada tributada' WHERE codigo_situacao_ipi = '50';
+)SQL";
+    const struct
+    {
+        const char *name;
+        bool tributos; // the item with kTributos' situations
+        const char *page;
+        std::vector<const char *> names; // the description controls, in the page's order
+        const char *expected;
+    } cases[] = {
+        {"the credit base, the credit type and the situation",
+         false,
+         "TabSheet13",
+         {"DBText14", "DBText15", "DBText16"},
+         "Aquisição de bens | Alíquota básica | Sem crédito"},
+        {"a longer PIS/COFINS situation",
+         true,
+         "TabSheet13",
+         {"DBText16"},
+         "Com crédito, receita não tributada"},
+        {"the IPI situation", true, "TabSheet12", {"DBText13"}, "Entrada tributada"},
+    };
+    for (Generation generation : {Generation::Unified, Generation::Classic}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (generation == Generation::Classic ? " (classic)" : " (unified)"));
+            tests::adminExec(QString::fromUtf8(kFixture));
+            if (c.tributos) {
+                tests::adminExec(QString::fromUtf8(kTributos));
+                tests::adminExec(QString::fromUtf8(tributos));
+            }
+            QStringList shown, cut;
+            noItem(generation, true, {[&](items::ItemEditor &f, db::Query &) {
+                       clickTab(f.findChild<ui::TabSheet *>(QString::fromLatin1(c.page)));
+                       QCoreApplication::processEvents();
+                       for (const char *nome : c.names) {
+                           auto *t = f.findChild<ui::DBText *>(QString::fromLatin1(nome));
+                           ASSERT_TRUE(t) << nome;
+                           shown << t->text();
+                           const int needs = t->fontMetrics().horizontalAdvance(t->text());
+                           if (!t->isVisible() || t->contentsRect().width() < needs)
+                               cut << QStringLiteral("%1 shows %2 of the %3 px \"%4\" needs")
+                                          .arg(QString::fromLatin1(nome))
+                                          .arg(t->isVisible() ? t->contentsRect().width() : 0)
+                                          .arg(needs)
+                                          .arg(t->text());
+                       }
+                   }});
+            EXPECT_EQ(shown.join(QStringLiteral(" | ")), QString::fromUtf8(c.expected));
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
 // The release boxes clicked by the user, or set by code: the box stays checked only where its
 // tax's situation allows typing the value, whose edit then opens and takes the focus; the
 // user's own clearing recomputes the value, a clearing by code does not; the PIS and COFINS
