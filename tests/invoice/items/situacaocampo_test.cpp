@@ -2388,6 +2388,69 @@ VALUES ('50', 'Com direito a crédito', 'E', 1, 0, 1, 1, 1.65, 0.65, 7.6, 3)
     }
 }
 
+// Two exits of the PIS/COFINS situation in one opening of the editor: the second follows its own
+// code's row, as the database holds it at that exit, whatever the first read (an exempt code
+// locks and zeroes the rates and values and disables the release boxes; a taxed one opens them).
+// Both generations.
+TEST_F(SituacaoCampo, EachPisCofinsSituationExitFollowsTheRowOfItsOwnCode)
+{
+    const char *const isenta = R"SQL(
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero, incide_custo_medio, permite_pessoa_fisica)
+VALUES ('06', 'Isenta', 'E', 2, 0, 0, 1)
+    ON CONFLICT (codigo_situacao_pis_cofins) DO UPDATE SET operacao = 'E', codigo_tipo_tributacao = 2,
+       tributado_aliquota_zero = 0, incide_custo_medio = 0, permite_pessoa_fisica = 1;
+)SQL";
+    struct Case
+    {
+        const char *name;
+        const char *first;
+        const char *between; // run between the two exits
+        const char *second;
+        // after the second exit: the PIS rate edit, its value, the PIS and COFINS release boxes
+        const char *expected;
+    } cases[] = {
+        {"a taxed code, then an exempt one", "51", "", "06", "rate off 0 | boxes off off"},
+        {"an exempt code, then a taxed one", "06", "", "51", "rate on 0 | boxes on on"},
+        {"the same code made exempt between the exits", "51",
+         "UPDATE norva_fis.situacao_tributaria_pis_cofins SET codigo_tipo_tributacao = 2 "
+         "WHERE codigo_situacao_pis_cofins = '51'",
+         "51", "rate off 0 | boxes off off"},
+    };
+    for (Generation generation : {Generation::Unified, Generation::Classic}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (generation == Generation::Classic ? " (classic)" : " (unified)"));
+            tests::adminExec(QString::fromUtf8(kFixture));
+            tests::adminExec(QString::fromUtf8(kTributos));
+            tests::adminExec(QString::fromUtf8(isenta));
+            QString seen;
+            noItem(
+                generation, true, {[&](items::ItemEditor &f, db::Query &q) {
+                    clickTab(f.findChild<ui::TabSheet *>(QStringLiteral("TabSheet13")));
+                    auto *DBEdit51 = f.findChild<ui::DBEdit *>(QStringLiteral("DBEdit51"));
+                    digitaESai(DBEdit51, QString::fromLatin1(c.first));
+                    if (*c.between)
+                        tests::adminExec(QString::fromUtf8(c.between));
+                    // the typed rate back, as the user would type it
+                    q.fieldByName(QStringLiteral("ALIQUOTA_PERCENTUAL_PIS")).setAsFloat(2);
+                    digitaESai(DBEdit51, QString::fromLatin1(c.second));
+                    auto *aliquota = f.findChild<ui::DBEdit *>(QStringLiteral("DBEdit53"));
+                    seen =
+                        QStringLiteral("rate %1 %2 | boxes %3 %4")
+                            .arg(estado(aliquota),
+                                 QString::number(
+                                     q.fieldByName(QStringLiteral("ALIQUOTA_PERCENTUAL_PIS"))
+                                         .asFloat()),
+                                 estado(f.findChild<QWidget *>(QStringLiteral("chkLiberadoPIS"))),
+                                 estado(
+                                     f.findChild<QWidget *>(QStringLiteral("chkLiberadoCOFINS"))));
+                }});
+            EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+        }
+    }
+}
+
 // The names beside the codes of the IPI and PIS/COFINS pages read whole at the editor's size, the
 // names of the fixture's codes and a longer situation's. Both generations.
 TEST_F(SituacaoCampo, TheTaxPagesShowTheNamesOfTheirCodesWhole)
