@@ -200,20 +200,33 @@ bool ValidaSituacaoPisCofins(const QString &situacao, bool mensagem, ui::DBEdit 
 {
     const auto row =
         linha(items::rotinassql::SituacaoPisCofins, {{QStringLiteral("situacao"), situacao}});
-    if (!row) {
+    SituacaoPisCofinsLida lida;
+    if (row)
+        lida = {texto(*row, "OPERACAO"), numero(*row, "CODIGO_TIPO_TRIBUTACAO"),
+                numero(*row, "TRIBUTADO_ALIQUOTA_ZERO")};
+    return ValidaSituacaoPisCofins(row ? &lida : nullptr, mensagem, aliquotaPis, valorPis,
+                                   aliquotaCofins, valorCofins, liberadoPis, liberadoCofins);
+}
+
+bool ValidaSituacaoPisCofins(const SituacaoPisCofinsLida *lida, bool mensagem,
+                             ui::DBEdit &aliquotaPis, ui::DBEdit &valorPis,
+                             ui::DBEdit &aliquotaCofins, ui::DBEdit &valorCofins,
+                             ui::DBCheckBox *liberadoPis, ui::DBCheckBox *liberadoCofins)
+{
+    if (!lida) {
         erro(QStringLiteral(
             "Código Situação Tributária de PIS/Cofins não cadastrado. Por Favor verifique!"));
         return false;
     }
-    const double tipo = numero(*row, "CODIGO_TIPO_TRIBUTACAO");
-    const double aliquotaZero = numero(*row, "TRIBUTADO_ALIQUOTA_ZERO");
+    const double tipo = lida->tipo;
+    const double aliquotaZero = lida->aliquotaZero;
     const bool tributavel = tipo == 1 || tipo == 3;
 
     // Each refusal below still sets the release boxes.
     const bool exigeValores = tipo == 1 && aliquotaZero == 0 && mensagem;
     ui::DBEdit *const edits[] = {&aliquotaPis, &valorPis, &aliquotaCofins, &valorCofins};
     bool resultado = false;
-    if (texto(*row, "OPERACAO") != QLatin1String("E")) {
+    if (lida->operacao != QLatin1String("E")) {
         erro(QStringLiteral("Código Situação Tributária de PIS/Cofins informado não é de "
                             "operações de entrada. Por Favor verifique!"));
     } else if (exigeValores && (!acimaDeZero(aliquotaPis) || !acimaDeZero(aliquotaCofins))) {

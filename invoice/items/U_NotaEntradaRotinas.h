@@ -10,7 +10,7 @@
 // `mensagem`: on for the header's item save (which passes no check boxes), off for the item
 // editor's exits and clicks. A check box may be nullptr.
 
-class QString;
+#include <QString>
 
 namespace ui {
 class DBCheckBox;
@@ -36,6 +36,20 @@ bool ValidaSituacaoPisCofins(const QString &situacao, bool mensagem, ui::DBEdit 
                              ui::DBEdit &valorPis, ui::DBEdit &aliquotaCofins,
                              ui::DBEdit &valorCofins, ui::DBCheckBox *liberadoPis,
                              ui::DBCheckBox *liberadoCofins);
+/// What a PIS/COFINS situation's row gives the check: its operation, its taxation type and its
+/// zero-rate flag (null columns as 0).
+struct SituacaoPisCofinsLida
+{
+    QString operacao;
+    double tipo = 0;
+    double aliquotaZero = 0;
+};
+/// ValidaSituacaoPisCofins on the situation's row already read (nothing: the code has none), for
+/// a caller that reads it once for several checks.
+bool ValidaSituacaoPisCofins(const SituacaoPisCofinsLida *lida, bool mensagem,
+                             ui::DBEdit &aliquotaPis, ui::DBEdit &valorPis,
+                             ui::DBEdit &aliquotaCofins, ui::DBEdit &valorCofins,
+                             ui::DBCheckBox *liberadoPis, ui::DBCheckBox *liberadoCofins);
 /// The CFOP exists and is an entry CFOP.
 bool ValidaCFOPEntrada(double CFOP);
 /// The credit base is one the CFOP allows: its description goes into the display text's field

@@ -584,6 +584,21 @@ private:
     QHash<const char *, QList<LidoNaExecucao>> m_lidosNaExecucao;
     QHash<QString, QVariant> m_configuracaoNaExecucao;
     int m_execucoesSituacao = 0;
+    /// A stretch of the editor's work that writes nothing the reads depend on (a run of
+    /// verifica_situacao, the checks of a situation field's exit): within it linhaSituacao reads
+    /// each statement and values once (nested ones join the outermost); at its end what was read
+    /// is dropped, so the next exit reads anew.
+    class LeituraUnica
+    {
+    public:
+        explicit LeituraUnica(ItemEditor &editor);
+        ~LeituraUnica();
+        LeituraUnica(const LeituraUnica &) = delete;
+        LeituraUnica &operator=(const LeituraUnica &) = delete;
+
+    private:
+        ItemEditor &m_editor;
+    };
     /// A column of the configuration row: the browse's, else the configuration table.
     QVariant configuracao(const QString &coluna);
     /// What CalculaICMSItem reads, through linhaSituacao.

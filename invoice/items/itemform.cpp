@@ -456,15 +456,20 @@ void ItemEditor::buildControls()
     button(TabSheet12, "SpeedButton11", "DBEdit38");
 
     QWidget *TabSheet13 = page(PageControl4, "TabSheet13", "PIS/COFINS");
-    place(TabSheet13, 3,
+    // The codes and their names in two columns (a third leaves a name a few letters beside its
+    // code and button), the values below in three, in as many rows as before: the short editor
+    // has no room for a taller page.
+    place(TabSheet13, 2,
           {{K::Edit, "DBEdit49", "Base de Crédito", "CODIGO_BASE_CREDITO"},
            {K::Text, "DBText14", nullptr, "DESCRICAO_BASE_CREDITO"},
            {K::Edit, "DBEdit50", "Tipo de Crédito", "CODIGO_TIPO_CREDITO"},
            {K::Text, "DBText15", nullptr, "DESCRICAO_TIPO_CREDITO"},
            {K::Edit, "DBEdit51", "Situação Tributária", "SITUACAO_TRIBUTARIA_PIS"},
            {K::Text, "DBText16", nullptr, "descricao_situacao_pis_cofins"},
-           {K::Edit, "DBEdit52", "Base Cálculo Pis", "BASE_CALCULO_PIS"},
-           {K::Edit, "Edt_BaseCalculoCofins", "Base Cálculo COFINS", "BASE_CALCULO_COFINS"},
+           {K::Edit, "DBEdit52", "Base Cálculo Pis", "BASE_CALCULO_PIS"}});
+    stack(TabSheet13);
+    place(TabSheet13, 3,
+          {{K::Edit, "Edt_BaseCalculoCofins", "Base Cálculo COFINS", "BASE_CALCULO_COFINS"},
            {K::Edit, "DBEdit53", "Alíquota PIS", "ALIQUOTA_PERCENTUAL_PIS"},
            {K::Edit, "DBEdit54", "Alíquota COFINS", "ALIQUOTA_PERCENTUAL_COFINS"},
            {K::Edit, "DBEdit55", "Crédito Presumido", "CREDITO_PRESUMIDO_PIS_COFINS"},

@@ -182,8 +182,7 @@ void ItemEditor::chkLiberadoICMSClick(QObject *Sender, bool userClick)
         }
         libera(DBEdit56);
         libera(DBEdit57);
-        ::ValidaSituacaoPisCofins(item("SITUACAO_TRIBUTARIA_PIS").asString(), false, *DBEdit53,
-                                  *DBEdit56, *DBEdit54, *DBEdit57, pis, cofins);
+        validaSituacaoPisCofins(item("SITUACAO_TRIBUTARIA_PIS").asString());
         if (box == pis)
             conclui(DBEdit56, ChamadorSituacao::chkLiberadoPISClick);
         else

@@ -6,8 +6,6 @@
 #include "itemeditor.h"
 #include "itemsituacaosql.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
 #include <cstring>
 
@@ -142,6 +140,21 @@ QVariant ItemEditor::LinhaLida::value(const char *coluna) const
             return valores[i];
     }
     return {};
+}
+
+ItemEditor::LeituraUnica::LeituraUnica(ItemEditor &editor) : m_editor(editor)
+{
+    ++m_editor.m_execucoesSituacao;
+}
+
+ItemEditor::LeituraUnica::~LeituraUnica()
+{
+    if (--m_editor.m_execucoesSituacao == 0) {
+        // each text's list emptied in place: the next one fills the same few again
+        for (QList<LidoNaExecucao> &lidos : m_editor.m_lidosNaExecucao)
+            lidos.clear();
+        m_editor.m_configuracaoNaExecucao.clear();
+    }
 }
 
 std::optional<ItemEditor::LinhaLida> ItemEditor::linhaSituacao(db::Database &database,
@@ -305,15 +318,7 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
     if (!q || !emEdicao(*q))
         return;
     // What this run reads it reads once, its nested run included.
-    ++m_execucoesSituacao;
-    const auto fimExecucao = qScopeGuard([this] {
-        if (--m_execucoesSituacao == 0) {
-            // each text's list emptied in place: the next run fills the same few again
-            for (QList<LidoNaExecucao> &lidos : m_lidosNaExecucao)
-                lidos.clear();
-            m_configuracaoNaExecucao.clear();
-        }
-    });
+    const LeituraUnica umaLeitura(*this);
     db::Query &linha = *q;
     const Linha l{linha, m_campos};
     auto doc = [this](const char *nome) { return documento(nome).asFloat(); };

@@ -6,6 +6,7 @@
 #include "U_NotaEntradaRotinas.h"
 #include "itemeditor.h"
 #include "itemtributossql.h"
+#include "notaentradarotinassql.h"
 #include "situacaochamadores.h"
 
 #include <framework/lookups/C_PesquisaGlobal2.h>
@@ -296,9 +297,15 @@ void ItemEditor::saiSituacao(const char *edit, QObject *)
         return;
     }
     const bool mudou = this->*c.novo != this->*c.antigo;
-    if (mudou)
-        retiraLiberacoes(c.retira);
-    if (!(this->*c.valida)(situacao) && recusaSituacao(c.pagina, campo))
+    bool aceita = false;
+    {
+        // the withdrawn boxes' handler and the check read the same row: once
+        const LeituraUnica umaLeitura(*this);
+        if (mudou)
+            retiraLiberacoes(c.retira);
+        aceita = (this->*c.valida)(situacao);
+    }
+    if (!aceita && recusaSituacao(c.pagina, campo))
         return;
     if (emEdicao(MainTable)) {
         const QString texto =
@@ -320,7 +327,16 @@ bool ItemEditor::validaSituacaoIpi(const QString &situacao)
 
 bool ItemEditor::validaSituacaoPisCofins(const QString &situacao)
 {
-    return ::ValidaSituacaoPisCofins(situacao, false, *DBEdit53, *DBEdit56, *DBEdit54, *DBEdit57,
+    // through linhaSituacao: the exit's checks and its release boxes' read the row once
+    const std::optional<LinhaLida> linha = linhaSituacao(
+        MainTable->database(), rotinassql::SituacaoPisCofins, {{"situacao", situacao}});
+    SituacaoPisCofinsLida lida;
+    if (linha)
+        lida = {linha->value("operacao").toString(),
+                linha->value("codigo_tipo_tributacao").toDouble(),
+                linha->value("tributado_aliquota_zero").toDouble()};
+    return ::ValidaSituacaoPisCofins(linha ? &lida : nullptr, false, *DBEdit53, *DBEdit56,
+                                     *DBEdit54, *DBEdit57,
                                      m_caixasLiberacao.value(QStringLiteral("chkLiberadoPIS")),
                                      m_caixasLiberacao.value(QStringLiteral("chkLiberadoCOFINS")));
 }

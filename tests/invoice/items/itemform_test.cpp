@@ -112,7 +112,7 @@ TEST_F(ItemForm, TheUnifiedHeadersAddOpensTheUnifiedEditorOnItsItemRow)
                           }});
           }});
     ASSERT_TRUE(opened);
-    // the two unnamed queries: the situation statements the opening's run keeps prepared
+    // the unnamed queries: the situation statements the opening's run keeps prepared
     EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/items"),
                                      QStringLiteral("itemform_unified"), shown));
 }

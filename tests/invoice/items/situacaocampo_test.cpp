@@ -2388,6 +2388,131 @@ VALUES ('50', 'Com direito a crédito', 'E', 1, 0, 1, 1, 1.65, 0.65, 7.6, 3)
     }
 }
 
+// Two exits of the PIS/COFINS situation in one opening of the editor: the second follows its own
+// code's row, as the database holds it at that exit, whatever the first read (an exempt code
+// locks and zeroes the rates and values and disables the release boxes; a taxed one opens them).
+// Both generations.
+TEST_F(SituacaoCampo, EachPisCofinsSituationExitFollowsTheRowOfItsOwnCode)
+{
+    const char *const isenta = R"SQL(
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero, incide_custo_medio, permite_pessoa_fisica)
+VALUES ('06', 'Isenta', 'E', 2, 0, 0, 1)
+    ON CONFLICT (codigo_situacao_pis_cofins) DO UPDATE SET operacao = 'E', codigo_tipo_tributacao = 2,
+       tributado_aliquota_zero = 0, incide_custo_medio = 0, permite_pessoa_fisica = 1;
+)SQL";
+    struct Case
+    {
+        const char *name;
+        const char *first;
+        const char *between; // run between the two exits
+        const char *second;
+        // after the second exit: the PIS rate edit, its value, the PIS and COFINS release boxes
+        const char *expected;
+    } cases[] = {
+        {"a taxed code, then an exempt one", "51", "", "06", "rate off 0 | boxes off off"},
+        {"an exempt code, then a taxed one", "06", "", "51", "rate on 0 | boxes on on"},
+        {"the same code made exempt between the exits", "51",
+         "UPDATE norva_fis.situacao_tributaria_pis_cofins SET codigo_tipo_tributacao = 2 "
+         "WHERE codigo_situacao_pis_cofins = '51'",
+         "51", "rate off 0 | boxes off off"},
+    };
+    for (Generation generation : {Generation::Unified, Generation::Classic}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (generation == Generation::Classic ? " (classic)" : " (unified)"));
+            tests::adminExec(QString::fromUtf8(kFixture));
+            tests::adminExec(QString::fromUtf8(kTributos));
+            tests::adminExec(QString::fromUtf8(isenta));
+            QString seen;
+            noItem(
+                generation, true, {[&](items::ItemEditor &f, db::Query &q) {
+                    clickTab(f.findChild<ui::TabSheet *>(QStringLiteral("TabSheet13")));
+                    auto *DBEdit51 = f.findChild<ui::DBEdit *>(QStringLiteral("DBEdit51"));
+                    digitaESai(DBEdit51, QString::fromLatin1(c.first));
+                    if (*c.between)
+                        tests::adminExec(QString::fromUtf8(c.between));
+                    // the typed rate back, as the user would type it
+                    q.fieldByName(QStringLiteral("ALIQUOTA_PERCENTUAL_PIS")).setAsFloat(2);
+                    digitaESai(DBEdit51, QString::fromLatin1(c.second));
+                    auto *aliquota = f.findChild<ui::DBEdit *>(QStringLiteral("DBEdit53"));
+                    seen =
+                        QStringLiteral("rate %1 %2 | boxes %3 %4")
+                            .arg(estado(aliquota),
+                                 QString::number(
+                                     q.fieldByName(QStringLiteral("ALIQUOTA_PERCENTUAL_PIS"))
+                                         .asFloat()),
+                                 estado(f.findChild<QWidget *>(QStringLiteral("chkLiberadoPIS"))),
+                                 estado(
+                                     f.findChild<QWidget *>(QStringLiteral("chkLiberadoCOFINS"))));
+                }});
+            EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+        }
+    }
+}
+
+// The names beside the codes of the IPI and PIS/COFINS pages read whole at the editor's size, the
+// names of the fixture's codes and a longer situation's. Both generations.
+TEST_F(SituacaoCampo, TheTaxPagesShowTheNamesOfTheirCodesWhole)
+{
+    // the names as kTributos inserts them (an earlier test may have renamed the codes)
+    const char *const tributos = R"SQL(
+UPDATE norva_fis.situacao_tributaria_pis_cofins SET descricao = 'Com crédito, receita não tributada'
+ WHERE codigo_situacao_pis_cofins = '51';
+UPDATE norva_fis.situacao_tributaria_ipi SET descricao = 'Entrada tributada' WHERE codigo_situacao_ipi = '50';
+)SQL";
+    const struct
+    {
+        const char *name;
+        bool tributos; // the item with kTributos' situations
+        const char *page;
+        std::vector<const char *> names; // the description controls, in the page's order
+        const char *expected;
+    } cases[] = {
+        {"the credit base, the credit type and the situation",
+         false,
+         "TabSheet13",
+         {"DBText14", "DBText15", "DBText16"},
+         "Aquisição de bens | Alíquota básica | Sem crédito"},
+        {"a longer PIS/COFINS situation",
+         true,
+         "TabSheet13",
+         {"DBText16"},
+         "Com crédito, receita não tributada"},
+        {"the IPI situation", true, "TabSheet12", {"DBText13"}, "Entrada tributada"},
+    };
+    for (Generation generation : {Generation::Unified, Generation::Classic}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (generation == Generation::Classic ? " (classic)" : " (unified)"));
+            tests::adminExec(QString::fromUtf8(kFixture));
+            if (c.tributos) {
+                tests::adminExec(QString::fromUtf8(kTributos));
+                tests::adminExec(QString::fromUtf8(tributos));
+            }
+            QStringList shown, cut;
+            noItem(generation, true, {[&](items::ItemEditor &f, db::Query &) {
+                       clickTab(f.findChild<ui::TabSheet *>(QString::fromLatin1(c.page)));
+                       QCoreApplication::processEvents();
+                       for (const char *nome : c.names) {
+                           auto *t = f.findChild<ui::DBText *>(QString::fromLatin1(nome));
+                           ASSERT_TRUE(t) << nome;
+                           shown << t->text();
+                           const int needs = t->fontMetrics().horizontalAdvance(t->text());
+                           if (!t->isVisible() || t->contentsRect().width() < needs)
+                               cut << QStringLiteral("%1 shows %2 of the %3 px \"%4\" needs")
+                                          .arg(QString::fromLatin1(nome))
+                                          .arg(t->isVisible() ? t->contentsRect().width() : 0)
+                                          .arg(needs)
+                                          .arg(t->text());
+                       }
+                   }});
+            EXPECT_EQ(shown.join(QStringLiteral(" | ")), QString::fromUtf8(c.expected));
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
 // The release boxes clicked by the user, or set by code: the box stays checked only where its
 // tax's situation allows typing the value, whose edit then opens and takes the focus; the
 // user's own clearing recomputes the value, a clearing by code does not; the PIS and COFINS
