@@ -34,6 +34,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireDesconto();
     wireTributos();
     wireLiberacao();
+    wirePatrimonio();
     resize(1000, 600);
     onShow = [this] { FormShow(); };
 }
@@ -101,16 +102,6 @@ bool ItemEditor::responde(const QString &rotina, const QStringList &argumentos)
 bool ItemEditor::validaSomaParcelaCIAPBem()
 {
     return responde(QStringLiteral("validaSomaParcelaCIAPBem"), {});
-}
-
-bool ItemEditor::GerarBem()
-{
-    return responde(QStringLiteral("GerarBem"), {});
-}
-
-void ItemEditor::atualizaDadosBemPatrimonio()
-{
-    responde(QStringLiteral("atualizaDadosBemPatrimonio"), {});
 }
 
 namespace {

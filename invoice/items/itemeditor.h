@@ -64,9 +64,10 @@ public:
     bool configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
                                  const QString &gravar_valor) override;
 
-    // Routines the item checks call: validaSomaParcelaCIAPBem and GerarBem only record their
-    // call in `chamadas` (`recusas` can make one answer false); excluirCiapItem deletes the
-    // item's CIAP rows.
+    // Routines the item checks call: validaSomaParcelaCIAPBem only records its call in
+    // `chamadas` (`recusas` can make it answer false); excluirCiapItem deletes the item's CIAP
+    // rows. GerarBem creates or renumbers the item's assets, atualizaDadosBemPatrimonio writes the
+    // item's asset data into its first asset (itempatrimonio.cpp); both record their call too.
     /// The CFOP's exit (itemcfop.cpp): an empty field clears the CFOP; otherwise the code checked
     /// (an entry CFOP; outside the country 5860 one with a credit base and type, whose defaults
     /// it loads; of the kind the two states ask for, freight documents excepted), its name shown
@@ -114,7 +115,7 @@ public:
                                  ui::DBCheckBox *liberadoCofins) override;
     bool ValidaPisCofinsPessoaFisica(const QString &situacao, double fornecedor) override;
 
-    /// Names of the neutral routines (validaSomaParcelaCIAPBem, GerarBem) that answer false,
+    /// Names of the neutral routines (validaSomaParcelaCIAPBem) that answer false,
     /// without a message of their own.
     QStringList recusas;
     /// Every call of the neutral routines, as "name(arguments)", in order.
@@ -701,6 +702,23 @@ public:
     /// AfterPost parked, the header's BeforePostItemEntrada, post and apply as one save unit,
     /// and the row back in edit however it ended. The argument is not read.
     void gravaItemSemEventos(bool naoLido = false);
+    /// `BuscaIdBem`: the company's asset of that code, 0 when there is none.
+    double BuscaIdBem(double codigoBem, double codigoEmpresa);
+    /// The item row the header's asset routines work on: the editor's, else the header's item
+    /// dataset (they run also while the editor is hidden).
+    db::Query &linhaDoItem();
+    /// Asset control in acquisition or transfer ("A" or "T").
+    bool controleAquisicaoOuTransferencia() const;
+    /// The next asset code of the register (1 when it is empty), as text.
+    QString proximoCodigoBem();
+    /// `DBEdit34Enter`: an empty first-asset code is proposed (the register's next) while the row
+    /// is changed; `codBemNew` := the code shown.
+    void DBEdit34Enter(QObject *Sender);
+    /// `DBEdit34Exit`: a code another item's asset of the company has is refused (its box, the
+    /// focus back, an abort); a changed code of a stored item is stored with the intermediate post.
+    void DBEdit34Exit(QObject *Sender);
+    /// Attaches the asset page's handlers (the constructor calls it).
+    void wirePatrimonio();
 
 public:
     // ---- The show's pages, panels and their datasets (itemshowpaginas.cpp) ----

@@ -223,14 +223,14 @@ void ItemEditor::exibicaoPaginasPatrimonio()
         SpeedButton8->setEnabled(semBem);
     }
     if (aquisicao || transferencia || retorno) {
-        auto *descricao = controle<ui::DBEdit>("DBEditDescricaoBem");
+        auto *descricao = controle<ui::DBEdit>("DBEdit21");
         descricao->setReadOnly(retorno);
         descricao->setColor(retorno ? ui::clMenu : ui::clWhite);
         mostraPaginas({"DBEdit22", "DBTxtCategoriaBem", "DBChkCalcularDepreciacao", "DBEdit25",
-                       "DBTxtMarcaBem", "DBEdit24", "DBTxtModeloBem", "DBEditBaseDepreciacao"},
+                       "DBTxtMarcaBem", "DBEdit24", "DBTxtModeloBem", "DBEdit30"},
                       !retorno);
         mostraPagina("tsDepreciacao", !retorno);
-        mostraPaginas({"DBEditDepreciacaoAcumulada"}, !aquisicao);
+        mostraPaginas({"DBEdit32"}, !aquisicao);
         mostraPagina("tsAgregado", aquisicao && item("QUANTIDADE_CONVERSAO").asFloat() == 1);
         mostraPagina("tsObjetoCusto", !retorno);
         mostraPaginas({"DBEdit23", "DBTxtObjetoCustoBem"}, retorno);
@@ -254,11 +254,11 @@ void ItemEditor::exibicaoPaginasPatrimonio()
             {{QStringLiteral("id_categoria"), item("ID_CATEGORIA_BEM").value()}});
         const bool taxaPropria =
             categoria && categoria->value(QStringLiteral("taxa_depreciacao")).toDouble() != 0;
-        for (const char *nome : {"DBEditVidaUtil", "DBEdit31"})
+        for (const char *nome : {"DBEdit27", "DBEdit31"})
             habilitaBranco(controle<QWidget>(nome), !taxaPropria);
     } else {
         mostraPagina("tsDepreciacao", false);
-        mostraPaginas({"DBEditBaseDepreciacao"}, false);
+        mostraPaginas({"DBEdit30"}, false);
     }
     DBChkGerarCiap->setTag(0);
     cbGerarCIAPClick(DBChkGerarCiap);

@@ -36,9 +36,12 @@ UPDATE norva_mat.categoria_nota_entrada SET nota_complemento = 0, nota_transfere
        controle_patrimonial = 1, operacao_controle_patrimonial = 'A'
  WHERE sequencial_categoria_entrada = 1;
 UPDATE norva_mat.fornecedor SET forma_calculo_difal = NULL, uf = 'MS' WHERE codigo_fornecedor = 10;
-INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida, utiliza_lote_validade)
-VALUES (501, 'Trator', 'UN', 'N')
-    ON CONFLICT (codigo_material) DO UPDATE SET codigo_unidade_medida = 'UN', utiliza_lote_validade = 'N';
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida, utiliza_lote_validade,
+       tipo_material, aplicacao_direta)
+VALUES (501, 'Trator', 'UN', 'N', 'M', 0)
+    ON CONFLICT (codigo_material) DO UPDATE SET codigo_unidade_medida = 'UN', utiliza_lote_validade = 'N',
+       tipo_material = 'M', aplicacao_direta = 0;
+DELETE FROM norva_mat.item_entrada_bem;
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (7, 1, 'Currais')
     ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1, descricao = 'Currais';
 DELETE FROM norva_mat.estoque WHERE codigo_material = 501;
@@ -67,6 +70,16 @@ protected:
         acceptItemTaxes();
     }
 
+    /// The classic header on document 1, its items tab shown, and its item editor.
+    items::ItemEditor *classicEditor()
+    {
+        if (!m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1))
+            return nullptr;
+        m_header->disableExistingDocumentControls();
+        m_header->selectItemsTab();
+        return dynamic_cast<items::ItemEditor *>(classic->itemEditor());
+    }
+
     /// Document 1 in the header of the generation, its item editor on stored item key as
     /// "Modifica" opens it; inEditor runs inside, then what is left is discarded and both closed.
     void inStoredItem(double key,
@@ -83,11 +96,8 @@ protected:
             click(editor.B_Sair);
         };
         if (GetParam() == Generation::Classic) {
-            ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1));
-            auto *editor = dynamic_cast<items::ItemEditor *>(classic->itemEditor());
+            items::ItemEditor *editor = classicEditor();
             ASSERT_TRUE(editor);
-            m_header->disableExistingDocumentControls();
-            m_header->selectItemsTab();
             modifyClassicItem(key, [&] {
                 neutralItemCategory(*classic);
                 inEditor(*editor, *classic->Q_Item_Entrada);
@@ -113,6 +123,60 @@ protected:
                           leave(*editor, q);
                       }});
               }});
+    }
+
+    /// Document 1 in the header of the generation, its item editor on a new item ("Adiciona")
+    /// typed as complete; inEditor runs inside, then what is left is discarded.
+    void inNewItem(const std::function<void(items::ItemEditor &, db::Query &)> &inEditor)
+    {
+        listCompany(1, GetParam());
+        auto leave = [](items::ItemEditor &editor, db::Query &q) {
+            if (!editor.isVisible())
+                return;
+            if (q.state() == State::Edit || q.state() == State::Insert)
+                q.cancel();
+            q.cancelUpdates();
+            click(editor.B_Sair);
+        };
+        auto step = [&](items::ItemEditor &editor, db::Query &q, header::HeaderFields &h) {
+            neutralItemCategory(h);
+            typeNewItem(editor, q);
+            typeItemTaxes(q);
+            inEditor(editor, q);
+            leave(editor, q);
+        };
+        if (GetParam() == Generation::Classic) {
+            items::ItemEditor *editor = classicEditor();
+            ASSERT_TRUE(editor);
+            duringModal([this] { classic->AlteraRegistro(&m_data->notaEntrada()); }, {[&] {
+                            clickTab(classic->TabSheetItens);
+                            duringModal([&] { click(classic->b_add_item); }, {[&] {
+                                            step(*editor, *classic->Q_Item_Entrada, *classic);
+                                        }});
+                            if (classic->isShowingModal())
+                                click(classic->B_Sair);
+                        }});
+            return;
+        }
+        alter(1, {[&] {
+                  clickTab(e->TabSheetItens);
+                  auto *editor = dynamic_cast<items::ItemEditor *>(e->subForms()->item());
+                  ASSERT_TRUE(editor);
+                  duringModal([&] { click(e->b_add_item); },
+                              {[&] { step(*editor, *e->Q_Item_Entrada, *e); }});
+              }});
+    }
+
+    /// The document's assets as "code:company:description" in code order.
+    QString assets()
+    {
+        return value(QStringLiteral(
+                         "SELECT coalesce(string_agg(CAST(b.codigo_bem AS text) || ':' || "
+                         "CAST(b.codigo_empresa AS text) || ':' || coalesce(b.descricao, '-'), ' ' "
+                         "ORDER BY b.codigo_bem), '') FROM norva_fis.bem b JOIN "
+                         "norva_mat.item_entrada i ON i.sequencial_item_entrada = "
+                         "b.sequencial_item_entrada WHERE i.sequencial_nota_entrada = 1"))
+            .toString();
     }
 
     /// The field of that caption on the page the tabs lead to, each tab clicked as the user does.
@@ -193,6 +257,61 @@ TEST_P(Patrimonio, TheIntermediatePostStoresTheRowWithoutTheItemChecks)
         dialogs().verifyAllShown();
         EXPECT_EQ(storedItem("descricao_bem"), QString::fromUtf8(c.stored));
         stopFailingWrites();
+    }
+}
+
+TEST_P(Patrimonio, ANewItemsAssetsTakeItsFirstCodeOrTheNextFreeOne)
+{
+    // A new item of 4 units saved with its first code: a free code gives the assets from the
+    // database; a code another company's asset holds passes the code's exit and the save
+    // renumbers from the register's next code; the company's own is refused at the exit.
+    struct Case
+    {
+        const char *name;
+        const char *register_; // the register beforehand
+        const char *typed;     // the first code typed ("" takes the proposal)
+        const char *refusal;   // the code's exit refuses with this information
+        const char *assets;    // the document's assets afterwards
+    };
+    const Case cases[] = {
+        {"an empty register proposes 1", "", "", nullptr,
+         "1:1:TRATOR 2:1:TRATOR 3:1:TRATOR 4:1:TRATOR"},
+        {"a free code typed", "", "40", nullptr, "40:1:TRATOR 41:1:TRATOR 42:1:TRATOR 43:1:TRATOR"},
+        {"another company's code", "(6940, 5, 2)", "5", nullptr,
+         "6:1:TRATOR 7:1:TRATOR 8:1:TRATOR 9:1:TRATOR"},
+        {"the company's own code", "(6940, 5, 1)", "5",
+         "O Código do Bem informado já existe! Por favor verifique", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(patrimonioFixture));
+        acceptItemTaxes();
+        tests::adminExec(QStringLiteral("DELETE FROM norva_fis.bem"));
+        if (*c.register_)
+            tests::adminExec(QStringLiteral("INSERT INTO norva_fis.bem (id_bem, codigo_bem, "
+                                            "codigo_empresa) VALUES ") +
+                             QString::fromUtf8(c.register_));
+        inNewItem([&](items::ItemEditor &editor, db::Query &) {
+            retype(campo(editor, {"TabSheet1"}, "Descrição"), QStringLiteral("TRATOR"));
+            // "Código do Bem" names both code edits; the mode shows only the first-asset one
+            QWidget *codigo = find<ui::DBEdit>(&editor, QStringLiteral("DBEdit34"));
+            ASSERT_TRUE(codigo->isVisible());
+            focus(codigo);
+            if (*c.typed)
+                retype(codigo, QString::fromUtf8(c.typed));
+            if (c.refusal) {
+                dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                                        QString::fromUtf8(c.refusal));
+                focus(campo(editor, {"TabSheet1"}, "Descrição"));
+                EXPECT_EQ(editor.focusWidget(), codigo);
+                return;
+            }
+            focus(campo(editor, {"TabSheet1"}, "Descrição"));
+            click(editor.B_Grava);
+            EXPECT_FALSE(editor.isVisible());
+        });
+        dialogs().verifyAllShown();
+        EXPECT_EQ(assets(), QString::fromUtf8(c.assets));
     }
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+// The SQL texts of the item's asset page and of the asset routines of the item save. Parameters
+// are bound by name, never spliced.
+
+namespace items::patrimoniosql {
+
+/// `Q_Bem`: one asset by its code, any company, with the descriptions of its category, brand,
+/// model, cost object and place (:CODIGO_BEM).
+extern const char *const Q_Bem;
+/// The next asset code: 1 for an empty register, else the highest code of all companies plus 1.
+extern const char *const ProximoCodigo;
+/// Another item's asset with that code (:codigo_bem, :sequencial_item_entrada), any company.
+extern const char *const CodigoEmOutroItem;
+/// The same, of the item's company only (:codigo_empresa).
+extern const char *const CodigoEmOutroItemDaEmpresa;
+/// The register's lock, held until the transaction ends: taken before a code is checked and
+/// assets are created with it.
+extern const char *const BloqueiaRegistro;
+/// The item's serial rows to its quantity (:SEQUENCIAL_ITEM_ENTRADA, :QUANTIDADE_NEW).
+extern const char *const GeraItemEntradaBem;
+/// The item's assets not written off removed (:SEQUENCIAL_ITEM_ENTRADA).
+extern const char *const ExcluirBem;
+/// The item's assets created, the first coded :CODIGO_BEM_INICIAL (27 parameters).
+extern const char *const IncluirBem;
+/// `BuscaIdBem`: the asset of a company by its code (:CODIGO_EMPRESA, :CODIGO_BEM).
+extern const char *const BuscaIdBem;
+/// The first asset's descriptive data written back (:id_bem and the item's values).
+extern const char *const AtualizaBem;
+
+} // namespace items::patrimoniosql
