@@ -457,8 +457,11 @@ public:
     /// The release boxes' handler run by code (the show, a field exit, retiraLiberacao): no
     /// user click (itemliberacao.cpp).
     void chkLiberadoICMSClick(QObject *Sender);
-    // Neutral (DIFAL, the asset's depreciation base): each records its call in `chamadas`.
+    // Neutral (DIFAL): records its call in `chamadas`.
     void AtualizaDifalItem();
+    /// `Base_Depreciacao_Bem` (itempatrimonio.cpp): the depreciation base of one unit, unit cost
+    /// less unit CIAP credit, unless a base is there and none of its inputs changed; records its
+    /// call in `chamadas`.
     void Base_Depreciacao_Bem();
 
     /// The last computed stock quantity.
@@ -719,6 +722,39 @@ public:
     void DBEdit34Exit(QObject *Sender);
     /// Attaches the asset page's handlers (the constructor calls it).
     void wirePatrimonio();
+    /// `TabSheet1Enter`: a new item with none of its asset data typed is saved (`Grava`) and
+    /// goes back into edit, so that its later saves take the update path.
+    void TabSheet1Enter(QObject *Sender);
+    /// `DBEdit22Exit`: the asset category's description and depreciation flag; the flag shows or
+    /// hides "Depreciação"; a category rate fixes rate and life (100 / rate) and locks both edits.
+    void DBEdit22Exit(QObject *Sender);
+    /// `DBEdit31Exit`: the useful life from the rate, 100 / rate (0 for a rate of 0).
+    void DBEdit31Exit(QObject *Sender);
+    /// `DBEdit25Exit`: the brand's id and description from its code; an emptied code clears them.
+    void DBEdit25Exit(QObject *Sender);
+    /// `DBEdit24Exit`: the model of the item's brand from its code; an emptied code clears it.
+    void DBEdit24Exit(QObject *Sender);
+    /// `DBEdit23Exit`: the description of an active cost object.
+    void DBEdit23Exit(QObject *Sender);
+    /// `DBEdit28Exit`: the place's description.
+    void DBEdit28Exit(QObject *Sender);
+    /// `DBEdit35Exit`: the aggregate asset's id and description; an emptied code clears them.
+    void DBEdit35Exit(QObject *Sender);
+    /// `DBEdit29Exit`: an existing asset's data copied into the item.
+    void DBEdit29Exit(QObject *Sender);
+    /// An edit enabled in white or disabled in grey.
+    static void habilitaBranco(QWidget *w, bool habilita);
+    /// The lookup of that button of the asset page, for its edit: the choice written into the
+    /// item and the edit's exit run; the model's without a brand refused.
+    void pesquisaPatrimonio(const char *botao, ui::DBEdit *edit);
+    /// The description of a code column read by sql (:codigo); an empty code leaves it.
+    void descricaoPeloCodigo(const char *coluna, const char *descricao, const char *sql);
+    /// `Q_Bem` opened on that asset code; false when it is no number or no asset has it.
+    bool abreBem(const QString &codigo);
+    /// The asset page's lookup buttons (SpeedButton3 to SpeedButton9, B_Marca).
+    ui::SpeedButton *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *SpeedButton5 = nullptr,
+                    *SpeedButton6 = nullptr, *SpeedButton7 = nullptr, *SpeedButton9 = nullptr,
+                    *B_Marca = nullptr;
 
 public:
     // ---- The show's pages, panels and their datasets (itemshowpaginas.cpp) ----

@@ -581,7 +581,7 @@ void ItemEditor::buildControls()
     place(TabSheet1, 3,
           {{K::Edit, "DBEdit34", "Código do Bem", "CODIGO_BEM_INICIAL"},
            {K::Edit, "DBEdit29", "Código do Bem", "CODIGO_BEM"}});
-    SpeedButton8 = button(TabSheet1, "SpeedButton8");
+    SpeedButton8 = button(TabSheet1, "SpeedButton8", "DBEdit29");
     place(TabSheet1, 3,
           {{K::Edit, "DBEdit21", "Descrição", "DESCRICAO_BEM"},
            {K::Edit, "DBEdit22", "Categoria do Bem", "ID_CATEGORIA_BEM"},
@@ -591,8 +591,10 @@ void ItemEditor::buildControls()
            {K::Text, "DBTxtMarcaBem", nullptr, "DESC_MARCA_BEM"},
            {K::Edit, "DBEdit24", "Modelo", "CODIGO_MODELO_BEM"},
            {K::Text, "DBTxtModeloBem", nullptr, "DESC_MODELO_BEM"},
-           {K::Edit, "DBEdit30", "Valor Base Depreciação",
-            "VALOR_BASE_DEPRECIACAO_BEM"}});
+           {K::Edit, "DBEdit30", "Valor Base Depreciação", "VALOR_BASE_DEPRECIACAO_BEM"}});
+    button(TabSheet1, "SpeedButton3", "DBEdit22");
+    button(TabSheet1, "B_Marca", "DBEdit25");
+    button(TabSheet1, "SpeedButton4", "DBEdit24");
     ui::PageControl *pcPatrimonio = pages(TabSheet1, "pcPatrimonio");
     page(pcPatrimonio, "TabSheet7", "Série e Placa (Registro)");
     QWidget *tsDepreciacao = page(pcPatrimonio, "tsDepreciacao", "Depreciação");
@@ -606,7 +608,7 @@ void ItemEditor::buildControls()
            {K::Edit, "edtValorParcela", "Valor ICMS Unitário", "VALOR_BASE_CIAP_BEM"},
            {K::Edit, "DBEditNumeroParcela", "Número Parcela(s)", "NUMERO_PARCELA_CIAP_BEM"},
            {K::Edit, "DBEditValorOriginalCiap", "Valor Original CIAP", "VALOR_ORIGINAL_CIAP_BEM"},
-           {K::Edit, "DBEditValorBaseCiap", "Valor Base", "VALOR_BASE_DEPRECIACAO_BEM"}});
+           {K::Text, "DBText19", "Valor Base", "VALOR_BASE_DEPRECIACAO_BEM"}});
     QWidget *tsLocalizacao = page(pcPatrimonio, "tsLocalizacao", "Localização");
     ui::PageControl *pcLocalizacao = pages(tsLocalizacao, "pcLocalizacao");
     QWidget *tsGeral = page(pcLocalizacao, "tsGeral", "Geral");
@@ -617,6 +619,9 @@ void ItemEditor::buildControls()
            {K::Text, "DBTxtLocalBem", nullptr, "DESC_LOCAL"},
            {K::Edit, "DBEdit33", "Responsável", "RESPONSAVEL_BEM"},
            {K::Memo, "DBMemo3", "Observações", "OBSERVACAO_LOCAL_BEM"}});
+    button(tsGeral, "SpeedButton7", "DBEdit23");
+    button(tsGeral, "SpeedButton5", "DBEdit28");
+    button(tsGeral, "SpeedButton6", "DBEdit33");
     tsObjetoCusto = page(pcLocalizacao, "tsObjetoCusto", "Objeto Custo");
     QWidget *tsComplemento = page(pcPatrimonio, "tsComplemento", "Complemento");
     place(tsComplemento, 1, {{K::Memo, "DBMemo2", nullptr, "COMPLEMENTO_BEM"}});
@@ -624,6 +629,7 @@ void ItemEditor::buildControls()
     place(tsAgregado, 2,
           {{K::Edit, "DBEdit35", "Bem a ser Agregado", "CODIGO_AGREGADO"},
            {K::Text, "DBTxtAgregado", nullptr, "DESC_AGREGADO"}});
+    button(tsAgregado, "SpeedButton9", "DBEdit35");
 
     TS_Importacao = page(PageControl1, "TS_Importacao", "Importação");
     PageControl2 = pages(TS_Importacao, "PageControl2");

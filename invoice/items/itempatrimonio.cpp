@@ -14,8 +14,12 @@
 #include <platform/db/savescope.h>
 #include <platform/ui/formats.h>
 #include <platform/ui/refusal.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbedit.h>
+
+#include <framework/lookups/C_PesquisaGlobal2.h>
 
 namespace items {
 
@@ -203,12 +207,295 @@ void ItemEditor::atualizaDadosBemPatrimonio()
     m_header.documento()->database().exec(QString::fromUtf8(patrimoniosql::AtualizaBem), p);
 }
 
+namespace {
+
+/// A lookup of the asset page: the button, the edit it serves, the list offered, the result and
+/// default search columns (1-based), the item column it fills and how, and the exit it runs.
+struct PesquisaPatrimonio
+{
+    const char *botao;
+    const char *edit;
+    int resultado;
+    int padrao;
+    const char *coluna;
+    bool numero;                          // the column takes the result as a number
+    void (ItemEditor::*saida)(QObject *); // none: the lookup only fills
+};
+
+const PesquisaPatrimonio pesquisas[] = {
+    {"SpeedButton8", "DBEdit29", 2, 1, "CODIGO_BEM", false, &ItemEditor::DBEdit29Exit},
+    {"SpeedButton9", "DBEdit35", 2, 1, "CODIGO_AGREGADO", false, &ItemEditor::DBEdit35Exit},
+    {"SpeedButton3", "DBEdit22", 1, 2, "ID_CATEGORIA_BEM", true, &ItemEditor::DBEdit22Exit},
+    {"B_Marca", "DBEdit25", 1, 2, "CODIGO_MARCA_BEM", false, &ItemEditor::DBEdit25Exit},
+    {"SpeedButton4", "DBEdit24", 1, 2, "CODIGO_MODELO_BEM", false, &ItemEditor::DBEdit24Exit},
+    {"SpeedButton7", "DBEdit23", 2, 1, "CODIGO_OBJETO_CUSTO_BEM", true, &ItemEditor::DBEdit23Exit},
+    {"SpeedButton5", "DBEdit28", 2, 1, "ID_LOCAL_BEM", true, &ItemEditor::DBEdit28Exit},
+    {"SpeedButton6", "DBEdit33", 2, 2, "RESPONSAVEL_BEM", false, nullptr},
+};
+
+} // namespace
+
+void ItemEditor::habilitaBranco(QWidget *w, bool habilita)
+{
+    if (!w)
+        return;
+    w->setEnabled(habilita);
+    if (ui::Control *c = ui::control(w))
+        c->setColor(habilita ? ui::clWhite : ui::clMenu);
+}
+
 void ItemEditor::wirePatrimonio()
 {
     if (auto *codigo = controle<ui::DBEdit>("DBEdit34")) {
         codigo->onEnter = [this, codigo] { DBEdit34Enter(codigo); };
         header::aoSair(codigo, [this, codigo] { DBEdit34Exit(codigo); });
     }
+    if (auto *pagina = controle<ui::TabSheet>("TabSheet1"))
+        header::aoEntrarNoPainel(pagina, [this, pagina] { TabSheet1Enter(pagina); });
+    SpeedButton3 = controle<ui::SpeedButton>("SpeedButton3");
+    SpeedButton4 = controle<ui::SpeedButton>("SpeedButton4");
+    SpeedButton5 = controle<ui::SpeedButton>("SpeedButton5");
+    SpeedButton6 = controle<ui::SpeedButton>("SpeedButton6");
+    SpeedButton7 = controle<ui::SpeedButton>("SpeedButton7");
+    SpeedButton9 = controle<ui::SpeedButton>("SpeedButton9");
+    B_Marca = controle<ui::SpeedButton>("B_Marca");
+    for (const PesquisaPatrimonio &p : pesquisas) {
+        auto *botao = controle<ui::SpeedButton>(p.botao);
+        auto *edit = controle<ui::DBEdit>(p.edit);
+        if (!botao || !edit)
+            continue;
+        botao->onClick = [this, &p, edit] { pesquisaPatrimonio(p.botao, edit); };
+        header::teclaF3(edit, botao, [botao] { botao->click(); });
+        if (p.saida)
+            header::aoSair(edit, [this, edit, saida = p.saida] { (this->*saida)(edit); });
+    }
+    if (auto *taxa = controle<ui::DBEdit>("DBEdit31"))
+        header::aoSair(taxa, [this, taxa] { DBEdit31Exit(taxa); });
+}
+
+void ItemEditor::pesquisaPatrimonio(const char *botao, ui::DBEdit *edit)
+{
+    const PesquisaPatrimonio *p = nullptr;
+    for (const PesquisaPatrimonio &candidata : pesquisas)
+        if (qstrcmp(candidata.botao, botao) == 0)
+            p = &candidata;
+    if (!p)
+        return;
+    const bool modelo = qstrcmp(botao, "SpeedButton4") == 0;
+    setActiveControl(edit);
+    const char *sql = nullptr;
+    db::Binds binds;
+    if (qstrcmp(botao, "SpeedButton8") == 0 || qstrcmp(botao, "SpeedButton9") == 0) {
+        sql = patrimoniosql::PesquisaBem;
+    } else if (qstrcmp(botao, "SpeedButton3") == 0) {
+        sql = patrimoniosql::PesquisaCategoria;
+    } else if (qstrcmp(botao, "B_Marca") == 0) {
+        sql = patrimoniosql::PesquisaMarca;
+    } else if (modelo) {
+        sql = patrimoniosql::PesquisaModelo;
+        binds.insert(QStringLiteral("ID_MARCA_BEM"), item("ID_MARCA_BEM").value());
+    } else if (qstrcmp(botao, "SpeedButton7") == 0) {
+        sql = patrimoniosql::PesquisaObjetoCusto;
+    } else if (qstrcmp(botao, "SpeedButton5") == 0) {
+        // While the cost object of "Geral" is open (return from repair) the places of that
+        // cost object; otherwise of the cost objects the item's locations name.
+        auto *objeto = controle<QWidget>("DBEdit23");
+        if (objeto && objeto->isEnabled()) {
+            sql = patrimoniosql::PesquisaLocalDoObjeto;
+            binds.insert(QStringLiteral("CODIGO_OBJETO_CUSTO"),
+                         item("CODIGO_OBJETO_CUSTO_BEM").asFloat());
+        } else {
+            sql = patrimoniosql::PesquisaLocalDasLocalizacoes;
+            binds.insert(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"),
+                         item("SEQUENCIAL_ITEM_ENTRADA").value());
+        }
+    } else {
+        sql = patrimoniosql::PesquisaResponsavel;
+    }
+    const QVariant escolhido = F_PesquisaGlobal2->Open(QString::fromUtf8(sql), p->resultado,
+                                                       p->padrao, 1, pgWordSearch, binds);
+    if (escolhido.isNull())
+        return;
+    db::Field &coluna = item(p->coluna);
+    if (p->numero)
+        coluna.setAsFloat(escolhido.toDouble());
+    else
+        coluna.setAsString(escolhido.toString());
+    if (p->saida)
+        (this->*(p->saida))(edit);
+}
+
+void ItemEditor::TabSheet1Enter(QObject *)
+{
+    if (!MainTable || MainTable->state() != db::DataSetState::Insert)
+        return;
+    for (const char *coluna : {"CODIGO_BEM_INICIAL", "DESCRICAO_BEM", "ID_CATEGORIA_BEM",
+                               "CODIGO_MARCA_BEM", "CODIGO_MODELO_BEM"})
+        if (!item(coluna).isNull())
+            return;
+    Grava();
+    voltaParaEdicao();
+}
+
+void ItemEditor::DBEdit22Exit(QObject *)
+{
+    if (!itemAlterado() || item("ID_CATEGORIA_BEM").isNull())
+        return;
+    const std::optional<QVariantMap> categoria = m_header.documento()->database().optionalRow(
+        QString::fromUtf8(patrimoniosql::Categoria),
+        {{QStringLiteral("id_categoria"), item("ID_CATEGORIA_BEM").value()}});
+    const QVariantMap c = categoria.value_or(QVariantMap());
+    item("DESC_CATEGORIA").setValue(c.value(QStringLiteral("descricao")));
+    const double calcula = c.value(QStringLiteral("calcular_depreciacao")).toDouble();
+    item("CALCULAR_DEPRECIACAO").setAsFloat(calcula);
+    mostraPagina("tsDepreciacao", calcula == 1);
+    if (calcula != 1)
+        return;
+    const double taxa = c.value(QStringLiteral("taxa_depreciacao")).toDouble();
+    if (taxa != 0) {
+        item("TAXA_DEPRECIACAO_BEM").setAsFloat(taxa);
+        item("VIDA_UTIL_BEM").setAsFloat(100 / taxa);
+    }
+    for (const char *nome : {"DBEdit31", "DBEdit27"})
+        habilitaBranco(controle<QWidget>(nome), taxa == 0);
+}
+
+void ItemEditor::DBEdit31Exit(QObject *)
+{
+    if (!itemAlterado())
+        return;
+    const double taxa = item("TAXA_DEPRECIACAO_BEM").asFloat();
+    item("VIDA_UTIL_BEM").setAsFloat(taxa != 0 ? 100 / taxa : 0);
+}
+
+void ItemEditor::DBEdit25Exit(QObject *)
+{
+    if (!itemAlterado())
+        return;
+    if (item("CODIGO_MARCA_BEM").isNull())
+        return;
+    QVariantMap marca;
+    marca = m_header.documento()
+                ->database()
+                .optionalRow(QString::fromUtf8(patrimoniosql::Marca),
+                             {{QStringLiteral("codigo"), item("CODIGO_MARCA_BEM").value()}})
+                .value_or(QVariantMap());
+    item("ID_MARCA_BEM").setValue(marca.value(QStringLiteral("id_marca_bem")));
+    item("DESC_MARCA_BEM").setValue(marca.value(QStringLiteral("descricao")));
+}
+
+void ItemEditor::DBEdit24Exit(QObject *)
+{
+    if (!itemAlterado())
+        return;
+    QVariantMap modelo;
+    if (item("CODIGO_MODELO_BEM").isNull())
+        return;
+    {
+        if (item("ID_MARCA_BEM").isNull())
+            return;
+        modelo = m_header.documento()
+                     ->database()
+                     .optionalRow(QString::fromUtf8(patrimoniosql::Modelo),
+                                  {{QStringLiteral("codigo"), item("CODIGO_MODELO_BEM").value()},
+                                   {QStringLiteral("id_marca_bem"), item("ID_MARCA_BEM").value()}})
+                     .value_or(QVariantMap());
+    }
+    item("ID_MODELO_BEM").setValue(modelo.value(QStringLiteral("id_modelo_bem")));
+    item("DESC_MODELO_BEM").setValue(modelo.value(QStringLiteral("descricao")));
+}
+
+void ItemEditor::descricaoPeloCodigo(const char *coluna, const char *descricao, const char *sql)
+{
+    if (!itemAlterado() || item(coluna).isNull())
+        return;
+    item(descricao).setValue(m_header.documento()->database().value(
+        QString::fromUtf8(sql), {{QStringLiteral("codigo"), item(coluna).value()}}));
+}
+
+void ItemEditor::DBEdit23Exit(QObject *)
+{
+    descricaoPeloCodigo("CODIGO_OBJETO_CUSTO_BEM", "DESC_OBJETO_CUSTO",
+                        patrimoniosql::ObjetoCustoAtivo);
+}
+
+void ItemEditor::DBEdit28Exit(QObject *)
+{
+    descricaoPeloCodigo("ID_LOCAL_BEM", "DESC_LOCAL", patrimoniosql::Local);
+}
+
+bool ItemEditor::abreBem(const QString &codigo)
+{
+    bool numero = false;
+    const double valor = codigo.toDouble(&numero);
+    if (!numero)
+        return false;
+    Q_Bem->close();
+    Q_Bem->paramByName(QStringLiteral("CODIGO_BEM")).setValue(valor);
+    Q_Bem->open();
+    return !Q_Bem->isEmpty();
+}
+
+void ItemEditor::DBEdit35Exit(QObject *)
+{
+    if (!itemAlterado())
+        return;
+    const QString codigo = item("CODIGO_AGREGADO").asString();
+    if (codigo.isEmpty()) {
+        item("DESC_AGREGADO").setAsString(QString());
+        item("ID_AGREGADO").clear();
+        return;
+    }
+    if (!abreBem(codigo))
+        return;
+    item("DESC_AGREGADO").setValue(Q_Bem->fieldByName(QStringLiteral("DESCRICAO")).value());
+    item("ID_AGREGADO").setValue(Q_Bem->fieldByName(QStringLiteral("ID_BEM")).value());
+}
+
+void ItemEditor::DBEdit29Exit(QObject *)
+{
+    const QString codigo = item("CODIGO_BEM").asString();
+    if (codigo.isEmpty() || !abreBem(codigo) || !itemAlterado())
+        return;
+    static const std::pair<const char *, const char *> copias[] = {
+        {"DESCRICAO", "DESCRICAO_BEM"},
+        {"ID_BEM", "ID_BEM"},
+        {"COMPLEMENTO", "COMPLEMENTO_BEM"},
+        {"ID_CATEGORIA", "ID_CATEGORIA_BEM"},
+        {"ID_MARCA_BEM", "ID_MARCA_BEM"},
+        {"ID_MODELO_BEM", "ID_MODELO_BEM"},
+        {"NUMERO_SERIE", "NUMERO_SERIE_BEM"},
+        {"VALOR_BASE_DEPRECIACAO", "VALOR_BASE_DEPRECIACAO_BEM"},
+        {"VIDA_UTIL", "VIDA_UTIL_BEM"},
+        {"TAXA_DEPRECIACAO", "TAXA_DEPRECIACAO_BEM"},
+        {"VALOR_DEPRECIACAO_ACUMULADA", "VALOR_DEPRECIACAO_ACUMULADA"},
+        {"CODIGO_OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO_BEM"},
+        {"ID_LOCAL", "ID_LOCAL_BEM"},
+        {"RESPONSAVEL", "RESPONSAVEL_BEM"},
+        {"DESC_CATEGORIA", "DESC_CATEGORIA"},
+        {"CODIGO_MARCA_BEM", "CODIGO_MARCA_BEM"},
+        {"DESC_MARCA_BEM", "DESC_MARCA_BEM"},
+        {"CODIGO_MODELO_BEM", "CODIGO_MODELO_BEM"},
+        {"DESC_MODELO_BEM", "DESC_MODELO_BEM"},
+        {"DESC_OBJETO_CUSTO", "DESC_OBJETO_CUSTO"},
+        {"DESC_LOCAL", "DESC_LOCAL"},
+    };
+    for (const auto &[bem, coluna] : copias)
+        item(coluna).setValue(Q_Bem->fieldByName(QLatin1String(bem)).value());
+}
+
+void ItemEditor::Base_Depreciacao_Bem()
+{
+    chamadas.append(QStringLiteral("Base_Depreciacao_Bem()"));
+    if (controle_patrimonial != 1 || !itemAlterado())
+        return;
+    db::Field &base = item("VALOR_BASE_DEPRECIACAO_BEM");
+    const bool inalterado =
+        valor_unitario_Old == valor_unitario_new && quantidade_Old == quantidade_new &&
+        valorBaseCiapOld == valorBaseCiapNew && Custo_medio_unit_old == Custo_medio_unit_new;
+    if (!base.isNull() && base.asFloat() != 0 && inalterado)
+        return;
+    base.setAsFloat(item("VALOR_UNITARIO").asFloat() - item("VALOR_BASE_CIAP_BEM").asFloat());
 }
 
 void ItemEditor::DBEdit34Enter(QObject *Sender)

@@ -66,4 +66,102 @@ const char *const AtualizaBem = R"sql(UPDATE NORVA_FIS.BEM
        valor_original_ciap = :valor_original_ciap
  WHERE id_bem = :id_bem)sql";
 
+const char *const Categoria =
+    R"sql(SELECT CALCULAR_DEPRECIACAO, TAXA_DEPRECIACAO, VIDA_UTIL, DESCRICAO
+  FROM NORVA_FIS.CATEGORIA
+ WHERE ID_CATEGORIA = :id_categoria)sql";
+
+const char *const Marca = R"sql(SELECT ID_MARCA_BEM, DESCRICAO
+  FROM NORVA_FIS.MARCA_BEM
+ WHERE CODIGO_MARCA_BEM = :codigo
+ LIMIT 1)sql";
+
+const char *const Modelo = R"sql(SELECT ID_MODELO_BEM, DESCRICAO
+  FROM NORVA_FIS.MODELO_BEM
+ WHERE CODIGO_MODELO_BEM = :codigo
+   AND ID_MARCA_BEM = :id_marca_bem
+ LIMIT 1)sql";
+
+const char *const ObjetoCustoAtivo = R"sql(SELECT DESCRICAO
+  FROM NORVA_GER.OBJETO_CUSTO
+ WHERE CODIGO_OBJETO_CUSTO = :codigo
+   AND ATIVO = 1)sql";
+
+const char *const Local = R"sql(SELECT DESCRICAO
+  FROM NORVA_FIS.LOCAL
+ WHERE ID_LOCAL = :codigo)sql";
+
+const char *const PesquisaBem = R"sql(SELECT B.DESCRICAO "Descrição", B.CODIGO_BEM "Código"
+  FROM NORVA_FIS.BEM B
+ WHERE B.DATA_BAIXA IS NULL
+ ORDER BY B.DESCRICAO)sql";
+
+const char *const PesquisaCategoria =
+    R"sql(SELECT C.ID_CATEGORIA "Categoria", C.DESCRICAO "Descrição"
+  FROM NORVA_FIS.CATEGORIA C
+ ORDER BY C.DESCRICAO)sql";
+
+const char *const PesquisaMarca = R"sql(SELECT M.CODIGO_MARCA_BEM "Código", M.DESCRICAO "Marca"
+  FROM NORVA_FIS.MARCA_BEM M
+ ORDER BY M.DESCRICAO)sql";
+
+const char *const PesquisaModelo =
+    R"sql(SELECT M.CODIGO_MODELO_BEM "Código", M.DESCRICAO "Modelo"
+  FROM NORVA_FIS.MODELO_BEM M
+ WHERE M.ID_MARCA_BEM = :ID_MARCA_BEM
+ ORDER BY M.DESCRICAO)sql";
+
+const char *const PesquisaObjetoCusto =
+    R"sql(SELECT O.DESCRICAO "Objeto Custo", O.CODIGO_OBJETO_CUSTO "Código"
+  FROM NORVA_GER.OBJETO_CUSTO O
+ WHERE O.ATIVO = 1
+ ORDER BY O.DESCRICAO)sql";
+
+const char *const PesquisaLocalDoObjeto = R"sql(SELECT L.DESCRICAO "Local", L.ID_LOCAL "Código"
+  FROM NORVA_FIS.LOCAL L
+ WHERE L.CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO
+    OR L.CODIGO_OBJETO_CUSTO IS NULL
+ ORDER BY L.DESCRICAO)sql";
+
+const char *const PesquisaLocalDasLocalizacoes =
+    R"sql(SELECT L.DESCRICAO "Local", L.ID_LOCAL "Código"
+  FROM NORVA_FIS.LOCAL L
+ WHERE L.CODIGO_OBJETO_CUSTO IN (SELECT LB.CODIGO_OBJETO_CUSTO
+                                   FROM NORVA_FIS.LOCALIZACAO_BEM LB
+                                  WHERE LB.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA)
+    OR L.CODIGO_OBJETO_CUSTO IS NULL
+ ORDER BY L.DESCRICAO)sql";
+
+const char *const PesquisaResponsavel =
+    R"sql(SELECT F.CODIGO_FUNCIONARIO "Código", F.NOME "Nome"
+  FROM NORVA_RH.FUNCIONARIO F
+ ORDER BY F.NOME)sql";
+
+const std::vector<header::sql::Text> &allTexts()
+{
+    static const std::vector<header::sql::Text> texts = {
+        {"Q_Bem", Q_Bem},
+        {"ProximoCodigo", ProximoCodigo},
+        {"CodigoEmOutroItem", CodigoEmOutroItem},
+        {"CodigoEmOutroItemDaEmpresa", CodigoEmOutroItemDaEmpresa},
+        {"BloqueiaRegistro", BloqueiaRegistro},
+        {"BuscaIdBem", BuscaIdBem},
+        {"AtualizaBem", AtualizaBem},
+        {"Categoria", Categoria},
+        {"Marca", Marca},
+        {"Modelo", Modelo},
+        {"ObjetoCustoAtivo", ObjetoCustoAtivo},
+        {"Local", Local},
+        {"PesquisaBem", PesquisaBem},
+        {"PesquisaCategoria", PesquisaCategoria},
+        {"PesquisaMarca", PesquisaMarca},
+        {"PesquisaModelo", PesquisaModelo},
+        {"PesquisaObjetoCusto", PesquisaObjetoCusto},
+        {"PesquisaLocalDoObjeto", PesquisaLocalDoObjeto},
+        {"PesquisaLocalDasLocalizacoes", PesquisaLocalDasLocalizacoes},
+        {"PesquisaResponsavel", PesquisaResponsavel},
+    };
+    return texts;
+}
+
 } // namespace items::patrimoniosql

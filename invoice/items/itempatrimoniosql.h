@@ -3,7 +3,14 @@
 // The SQL texts of the item's asset page and of the asset routines of the item save. Parameters
 // are bound by name, never spliced.
 
+#include <invoice/header/context/headersql.h>
+
+#include <vector>
+
 namespace items::patrimoniosql {
+
+/// Every text above, for the test that prepares them against the template database.
+const std::vector<header::sql::Text> &allTexts();
 
 /// `Q_Bem`: one asset by its code, any company, with the descriptions of its category, brand,
 /// model, cost object and place (:CODIGO_BEM).
@@ -27,5 +34,34 @@ extern const char *const IncluirBem;
 extern const char *const BuscaIdBem;
 /// The first asset's descriptive data written back (:id_bem and the item's values).
 extern const char *const AtualizaBem;
+
+/// The asset category's depreciation and description (:id_categoria).
+extern const char *const Categoria;
+/// A brand's id and description by its code (:codigo).
+extern const char *const Marca;
+/// A model of a brand, id and description, by its code (:codigo, :id_marca_bem).
+extern const char *const Modelo;
+/// An active cost object's description (:codigo).
+extern const char *const ObjetoCustoAtivo;
+/// A place's description (:codigo).
+extern const char *const Local;
+
+// The lookups of the page ("caption" columns in the order the dialog shows them).
+/// Assets not written off: "Descrição", "Código".
+extern const char *const PesquisaBem;
+/// Every asset category: "Categoria", "Descrição".
+extern const char *const PesquisaCategoria;
+/// Every brand: "Código", "Marca".
+extern const char *const PesquisaMarca;
+/// The models of the item's brand (:ID_MARCA_BEM): "Código", "Modelo".
+extern const char *const PesquisaModelo;
+/// Active cost objects: "Objeto Custo", "Código".
+extern const char *const PesquisaObjetoCusto;
+/// Places of the item's cost object (:CODIGO_OBJETO_CUSTO) or of none: "Local", "Código".
+extern const char *const PesquisaLocalDoObjeto;
+/// Places of a cost object of the item's locations (:SEQUENCIAL_ITEM_ENTRADA) or of none.
+extern const char *const PesquisaLocalDasLocalizacoes;
+/// Employees: "Código", "Nome".
+extern const char *const PesquisaResponsavel;
 
 } // namespace items::patrimoniosql

@@ -29,16 +29,6 @@ namespace {
 /// The company country whose items carry IVA instead of the Brazilian taxes.
 constexpr int kPaisIvaPaginas = 5860;
 
-/// An edit enabled in white or disabled in grey.
-void habilitaBranco(QWidget *w, bool habilita)
-{
-    if (!w)
-        return;
-    w->setEnabled(habilita);
-    if (ui::Control *c = ui::control(w))
-        c->setColor(habilita ? ui::clWhite : ui::clMenu);
-}
-
 /// The query closed, its parameters set by name, and opened again.
 void reabrePaginas(db::Query *q, std::initializer_list<std::pair<const char *, QVariant>> binds)
 {
@@ -227,14 +217,16 @@ void ItemEditor::exibicaoPaginasPatrimonio()
         descricao->setReadOnly(retorno);
         descricao->setColor(retorno ? ui::clMenu : ui::clWhite);
         mostraPaginas({"DBEdit22", "DBTxtCategoriaBem", "DBChkCalcularDepreciacao", "DBEdit25",
-                       "DBTxtMarcaBem", "DBEdit24", "DBTxtModeloBem", "DBEdit30"},
+                       "DBTxtMarcaBem", "DBEdit24", "DBTxtModeloBem", "DBEdit30", "SpeedButton3",
+                       "B_Marca", "SpeedButton4"},
                       !retorno);
         mostraPagina("tsDepreciacao", !retorno);
         mostraPaginas({"DBEdit32"}, !aquisicao);
         mostraPagina("tsAgregado", aquisicao && item("QUANTIDADE_CONVERSAO").asFloat() == 1);
         mostraPagina("tsObjetoCusto", !retorno);
-        mostraPaginas({"DBEdit23", "DBTxtObjetoCustoBem"}, retorno);
+        mostraPaginas({"DBEdit23", "DBTxtObjetoCustoBem", "SpeedButton7"}, retorno);
         habilitaBranco(controle<QWidget>("DBEdit23"), retorno);
+        controle<QWidget>("SpeedButton7")->setEnabled(retorno);
         mostraPagina("TabSheet7", !retorno);
         mostraPagina("tsCiap", true);
         if (retorno) {

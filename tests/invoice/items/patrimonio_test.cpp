@@ -1,9 +1,11 @@
 // The item's asset page as the user works it in the item editor of both generations, each on its
 // own header: the intermediate post the asset actions store the item with.
+#include <tests/db/preparedtexts.h>
 #include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/context/services/subformservices.h>
 #include <invoice/items/itemeditor.h>
+#include <invoice/items/itempatrimoniosql.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -18,6 +20,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -262,25 +265,53 @@ TEST_P(Patrimonio, TheIntermediatePostStoresTheRowWithoutTheItemChecks)
 
 TEST_P(Patrimonio, ANewItemsAssetsTakeItsFirstCodeOrTheNextFreeOne)
 {
-    // A new item of 4 units saved with its first code: a free code gives the assets from the
-    // database; a code another company's asset holds passes the code's exit and the save
-    // renumbers from the register's next code; the company's own is refused at the exit.
+    // A new item of 4 units: entering its asset page stores it, so its first code is stored by
+    // the code's exit and the database gives the assets; a code another company's asset holds
+    // passes the exit but the register refuses it. An item still new when saved (its store at
+    // the page refused) is renumbered from the register's next code by the save. The company's
+    // own code is refused at the exit.
     struct Case
     {
         const char *name;
-        const char *register_; // the register beforehand
-        const char *typed;     // the first code typed ("" takes the proposal)
-        const char *refusal;   // the code's exit refuses with this information
-        const char *assets;    // the document's assets afterwards
+        const char *register_;   // the register beforehand
+        const char *typed;       // the first code typed ("" takes the proposal)
+        bool storeAtPageRefused; // the item checks refuse the store the page's enter makes
+        const char *refusal;     // the box the code's exit shows
+        ui::MessageKind kind;    // of that box
+        bool focusBack;          // the focus goes back to the code
+        const char *assets;      // the document's assets afterwards
     };
     const Case cases[] = {
-        {"an empty register proposes 1", "", "", nullptr,
+        {"an empty register proposes 1",
+         "",
+         "",
+         false,
+         nullptr,
+         {},
+         false,
          "1:1:TRATOR 2:1:TRATOR 3:1:TRATOR 4:1:TRATOR"},
-        {"a free code typed", "", "40", nullptr, "40:1:TRATOR 41:1:TRATOR 42:1:TRATOR 43:1:TRATOR"},
-        {"another company's code", "(6940, 5, 2)", "5", nullptr,
+        {"a free code typed",
+         "",
+         "40",
+         false,
+         nullptr,
+         {},
+         false,
+         "40:1:TRATOR 41:1:TRATOR 42:1:TRATOR 43:1:TRATOR"},
+        {"another company's code of a stored item", "(6940, 5, 2)", "5", false,
+         "O Código do Bem informado já existe! Por favor verifique", ui::MessageKind::Error, false,
+         ""},
+        {"another company's code of a new item",
+         "(6940, 5, 2)",
+         "5",
+         true,
+         nullptr,
+         {},
+         false,
          "6:1:TRATOR 7:1:TRATOR 8:1:TRATOR 9:1:TRATOR"},
-        {"the company's own code", "(6940, 5, 1)", "5",
-         "O Código do Bem informado já existe! Por favor verifique", ""},
+        {"the company's own code", "(6940, 5, 1)", "5", false,
+         "O Código do Bem informado já existe! Por favor verifique", ui::MessageKind::Information,
+         true, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,8 +322,13 @@ TEST_P(Patrimonio, ANewItemsAssetsTakeItsFirstCodeOrTheNextFreeOne)
             tests::adminExec(QStringLiteral("INSERT INTO norva_fis.bem (id_bem, codigo_bem, "
                                             "codigo_empresa) VALUES ") +
                              QString::fromUtf8(c.register_));
-        inNewItem([&](items::ItemEditor &editor, db::Query &) {
+        inNewItem([&](items::ItemEditor &editor, db::Query &q) {
+            // the CIAP instalments refuse, silently, the store at the page's enter
+            if (c.storeAtPageRefused)
+                editor.recusas = QStringList{QStringLiteral("validaSomaParcelaCIAPBem")};
             retype(campo(editor, {"TabSheet1"}, "Descrição"), QStringLiteral("TRATOR"));
+            editor.recusas.clear();
+            EXPECT_EQ(q.state(), c.storeAtPageRefused ? State::Insert : State::Edit);
             // "Código do Bem" names both code edits; the mode shows only the first-asset one
             QWidget *codigo = find<ui::DBEdit>(&editor, QStringLiteral("DBEdit34"));
             ASSERT_TRUE(codigo->isVisible());
@@ -300,10 +336,9 @@ TEST_P(Patrimonio, ANewItemsAssetsTakeItsFirstCodeOrTheNextFreeOne)
             if (*c.typed)
                 retype(codigo, QString::fromUtf8(c.typed));
             if (c.refusal) {
-                dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
-                                        QString::fromUtf8(c.refusal));
+                dialogs().expectMessage(c.kind, ui::ModalResult::Ok, QString::fromUtf8(c.refusal));
                 focus(campo(editor, {"TabSheet1"}, "Descrição"));
-                EXPECT_EQ(editor.focusWidget(), codigo);
+                EXPECT_EQ(editor.focusWidget() == codigo, c.focusBack);
                 return;
             }
             focus(campo(editor, {"TabSheet1"}, "Descrição"));
@@ -313,6 +348,13 @@ TEST_P(Patrimonio, ANewItemsAssetsTakeItsFirstCodeOrTheNextFreeOne)
         dialogs().verifyAllShown();
         EXPECT_EQ(assets(), QString::fromUtf8(c.assets));
     }
+}
+
+TEST(PatrimonioSql, everyTextPreparesAgainstTheTemplate)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               items::patrimoniosql::allTexts());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, Patrimonio,

@@ -1500,9 +1500,8 @@ QString renderPaginas(items::ItemEditor &f)
                                "accumulated %5, pages %6, location %7, cost object %8, rate %9")
                     .arg(campo("DBEdit34"), campo("DBEdit29"),
                          descricao->isReadOnly() ? QStringLiteral("ro") : QStringLiteral("rw"),
-                         mostra(w("DBEdit22")), mostra(w("DBEdit32")),
-                         paginas("pcPatrimonio"), paginas("pcLocalizacao"), campo("DBEdit23"),
-                         estado(w("DBEdit31")));
+                         mostra(w("DBEdit22")), mostra(w("DBEdit32")), paginas("pcPatrimonio"),
+                         paginas("pcLocalizacao"), campo("DBEdit23"), estado(w("DBEdit31")));
     }
     QStringList somenteLeitura;
     for (const ui::GridColumn *c : f.DBGrid2->columns())
