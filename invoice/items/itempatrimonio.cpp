@@ -282,6 +282,9 @@ void ItemEditor::pesquisaPatrimonio(const char *botao, ui::DBEdit *edit)
     if (!p)
         return;
     const bool modelo = qstrcmp(botao, "SpeedButton4") == 0;
+    if (modelo && item("ID_MARCA_BEM").isNull())
+        ui::refuse(ui::MessageKind::Information,
+                   QStringLiteral("Informe a Marca do Bem antes do Modelo!"));
     setActiveControl(edit);
     const char *sql = nullptr;
     db::Binds binds;
@@ -372,14 +375,14 @@ void ItemEditor::DBEdit25Exit(QObject *)
 {
     if (!itemAlterado())
         return;
-    if (item("CODIGO_MARCA_BEM").isNull())
-        return;
+    // An emptied code takes its brand with it: a stale id would be saved under no code.
     QVariantMap marca;
-    marca = m_header.documento()
-                ->database()
-                .optionalRow(QString::fromUtf8(patrimoniosql::Marca),
-                             {{QStringLiteral("codigo"), item("CODIGO_MARCA_BEM").value()}})
-                .value_or(QVariantMap());
+    if (!item("CODIGO_MARCA_BEM").isNull())
+        marca = m_header.documento()
+                    ->database()
+                    .optionalRow(QString::fromUtf8(patrimoniosql::Marca),
+                                 {{QStringLiteral("codigo"), item("CODIGO_MARCA_BEM").value()}})
+                    .value_or(QVariantMap());
     item("ID_MARCA_BEM").setValue(marca.value(QStringLiteral("id_marca_bem")));
     item("DESC_MARCA_BEM").setValue(marca.value(QStringLiteral("descricao")));
 }
@@ -389,9 +392,7 @@ void ItemEditor::DBEdit24Exit(QObject *)
     if (!itemAlterado())
         return;
     QVariantMap modelo;
-    if (item("CODIGO_MODELO_BEM").isNull())
-        return;
-    {
+    if (!item("CODIGO_MODELO_BEM").isNull()) {
         if (item("ID_MARCA_BEM").isNull())
             return;
         modelo = m_header.documento()
@@ -409,8 +410,9 @@ void ItemEditor::descricaoPeloCodigo(const char *coluna, const char *descricao, 
 {
     if (!itemAlterado() || item(coluna).isNull())
         return;
-    item(descricao).setValue(m_header.documento()->database().value(
-        QString::fromUtf8(sql), {{QStringLiteral("codigo"), item(coluna).value()}}));
+    const std::optional<QVariantMap> linha = m_header.documento()->database().optionalRow(
+        QString::fromUtf8(sql), {{QStringLiteral("codigo"), item(coluna).value()}});
+    item(descricao).setValue(linha ? linha->value(QStringLiteral("descricao")) : QVariant());
 }
 
 void ItemEditor::DBEdit23Exit(QObject *)
