@@ -246,6 +246,42 @@ protected:
         return nullptr;
     }
 
+    /// Item 6900 and the registers, then the case's own SQL.
+    static void preparaItem(const char *setup)
+    {
+        tests::adminExec(QString::fromUtf8(patrimonioFixture));
+        tests::adminExec(QString::fromUtf8(cadastrosFixture));
+        if (*setup)
+            tests::adminExec(QString::fromUtf8(setup));
+    }
+
+    /// The document's category in the mode of a return from repair.
+    static constexpr const char *modoR = "UPDATE norva_mat.categoria_nota_entrada SET "
+                                         "operacao_controle_patrimonial = 'R' WHERE "
+                                         "sequencial_categoria_entrada = 1";
+
+    /// The row's columns (names apart by spaces) as "a|b|...", "-" for an empty one; "rate" and
+    /// "life" tell whether those edits are open ("on") or locked ("off").
+    static QString colunas(items::ItemEditor &editor, db::Query &q, const char *columns)
+    {
+        QStringList values;
+        for (const QString &column : QString::fromLatin1(columns).split(QLatin1Char(' '))) {
+            if (column == QLatin1String("rate") || column == QLatin1String("life")) {
+                QWidget *w = find<ui::DBEdit>(&editor, column == QLatin1String("rate")
+                                                           ? QStringLiteral("DBEdit31")
+                                                           : QStringLiteral("DBEdit27"));
+                values << (w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+                continue;
+            }
+            const db::Field &f = q.fieldByName(column);
+            values << (f.isNull() || f.asString().isEmpty() ? QStringLiteral("-")
+                       : f.value().typeId() == QMetaType::QString
+                           ? f.asString()
+                           : QString::number(f.asFloat(), 'g', 15));
+        }
+        return values.join(QLatin1Char('|'));
+    }
+
     /// Item 6900's column as stored, as text ("" when null).
     QString storedItem(const char *column)
     {
@@ -421,9 +457,6 @@ TEST_P(Patrimonio, TheFieldExitsFillTheirIdsAndDescriptions)
         const char *columns; // the row's columns read afterwards
         const char *expected;
     };
-    const char *const modoR = "UPDATE norva_mat.categoria_nota_entrada SET "
-                              "operacao_controle_patrimonial = 'R' WHERE "
-                              "sequencial_categoria_entrada = 1";
     const char *const depreciacao = "ID_CATEGORIA_BEM DESC_CATEGORIA CALCULAR_DEPRECIACAO "
                                     "TAXA_DEPRECIACAO_BEM VIDA_UTIL_BEM rate life";
     const Case cases[] = {
@@ -538,10 +571,7 @@ TEST_P(Patrimonio, TheFieldExitsFillTheirIdsAndDescriptions)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        tests::adminExec(QString::fromUtf8(patrimonioFixture));
-        tests::adminExec(QString::fromUtf8(cadastrosFixture));
-        if (*c.setup)
-            tests::adminExec(QString::fromUtf8(c.setup));
+        preparaItem(c.setup);
         QString shown;
         inStoredItem(6900, [&](items::ItemEditor &editor, db::Query &q) {
             for (const Typed &t : c.typing) {
@@ -552,22 +582,7 @@ TEST_P(Patrimonio, TheFieldExitsFillTheirIdsAndDescriptions)
                     pressKey(w, Qt::Key_Delete);
                 focus(campo(editor, {"TabSheet1"}, "Descrição"));
             }
-            QStringList values;
-            for (const QString &column : QString::fromLatin1(c.columns).split(QLatin1Char(' '))) {
-                if (column == QLatin1String("rate") || column == QLatin1String("life")) {
-                    QWidget *w = find<ui::DBEdit>(&editor, column == QLatin1String("rate")
-                                                               ? QStringLiteral("DBEdit31")
-                                                               : QStringLiteral("DBEdit27"));
-                    values << (w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
-                    continue;
-                }
-                const db::Field &f = q.fieldByName(column);
-                values << (f.isNull() || f.asString().isEmpty() ? QStringLiteral("-")
-                           : f.value().typeId() == QMetaType::QString
-                               ? f.asString()
-                               : QString::number(f.asFloat(), 'g', 15));
-            }
-            shown = values.join(QLatin1Char('|'));
+            shown = colunas(editor, q, c.columns);
         });
         EXPECT_EQ(shown, QString::fromUtf8(c.expected));
     }
@@ -591,9 +606,6 @@ TEST_P(Patrimonio, EachLookupOfThePageFillsItsFieldAndRunsItsExit)
         const char *expected;
         const char *offered; // the list's first two columns, row by row ("" not checked)
     };
-    const char *const modoR = "UPDATE norva_mat.categoria_nota_entrada SET "
-                              "operacao_controle_patrimonial = 'R' WHERE "
-                              "sequencial_categoria_entrada = 1";
     const char *const marcaB = "UPDATE norva_mat.item_entrada SET id_marca_bem = 6904 WHERE "
                                "sequencial_item_entrada = 6900";
     const char *const agregado = "UPDATE norva_mat.item_entrada SET quantidade_conversao = 1 "
@@ -712,10 +724,7 @@ TEST_P(Patrimonio, EachLookupOfThePageFillsItsFieldAndRunsItsExit)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        tests::adminExec(QString::fromUtf8(patrimonioFixture));
-        tests::adminExec(QString::fromUtf8(cadastrosFixture));
-        if (*c.setup)
-            tests::adminExec(QString::fromUtf8(c.setup));
+        preparaItem(c.setup);
         QString shown, offered;
         bool listed = false;
         inStoredItem(6900, [&](items::ItemEditor &editor, db::Query &q) {
@@ -760,13 +769,7 @@ TEST_P(Patrimonio, EachLookupOfThePageFillsItsFieldAndRunsItsExit)
                                 click(lookup->B_OK);
                             }});
             }
-            QStringList values;
-            for (const QString &column : QString::fromLatin1(c.columns).split(QLatin1Char(' '))) {
-                const db::Field &f = q.fieldByName(column);
-                values << (f.isNull() || f.asString().isEmpty() ? QStringLiteral("-")
-                                                                : f.asString());
-            }
-            shown = values.join(QLatin1Char('|'));
+            shown = colunas(editor, q, c.columns);
         });
         dialogs().verifyAllShown();
         EXPECT_EQ(listed, c.message == nullptr);
