@@ -19,11 +19,16 @@
 
 #include <QLabel>
 
+#include <libpq-fe.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -251,6 +256,7 @@ protected:
     {
         tests::adminExec(QString::fromUtf8(patrimonioFixture));
         tests::adminExec(QString::fromUtf8(cadastrosFixture));
+        acceptItemTaxes();
         if (*setup)
             tests::adminExec(QString::fromUtf8(setup));
     }
@@ -811,6 +817,138 @@ TEST_P(Patrimonio, StoringTheItemKeepsOnlyTheBrandAndModelItsCodesName)
         EXPECT_EQ(storedItem("descricao_bem"), QStringLiteral("TRATOR"));
         EXPECT_EQ(storedItem("id_marca_bem") + QLatin1Char('|') + storedItem("id_modelo_bem"),
                   QString::fromLatin1(c.stored));
+    }
+}
+
+TEST_P(Patrimonio, TwoUsersStoringTheSameFreeCodeOneGetsItTheOtherIsRefused)
+{
+    // Another user's save (a second session) holds the register and has written its item of
+    // code 1 when this user, proposed 1 as well, leaves the code: this store waits for the
+    // register, then finds the code taken: its box, and nothing of it written.
+    preparaItem("DELETE FROM norva_fis.bem");
+    PGconn *other = tests::connectAsHost();
+    PGconn *watcher = tests::connectAsHost();
+    auto run = [](PGconn *conn, const char *sql) {
+        PGresult *r = PQexec(conn, sql);
+        const bool ok =
+            PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        EXPECT_TRUE(ok) << PQerrorMessage(conn);
+        std::string value = ok && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        return value;
+    };
+    run(other, "BEGIN");
+    run(other, "SELECT pkg_item_entrada.bloqueia_registro_bem()");
+    run(other,
+        "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, "
+        "codigo_material, codigo_almoxarifado, quantidade_und, quantidade, valor_unitario_item, "
+        "descricao_bem, codigo_bem_inicial) VALUES (6901, 1, 501, 7, 1, 1, 500, 'DO OUTRO', 1)");
+    // The other save ends once this one waits for the register.
+    std::thread commits([&] {
+        for (int i = 0; i < 3000; ++i) {
+            if (run(watcher,
+                    "SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = "
+                    "l.relation WHERE NOT l.granted AND c.relname = 'bem_registro'") != "0")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        run(other, "COMMIT");
+    });
+    inNewItem([&](items::ItemEditor &editor, db::Query &q) {
+        retype(campo(editor, {"TabSheet1"}, "Descrição"), QStringLiteral("TRATOR"));
+        QWidget *codigo = campo(editor, {"TabSheet1"}, "Código do Bem", true);
+        focus(codigo);
+        EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO_BEM_INICIAL")).asString(),
+                  QStringLiteral("1"));
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                QStringLiteral("O Código do Bem informado já existe! Por favor "
+                                               "verifique"));
+        focus(campo(editor, {"TabSheet1"}, "Descrição"));
+        EXPECT_EQ(q.state(), State::Edit);
+    });
+    commits.join();
+    PQfinish(other);
+    PQfinish(watcher);
+    dialogs().verifyAllShown();
+    EXPECT_EQ(assets(), QStringLiteral("1:1:DO OUTRO"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_mat.item_entrada WHERE "
+                                   "sequencial_nota_entrada = 1 AND codigo_bem_inicial IS NOT NULL "
+                                   "AND sequencial_item_entrada <> 6901"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_mat.item_entrada_bem b JOIN "
+                                   "norva_mat.item_entrada i ON i.sequencial_item_entrada = "
+                                   "b.sequencial_item_entrada WHERE i.sequencial_nota_entrada = 1 "
+                                   "AND i.sequencial_item_entrada <> 6901"))
+                  .toInt(),
+              0);
+}
+
+TEST_P(Patrimonio, SavingAStoredItemWritesItsAssetDataIntoItsFirstAssetOnly)
+{
+    // Item 6900's first code stored gives its two assets (the database's own handling); the
+    // item saved again with a new description and place writes them into the first one.
+    preparaItem("DELETE FROM norva_fis.bem; UPDATE norva_mat.item_entrada SET codigo_bem_inicial "
+                "= 6940, descricao_bem = 'TRATOR' WHERE sequencial_item_entrada = 6900");
+    ASSERT_EQ(assets(), QStringLiteral("6940:1:TRATOR 6941:1:TRATOR"));
+    inStoredItem(6900, [&](items::ItemEditor &editor, db::Query &) {
+        retype(campo(editor, {"TabSheet1"}, "Descrição"), QStringLiteral("PLANTADEIRA"));
+        retype(campo(editor, {"TabSheet1", "tsLocalizacao", "tsGeral"}, "Local"),
+               QStringLiteral("6903"));
+        focus(campo(editor, {"TabSheet1"}, "Descrição"));
+        click(editor.B_Grava);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    dialogs().verifyAllShown();
+    EXPECT_EQ(assets(), QStringLiteral("6940:1:PLANTADEIRA 6941:1:TRATOR"));
+    EXPECT_EQ(value(QStringLiteral("SELECT string_agg(coalesce(CAST(id_local AS text), '-') || ':' "
+                                   "|| CAST(valor_aquisicao AS text), ' ' ORDER BY codigo_bem) "
+                                   "FROM norva_fis.bem"))
+                  .toString(),
+              QStringLiteral("6903:500.00 -:500.00"));
+}
+
+TEST_P(Patrimonio, ATypedDepreciationBaseStaysUntilAValueItComesFromChanges)
+{
+    // The base typed on stored item 6900 (a category that depreciates) is saved as typed unless
+    // the unit value changes: then it is the unit cost less the unit CIAP credit.
+    struct Case
+    {
+        const char *name;
+        const char *unitValue; // "Valor Unitário" typed after the base, none: left
+        const char *stored;    // base, "true" when it is unit cost less CIAP credit, unit cost
+    };
+    const Case cases[] = {
+        {"nothing else changed", nullptr, "300.00 false 500.0000000000"},
+        {"the unit value changed", "600", "590.00 true 600.0000000000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        preparaItem(
+            "UPDATE norva_mat.item_entrada SET id_categoria_bem = 6905, gerar_ciap_bem = 1, "
+            "valor_base_ciap_bem = 10 WHERE sequencial_item_entrada = 6900");
+        inStoredItem(6900, [&](items::ItemEditor &editor, db::Query &) {
+            retype(campo(editor, {"TabSheet1"}, "Valor Base Depreciação"), QStringLiteral("300"));
+            focus(campo(editor, {"TabSheet1"}, "Descrição"));
+            if (c.unitValue) {
+                retype(fieldByCaption(find<QWidget>(&editor, QStringLiteral("pnlValores")),
+                                      QStringLiteral("Valor Unitário")),
+                       QString::fromLatin1(c.unitValue));
+                focus(campo(editor, {"TabSheet1"}, "Descrição"));
+            }
+            click(editor.B_Grava);
+            EXPECT_FALSE(editor.isVisible());
+        });
+        dialogs().verifyAllShown();
+        // the base stored, and whether it is the stored unit cost less the unit CIAP credit
+        EXPECT_EQ(value(QStringLiteral("SELECT CAST(valor_base_depreciacao_bem AS text) || ' ' || "
+                                       "CAST(valor_base_depreciacao_bem = round(valor_unitario - "
+                                       "valor_base_ciap_bem, 2) AS text) || ' ' || "
+                                       "CAST(valor_unitario AS text) FROM norva_mat.item_entrada "
+                                       "WHERE sequencial_item_entrada = 6900"))
+                      .toString()
+                      .toStdString(),
+                  c.stored);
     }
 }
 
