@@ -53,11 +53,7 @@ struct Header : bench::UnifiedHeader
     items::ItemEditor *item = nullptr;
     Header() : bench::UnifiedHeader(*g_db, kDoc)
     {
-        if (form->subForms() && form->subForms()->item())
-            item = dynamic_cast<items::ItemEditor *>(form->subForms()->item()->editor());
-        if (!item)
-            throw std::runtime_error("the header has no item editor");
-        item->MainTable = &items;
+        item = &bench::itemEditorOn(*this);
         item->controle_patrimonial = 1;
         item->vOperacaoControlePatrimonial = QStringLiteral("A");
         item->findChild<ui::DBEdit *>(QStringLiteral("DBEdit21"))
