@@ -10,6 +10,7 @@
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/headereditors.h>
 #include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/items/itemeditor.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/subforms/subformfactories.h>
 
@@ -79,6 +80,18 @@ struct UnifiedHeader
     UnifiedHeader(const UnifiedHeader &) = delete;
     UnifiedHeader &operator=(const UnifiedHeader &) = delete;
 };
+
+/// The header's item editor, working on the header's item dataset.
+inline items::ItemEditor &itemEditorOn(UnifiedHeader &header)
+{
+    items::ItemEditor *item = nullptr;
+    if (header.form->subForms() && header.form->subForms()->item())
+        item = dynamic_cast<items::ItemEditor *>(header.form->subForms()->item()->editor());
+    if (!item)
+        throw std::runtime_error("the header has no item editor");
+    item->MainTable = &header.items;
+    return *item;
+}
 
 /// sql with the binds by name, as the layer sends it on db.
 inline Statement boundStatement(db::Database &db, const char *sql, const QVariantMap &binds)

@@ -35,6 +35,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireDesconto();
     wireTributos();
     wireLiberacao();
+    wirePatrimonio();
     resize(1000, 600);
     onShow = [this] { FormShow(); };
 }
@@ -102,16 +103,6 @@ bool ItemEditor::responde(const QString &rotina, const QStringList &argumentos)
 bool ItemEditor::validaSomaParcelaCIAPBem()
 {
     return responde(QStringLiteral("validaSomaParcelaCIAPBem"), {});
-}
-
-bool ItemEditor::GerarBem()
-{
-    return responde(QStringLiteral("GerarBem"), {});
-}
-
-void ItemEditor::atualizaDadosBemPatrimonio()
-{
-    responde(QStringLiteral("atualizaDadosBemPatrimonio"), {});
 }
 
 namespace {

@@ -66,9 +66,10 @@ public:
     bool configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
                                  const QString &gravar_valor) override;
 
-    // Routines the item checks call: validaSomaParcelaCIAPBem and GerarBem only record their
-    // call in `chamadas` (`recusas` can make one answer false); excluirCiapItem deletes the
-    // item's CIAP rows.
+    // Routines the item checks call: validaSomaParcelaCIAPBem only records its call in
+    // `chamadas` (`recusas` can make it answer false); excluirCiapItem deletes the item's CIAP
+    // rows. GerarBem creates or renumbers the item's assets, atualizaDadosBemPatrimonio writes the
+    // item's asset data into its first asset (itempatrimonio.cpp); both record their call too.
     /// The CFOP's exit (itemcfop.cpp): an empty field clears the CFOP; otherwise the code checked
     /// (an entry CFOP; outside the country 5860 one with a credit base and type, whose defaults
     /// it loads; of the kind the two states ask for, freight documents excepted), its name shown
@@ -116,7 +117,7 @@ public:
                                  ui::DBCheckBox *liberadoCofins) override;
     bool ValidaPisCofinsPessoaFisica(const QString &situacao, double fornecedor) override;
 
-    /// Names of the neutral routines (validaSomaParcelaCIAPBem, GerarBem) that answer false,
+    /// Names of the neutral routines (validaSomaParcelaCIAPBem) that answer false,
     /// without a message of their own.
     QStringList recusas;
     /// Every call of the neutral routines, as "name(arguments)", in order.
@@ -458,8 +459,11 @@ public:
     /// The release boxes' handler run by code (the show, a field exit, retiraLiberacao): no
     /// user click (itemliberacao.cpp).
     void chkLiberadoICMSClick(QObject *Sender);
-    // Neutral (DIFAL, the asset's depreciation base): each records its call in `chamadas`.
+    // Neutral (DIFAL): records its call in `chamadas`.
     void AtualizaDifalItem();
+    /// `Base_Depreciacao_Bem` (itempatrimonio.cpp): the depreciation base of one unit, unit cost
+    /// less unit CIAP credit, unless a base is there and none of its inputs changed; records its
+    /// call in `chamadas`.
     void Base_Depreciacao_Bem();
 
     /// The last computed stock quantity.
@@ -726,6 +730,56 @@ public:
     /// AfterPost parked, the header's BeforePostItemEntrada, post and apply as one save unit,
     /// and the row back in edit however it ended. The argument is not read.
     void gravaItemSemEventos(bool naoLido = false);
+    /// `BuscaIdBem`: the company's asset of that code, 0 when there is none.
+    double BuscaIdBem(double codigoBem, double codigoEmpresa);
+    /// The item row the header's asset routines work on: the editor's, else the header's item
+    /// dataset (they run also while the editor is hidden).
+    db::Query &linhaDoItem();
+    /// Asset control in acquisition or transfer ("A" or "T").
+    bool controleAquisicaoOuTransferencia() const;
+    /// The next asset code of the register (1 when it is empty), as text.
+    QString proximoCodigoBem();
+    /// `DBEdit34Enter`: an empty first-asset code is proposed (the register's next) while the row
+    /// is changed; `codBemNew` := the code shown.
+    void DBEdit34Enter(QObject *Sender);
+    /// `DBEdit34Exit`: a code another item's asset of the company has is refused (its box, the
+    /// focus back, an abort); a changed code of a stored item is stored with the intermediate post.
+    void DBEdit34Exit(QObject *Sender);
+    /// Attaches the asset page's handlers (the constructor calls it).
+    void wirePatrimonio();
+    /// `TabSheet1Enter`: a new item with none of its asset data typed is saved (`Grava`) and
+    /// goes back into edit, so that its later saves take the update path.
+    void TabSheet1Enter(QObject *Sender);
+    /// `DBEdit22Exit`: the asset category's description and depreciation flag; the flag shows or
+    /// hides "Depreciação"; a category rate fixes rate and life (100 / rate) and locks both edits.
+    void DBEdit22Exit(QObject *Sender);
+    /// `DBEdit31Exit`: the useful life from the rate, 100 / rate (0 for a rate of 0).
+    void DBEdit31Exit(QObject *Sender);
+    /// `DBEdit25Exit`: the brand's id and description from its code; an emptied code clears them.
+    void DBEdit25Exit(QObject *Sender);
+    /// `DBEdit24Exit`: the model of the item's brand from its code; an emptied code clears it.
+    void DBEdit24Exit(QObject *Sender);
+    /// `DBEdit23Exit`: the description of an active cost object.
+    void DBEdit23Exit(QObject *Sender);
+    /// `DBEdit28Exit`: the place's description.
+    void DBEdit28Exit(QObject *Sender);
+    /// `DBEdit35Exit`: the aggregate asset's id and description; an emptied code clears them.
+    void DBEdit35Exit(QObject *Sender);
+    /// `DBEdit29Exit`: an existing asset's data copied into the item.
+    void DBEdit29Exit(QObject *Sender);
+    /// An edit enabled in white or disabled in grey.
+    static void habilitaBranco(QWidget *w, bool habilita);
+    /// The lookup of that button of the asset page, for its edit: the choice written into the
+    /// item and the edit's exit run; the model's without a brand refused.
+    void pesquisaPatrimonio(const char *botao, ui::DBEdit *edit);
+    /// The description of a code column read by sql (:codigo); an empty code leaves it.
+    void descricaoPeloCodigo(const char *coluna, const char *descricao, const char *sql);
+    /// `Q_Bem` opened on that asset code; false when it is no number or no asset has it.
+    bool abreBem(const QString &codigo);
+    /// The asset page's lookup buttons (SpeedButton3 to SpeedButton9, B_Marca).
+    ui::SpeedButton *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *SpeedButton5 = nullptr,
+                    *SpeedButton6 = nullptr, *SpeedButton7 = nullptr, *SpeedButton9 = nullptr,
+                    *B_Marca = nullptr;
 
 public:
     // ---- The show's pages, panels and their datasets (itemshowpaginas.cpp) ----

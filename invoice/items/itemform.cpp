@@ -3,6 +3,7 @@
 
 #include "itemeditor.h"
 #include "itemeditorsql.h"
+#include "itempatrimoniosql.h"
 
 #include <invoice/header/items/itemchecksql.h>
 
@@ -138,7 +139,7 @@ void ItemEditor::declareDataSets()
     Q_Categoria = query("Q_Categoria");
     Q_Categoria->setSql(QString::fromUtf8(header::itemchecksql::Q_Categoria));
     Q_Bem = query("Q_Bem");
-    Q_Bem->setSql(QString::fromUtf8(header::itemchecksql::Q_Bem));
+    Q_Bem->setSql(QString::fromUtf8(patrimoniosql::Q_Bem));
     Q_TotalLote = query("Q_TotalLote");
     Q_TotalLote->setSql(QString::fromUtf8(header::itemchecksql::Q_TotalLote));
     Q_SeriePlaca = query("Q_SeriePlaca");
@@ -585,9 +586,9 @@ void ItemEditor::buildControls()
     place(TabSheet1, 3,
           {{K::Edit, "DBEdit34", "Código do Bem", "CODIGO_BEM_INICIAL"},
            {K::Edit, "DBEdit29", "Código do Bem", "CODIGO_BEM"}});
-    SpeedButton8 = button(TabSheet1, "SpeedButton8");
+    SpeedButton8 = button(TabSheet1, "SpeedButton8", "DBEdit29");
     place(TabSheet1, 3,
-          {{K::Edit, "DBEditDescricaoBem", "Descrição", "DESCRICAO_BEM"},
+          {{K::Edit, "DBEdit21", "Descrição", "DESCRICAO_BEM"},
            {K::Edit, "DBEdit22", "Categoria do Bem", "ID_CATEGORIA_BEM"},
            {K::Text, "DBTxtCategoriaBem", nullptr, "DESC_CATEGORIA"},
            {K::Check, "DBChkCalcularDepreciacao", nullptr, "CALCULAR_DEPRECIACAO"},
@@ -595,22 +596,24 @@ void ItemEditor::buildControls()
            {K::Text, "DBTxtMarcaBem", nullptr, "DESC_MARCA_BEM"},
            {K::Edit, "DBEdit24", "Modelo", "CODIGO_MODELO_BEM"},
            {K::Text, "DBTxtModeloBem", nullptr, "DESC_MODELO_BEM"},
-           {K::Edit, "DBEditBaseDepreciacao", "Valor Base Depreciação",
-            "VALOR_BASE_DEPRECIACAO_BEM"}});
+           {K::Edit, "DBEdit30", "Valor Base Depreciação", "VALOR_BASE_DEPRECIACAO_BEM"}});
+    button(TabSheet1, "SpeedButton3", "DBEdit22");
+    button(TabSheet1, "B_Marca", "DBEdit25");
+    button(TabSheet1, "SpeedButton4", "DBEdit24");
     ui::PageControl *pcPatrimonio = pages(TabSheet1, "pcPatrimonio");
     page(pcPatrimonio, "TabSheet7", "Série e Placa (Registro)");
     QWidget *tsDepreciacao = page(pcPatrimonio, "tsDepreciacao", "Depreciação");
     place(tsDepreciacao, 3,
           {{K::Edit, "DBEdit31", "Taxa Anual", "TAXA_DEPRECIACAO_BEM"},
-           {K::Edit, "DBEditVidaUtil", "Vida Útil", "VIDA_UTIL_BEM"},
-           {K::Edit, "DBEditDepreciacaoAcumulada", "Acumulada", "VALOR_DEPRECIACAO_ACUMULADA"}});
+           {K::Edit, "DBEdit27", "Vida Útil", "VIDA_UTIL_BEM"},
+           {K::Edit, "DBEdit32", "Acumulada", "VALOR_DEPRECIACAO_ACUMULADA"}});
     QWidget *tsCiap = page(pcPatrimonio, "tsCiap", "CIAP");
     place(tsCiap, 3,
           {{K::Check, "DBChkGerarCiap", "Gerar CIAP", "GERAR_CIAP_BEM"},
            {K::Edit, "edtValorParcela", "Valor ICMS Unitário", "VALOR_BASE_CIAP_BEM"},
            {K::Edit, "DBEditNumeroParcela", "Número Parcela(s)", "NUMERO_PARCELA_CIAP_BEM"},
            {K::Edit, "DBEditValorOriginalCiap", "Valor Original CIAP", "VALOR_ORIGINAL_CIAP_BEM"},
-           {K::Edit, "DBEditValorBaseCiap", "Valor Base", "VALOR_BASE_DEPRECIACAO_BEM"}});
+           {K::Text, "DBText19", "Valor Base", "VALOR_BASE_DEPRECIACAO_BEM"}});
     QWidget *tsLocalizacao = page(pcPatrimonio, "tsLocalizacao", "Localização");
     ui::PageControl *pcLocalizacao = pages(tsLocalizacao, "pcLocalizacao");
     QWidget *tsGeral = page(pcLocalizacao, "tsGeral", "Geral");
@@ -620,14 +623,18 @@ void ItemEditor::buildControls()
            {K::Edit, "DBEdit28", "Local", "ID_LOCAL_BEM"},
            {K::Text, "DBTxtLocalBem", nullptr, "DESC_LOCAL"},
            {K::Edit, "DBEdit33", "Responsável", "RESPONSAVEL_BEM"},
-           {K::Memo, "DBMemoObservacaoLocal", "Observações", "OBSERVACAO_LOCAL_BEM"}});
+           {K::Memo, "DBMemo3", "Observações", "OBSERVACAO_LOCAL_BEM"}});
+    button(tsGeral, "SpeedButton7", "DBEdit23");
+    button(tsGeral, "SpeedButton5", "DBEdit28");
+    button(tsGeral, "SpeedButton6", "DBEdit33");
     tsObjetoCusto = page(pcLocalizacao, "tsObjetoCusto", "Objeto Custo");
     QWidget *tsComplemento = page(pcPatrimonio, "tsComplemento", "Complemento");
-    place(tsComplemento, 1, {{K::Memo, "DBMemoComplemento", nullptr, "COMPLEMENTO_BEM"}});
+    place(tsComplemento, 1, {{K::Memo, "DBMemo2", nullptr, "COMPLEMENTO_BEM"}});
     QWidget *tsAgregado = page(pcPatrimonio, "tsAgregado", "Agregado");
     place(tsAgregado, 2,
           {{K::Edit, "DBEdit35", "Bem a ser Agregado", "CODIGO_AGREGADO"},
            {K::Text, "DBTxtAgregado", nullptr, "DESC_AGREGADO"}});
+    button(tsAgregado, "SpeedButton9", "DBEdit35");
 
     TS_Importacao = page(PageControl1, "TS_Importacao", "Importação");
     PageControl2 = pages(TS_Importacao, "PageControl2");

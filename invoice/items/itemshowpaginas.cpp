@@ -29,16 +29,6 @@ namespace {
 /// The company country whose items carry IVA instead of the Brazilian taxes.
 constexpr int kPaisIvaPaginas = 5860;
 
-/// An edit enabled in white or disabled in grey.
-void habilitaBranco(QWidget *w, bool habilita)
-{
-    if (!w)
-        return;
-    w->setEnabled(habilita);
-    if (ui::Control *c = ui::control(w))
-        c->setColor(habilita ? ui::clWhite : ui::clMenu);
-}
-
 /// The query closed, its parameters set by name, and opened again.
 void reabrePaginas(db::Query *q, std::initializer_list<std::pair<const char *, QVariant>> binds)
 {
@@ -223,18 +213,20 @@ void ItemEditor::exibicaoPaginasPatrimonio()
         SpeedButton8->setEnabled(semBem);
     }
     if (aquisicao || transferencia || retorno) {
-        auto *descricao = controle<ui::DBEdit>("DBEditDescricaoBem");
+        auto *descricao = controle<ui::DBEdit>("DBEdit21");
         descricao->setReadOnly(retorno);
         descricao->setColor(retorno ? ui::clMenu : ui::clWhite);
         mostraPaginas({"DBEdit22", "DBTxtCategoriaBem", "DBChkCalcularDepreciacao", "DBEdit25",
-                       "DBTxtMarcaBem", "DBEdit24", "DBTxtModeloBem", "DBEditBaseDepreciacao"},
+                       "DBTxtMarcaBem", "DBEdit24", "DBTxtModeloBem", "DBEdit30", "SpeedButton3",
+                       "B_Marca", "SpeedButton4"},
                       !retorno);
         mostraPagina("tsDepreciacao", !retorno);
-        mostraPaginas({"DBEditDepreciacaoAcumulada"}, !aquisicao);
+        mostraPaginas({"DBEdit32"}, !aquisicao);
         mostraPagina("tsAgregado", aquisicao && item("QUANTIDADE_CONVERSAO").asFloat() == 1);
         mostraPagina("tsObjetoCusto", !retorno);
-        mostraPaginas({"DBEdit23", "DBTxtObjetoCustoBem"}, retorno);
+        mostraPaginas({"DBEdit23", "DBTxtObjetoCustoBem", "SpeedButton7"}, retorno);
         habilitaBranco(controle<QWidget>("DBEdit23"), retorno);
+        controle<QWidget>("SpeedButton7")->setEnabled(retorno);
         mostraPagina("TabSheet7", !retorno);
         mostraPagina("tsCiap", true);
         if (retorno) {
@@ -254,11 +246,11 @@ void ItemEditor::exibicaoPaginasPatrimonio()
             {{QStringLiteral("id_categoria"), item("ID_CATEGORIA_BEM").value()}});
         const bool taxaPropria =
             categoria && categoria->value(QStringLiteral("taxa_depreciacao")).toDouble() != 0;
-        for (const char *nome : {"DBEditVidaUtil", "DBEdit31"})
+        for (const char *nome : {"DBEdit27", "DBEdit31"})
             habilitaBranco(controle<QWidget>(nome), !taxaPropria);
     } else {
         mostraPagina("tsDepreciacao", false);
-        mostraPaginas({"DBEditBaseDepreciacao"}, false);
+        mostraPaginas({"DBEdit30"}, false);
     }
     DBChkGerarCiap->setTag(0);
     cbGerarCIAPClick(DBChkGerarCiap);

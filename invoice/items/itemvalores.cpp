@@ -421,9 +421,4 @@ void ItemEditor::AtualizaDifalItem()
     responde(QStringLiteral("AtualizaDifalItem"), {});
 }
 
-void ItemEditor::Base_Depreciacao_Bem()
-{
-    responde(QStringLiteral("Base_Depreciacao_Bem"), {});
-}
-
 } // namespace items

@@ -30,6 +30,7 @@
 #include <shell/error.h>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -397,6 +398,15 @@ void header::ItemsRoom::BeforePostItemEntrada()
                   {{QStringLiteral("codigo_modelo_bem"), f("CODIGO_MODELO_BEM").value()},
                    {QStringLiteral("id_marca_bem"), f("ID_MARCA_BEM").value()}});
         f("ID_MODELO_BEM").setValue(id ? id->value(QStringLiteral("id_modelo_bem")) : QVariant());
+    }
+    // An emptied code takes its id and description with it.
+    for (const auto &[codigo, id, descricao] :
+         {std::tuple{"CODIGO_MARCA_BEM", "ID_MARCA_BEM", "DESC_MARCA_BEM"},
+          std::tuple{"CODIGO_MODELO_BEM", "ID_MODELO_BEM", "DESC_MODELO_BEM"}}) {
+        if (f(codigo).isNull()) {
+            f(id).clear();
+            f(descricao).clear();
+        }
     }
 
     // Asset control

@@ -1495,14 +1495,13 @@ QString renderPaginas(items::ItemEditor &f)
     };
     QString ativo = QStringLiteral("hidden");
     if (page("TabSheet1")->tabVisible()) {
-        const auto *descricao = f.findChild<ui::DBEdit *>(QStringLiteral("DBEditDescricaoBem"));
+        const auto *descricao = f.findChild<ui::DBEdit *>(QStringLiteral("DBEdit21"));
         ativo = QStringLiteral("shown: first asset %1, asset %2, description %3, general %4, "
                                "accumulated %5, pages %6, location %7, cost object %8, rate %9")
                     .arg(campo("DBEdit34"), campo("DBEdit29"),
                          descricao->isReadOnly() ? QStringLiteral("ro") : QStringLiteral("rw"),
-                         mostra(w("DBEdit22")), mostra(w("DBEditDepreciacaoAcumulada")),
-                         paginas("pcPatrimonio"), paginas("pcLocalizacao"), campo("DBEdit23"),
-                         estado(w("DBEdit31")));
+                         mostra(w("DBEdit22")), mostra(w("DBEdit32")), paginas("pcPatrimonio"),
+                         paginas("pcLocalizacao"), campo("DBEdit23"), estado(w("DBEdit31")));
     }
     QStringList somenteLeitura;
     for (const ui::GridColumn *c : f.DBGrid2->columns())

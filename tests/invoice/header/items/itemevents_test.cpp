@@ -57,7 +57,7 @@ DELETE FROM norva_mat.parametro_materiais WHERE codigo_empresa = 1;
 DELETE FROM norva_mat.lote_validade WHERE sequencial_item_entrada IN (961, 962, 963);
 DELETE FROM norva_mat.conta_corrente_estoque_ajuste WHERE sequencial_nota_entrada = 1;
 DELETE FROM norva_mat.item_entrada_adicao WHERE sequencial_item_entrada IN (961, 962, 963);
-DELETE FROM norva_mat.item_entrada_bem WHERE sequencial_item_entrada IN (961, 962, 963);
+DELETE FROM norva_mat.item_entrada_bem;
 DELETE FROM norva_fis.localizacao_bem WHERE sequencial_item_entrada IN (961, 962, 963);
 DELETE FROM norva_mat.item_entrada_bem_ciap WHERE sequencial_item_entrada IN (961, 962, 963);
 INSERT INTO norva_mat.material (codigo_material, nome) VALUES (571, 'Boi gordo'), (572, 'Vaca magra'),
