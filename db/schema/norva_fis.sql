@@ -605,3 +605,8 @@ CREATE TABLE norva_fis.parametro_imp_ent_piscofins (
 );
 CREATE INDEX parametro_imp_ent_piscofins_i_categoria
     ON norva_fis.parametro_imp_ent_piscofins (sequencial_categoria_entrada);
+
+-- The DIFAL form of calculation a classification imposes over the entry-tax rules: FORMA_CALCULO_DIFAL
+-- ("U" single base, "D" double base) counts while POSSUI_EXCECAO_REGRA_DIFAL is 1.
+ALTER TABLE norva_fis.classificacao_fiscal ADD COLUMN possui_excecao_regra_difal numeric(1);
+ALTER TABLE norva_fis.classificacao_fiscal ADD COLUMN forma_calculo_difal varchar(1);

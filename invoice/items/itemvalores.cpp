@@ -416,11 +416,6 @@ void ItemEditor::DBEdit9Exit(QObject *Sender)
 
 // --- neutral: each records its call ---
 
-void ItemEditor::AtualizaDifalItem()
-{
-    responde(QStringLiteral("AtualizaDifalItem"), {});
-}
-
 void ItemEditor::Base_Depreciacao_Bem()
 {
     responde(QStringLiteral("Base_Depreciacao_Bem"), {});
