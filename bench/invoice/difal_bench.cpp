@@ -26,8 +26,8 @@ namespace {
 std::unique_ptr<db::Database> g_db;
 PGconn *g_bare = nullptr;
 
-// Document 100 of company 1 (MS) from supplier 10 (SP), category 150 of 300 with 100 rules each from
-// SP to MS (qualifiers and forms varied); its 100 items of 1000.00, ICMS "000" under the
+// Document 100 of company 1 (MS) from supplier 10 (SP), category 150 of 300 with 100 rules each
+// from SP to MS (qualifiers and forms varied); its 100 items of 1000.00, ICMS "000" under the
 // interstate CFOP 2102, material 1001 and on of classification 7050 (no exception), internal rate
 // 18 and origin 12.
 const char *kFill = R"SQL(
@@ -77,8 +77,8 @@ SELECT 100 + i, 100, 1000 + i, 1, 'KG', 10, 10, 10, 100, 100, 1000, 1000, 2102, 
 ANALYZE norva_fis.parametro_imp_ent_icms, norva_mat.item_entrada, norva_mat.material, norva_mat.fornecedor;
 )SQL";
 
-// The unified header on document 100 as "&Altera" leaves it, the item editor's row the first item in
-// edit.
+// The unified header on document 100 as "&Altera" leaves it, the item editor's row the first item
+// in edit.
 struct Header
 {
     bench::UnifiedHeader header{*g_db, 100};

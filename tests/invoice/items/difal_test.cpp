@@ -437,6 +437,41 @@ TEST_P(Difal, CalcularSharesTheDifferenceBetweenTheStates)
     }
 }
 
+// "Calcular" and leaving the poverty fund's value refresh PIS/COFINS (their base, and their
+// values while not released) only for a supplier under the injunction whose item states its ICMS.
+TEST_P(Difal, ThePisCofinsRefreshFollowsTheInjunction)
+{
+    const struct
+    {
+        const char *name;
+        int liminar;
+        const char *expected;
+    } cases[] = {
+        {"under the injunction", 1,
+         "verifica_situacao(000, 49, 72, 0, 0000101100) verifica_situacao(000, 49, 72, 0, "
+         "0000101100)"},
+        {"no injunction", 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.fornecedor SET "
+                                        "liminar_excluir_icms_base_pis = %1 WHERE "
+                                        "codigo_fornecedor = 10")
+                             .arg(c.liminar));
+        QStringList seen;
+        noItem(1, [&](items::ItemEditor &f) {
+            clickTab(f.tbDifal);
+            typeAndLeave(f.tbDifal, "Alíquota UF Término", QStringLiteral("18"));
+            typeAndLeave(f.tbDifal, "Alíquota InterEstadual", QStringLiteral("12"));
+            f.chamadas.clear();
+            click(f.btnCalculoDifal);
+            enterAndLeave(f.tbDifal, "Valor Combate Pobreza");
+            seen = f.chamadas.filter(QStringLiteral("verifica_situacao("));
+        });
+        EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(), c.expected);
+    }
+}
+
 // The page "DIFAL" as the user sees it after "Calcular" (its first edit focused when it was
 // chosen), every control of the page at its size.
 TEST_P(Difal, ThePageShowsEveryControlAtItsSize)
