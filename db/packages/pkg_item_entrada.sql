@@ -237,3 +237,37 @@ $$;
 DROP TRIGGER IF EXISTS item_entrada_gera_bens ON norva_mat.item_entrada;
 CREATE TRIGGER item_entrada_gera_bens AFTER INSERT OR UPDATE OF codigo_bem_inicial
     ON norva_mat.item_entrada FOR EACH ROW EXECUTE FUNCTION pkg_item_entrada.gera_bens_do_item();
+
+-- The DIFAL of an item's rate difference. "U" (single base, "por fora"): the merchandise value is
+-- the base and the DIFAL is the difference's share of it. Any other form ("D", double base, "por
+-- dentro", or none): the base is the merchandise value without the origin ICMS grossed up by the
+-- internal rate, and the DIFAL is the internal ICMS of that base less the origin ICMS (never below
+-- 0); an internal rate of 100 or more leaves no such base, so the merchandise value stands. A
+-- released base is taken as typed. Both only compute; they commit nothing.
+CREATE OR REPLACE FUNCTION pkg_item_entrada.calcula_base_dif_aliquota(
+    p_forma_calculo_difal varchar, p_valor_mercadoria numeric, p_diferencial_aliquota numeric,
+    p_aliquota_estado_origem numeric, p_aliquota_icms_interno numeric,
+    p_libera_base_dif_aliquota numeric, p_base_diferencial_aliquota numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE
+             WHEN coalesce(p_libera_base_dif_aliquota, 0) = 1 THEN coalesce(p_base_diferencial_aliquota, 0)
+             WHEN coalesce(p_forma_calculo_difal, '') <> 'U' AND coalesce(p_aliquota_icms_interno, 0) < 100 THEN
+                 round((coalesce(p_valor_mercadoria, 0)
+                        - coalesce(p_valor_mercadoria, 0) * coalesce(p_aliquota_estado_origem, 0) / 100)
+                       / (1 - coalesce(p_aliquota_icms_interno, 0) / 100), 2)
+             ELSE round(coalesce(p_valor_mercadoria, 0), 2)
+           END
+$$;
+
+CREATE OR REPLACE FUNCTION pkg_item_entrada.calcula_valor_dif_aliquota(
+    p_forma_calculo_difal varchar, p_valor_mercadoria numeric, p_base_diferencial_aliquota numeric,
+    p_diferencial_aliquota numeric, p_aliquota_icms_interno numeric,
+    p_aliquota_estado_origem numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE
+             WHEN coalesce(p_forma_calculo_difal, '') <> 'U' AND coalesce(p_aliquota_icms_interno, 0) < 100 THEN
+                 greatest(round(coalesce(p_base_diferencial_aliquota, 0) * coalesce(p_aliquota_icms_interno, 0) / 100
+                                - coalesce(p_valor_mercadoria, 0) * coalesce(p_aliquota_estado_origem, 0) / 100, 2), 0)
+             ELSE round(coalesce(p_base_diferencial_aliquota, 0) * coalesce(p_diferencial_aliquota, 0) / 100, 2)
+           END
+$$;

@@ -518,3 +518,95 @@ ALTER TABLE norva_fis.classificacao_fiscal ADD COLUMN credito_presumido_pis_cofi
 -- The cost object each asset stands with, handed out from its item's location rows when the item
 -- editor closes.
 ALTER TABLE norva_fis.bem ADD COLUMN IF NOT EXISTS codigo_objeto_custo numeric(10);
+
+-- Automatic entry-tax rules, one table per tax family. A qualifier left empty (NULL or 0) means
+-- "any"; the validity ends are whole days, an empty end open. The lookups read a category's rules
+-- (ICMS: with its two states), so each table is indexed by what every lookup compares.
+CREATE SEQUENCE norva_fis.sq_parametro_imp_ent_icms;
+CREATE TABLE norva_fis.parametro_imp_ent_icms (
+    id_parametro_imp_ent_icms     numeric(10) PRIMARY KEY DEFAULT nextval('norva_fis.sq_parametro_imp_ent_icms'),
+    sequencial_categoria_entrada  numeric(10) NOT NULL,
+    uf_origem                     varchar(2) NOT NULL,
+    uf_destino                    varchar(2) NOT NULL,
+    -- 1 Distribuidor, 2 Fabricante, 3 Operador Logístico, 4 Importador
+    natureza_estabelecimento      numeric(1),
+    -- 1 Consumidor, 2 Simples Nacional
+    enquadramento_estabelecimento numeric(1),
+    data_inicial                  timestamp(0),
+    data_final                    timestamp(0),
+    codigo_natureza_operacao      numeric(5),
+    codigo_situacao_tributaria    varchar(3),
+    aliquota                      numeric(7, 4),
+    aliquota_reducao              numeric(7, 4),
+    perc_st_interno               numeric(7, 4),
+    perc_st_mva                   numeric(7, 4),
+    perc_st_reducao               numeric(7, 4),
+    aliquota_diferimento          numeric(7, 4),
+    usuario_criacao               varchar(30) DEFAULT upper(session_user),
+    data_criacao                  timestamp(0) DEFAULT LOCALTIMESTAMP(0),
+    usuario_alteracao             varchar(30),
+    data_alteracao                timestamp(0),
+    id_classificacao_fiscal       numeric(10),
+    aliquota_diferencial          numeric(7, 4),
+    credita_icms                  numeric(1),
+    credita_icms_st               numeric(1),
+    credita_diferencial_aliquota  numeric(1),
+    formato_icms_st_retido        numeric(1),
+    aliquota_origem               numeric(7, 4),
+    aliquota_icms_interno         numeric(7, 4),
+    -- D: double base (inside); anything else: single base (outside)
+    difal_forma_calculo           varchar(1)
+);
+CREATE INDEX parametro_imp_ent_icms_i_categoria
+    ON norva_fis.parametro_imp_ent_icms (sequencial_categoria_entrada, uf_origem, uf_destino);
+
+CREATE SEQUENCE norva_fis.sq_parametro_imp_ent_ipi;
+CREATE TABLE norva_fis.parametro_imp_ent_ipi (
+    id_parametro_imp_ent_ipi      numeric(10) PRIMARY KEY DEFAULT nextval('norva_fis.sq_parametro_imp_ent_ipi'),
+    sequencial_categoria_entrada  numeric(10) NOT NULL,
+    id_entidade                   numeric(10),
+    data_inicial                  timestamp(0),
+    data_final                    timestamp(0),
+    codigo_situacao_tributaria    varchar(3),
+    aliquota                      numeric(7, 4),
+    usuario_criacao               varchar(30) DEFAULT upper(session_user),
+    data_criacao                  timestamp(0) DEFAULT LOCALTIMESTAMP(0),
+    usuario_alteracao             varchar(30),
+    data_alteracao                timestamp(0),
+    id_classificacao_fiscal       numeric(10),
+    credita_ipi                   numeric(1),
+    debita_ipi                    numeric(1)
+);
+CREATE INDEX parametro_imp_ent_ipi_i_categoria
+    ON norva_fis.parametro_imp_ent_ipi (sequencial_categoria_entrada);
+
+CREATE SEQUENCE norva_fis.sq_parametro_imp_ent_piscofins;
+CREATE TABLE norva_fis.parametro_imp_ent_piscofins (
+    id_parametro_imp_ent_piscofins numeric(10) PRIMARY KEY DEFAULT nextval('norva_fis.sq_parametro_imp_ent_piscofins'),
+    sequencial_categoria_entrada   numeric(10) NOT NULL,
+    -- 1 Pessoa Jurídica, 2 Pessoa Física, 3 Consumidor Final
+    enquadramento_estabelecimento  numeric(1),
+    id_entidade                    numeric(10),
+    data_inicial                   timestamp(0),
+    data_final                     timestamp(0),
+    codigo_base_credito            numeric(5),
+    codigo_tipo_credito            numeric(5),
+    codigo_situacao_tributaria     varchar(3),
+    aliquota_pis                   numeric(7, 4),
+    aliquota_cofins                numeric(7, 4),
+    credito_presumido              numeric(7, 4),
+    usuario_criacao                varchar(30) DEFAULT upper(session_user),
+    data_criacao                   timestamp(0) DEFAULT LOCALTIMESTAMP(0),
+    usuario_alteracao              varchar(30),
+    data_alteracao                 timestamp(0),
+    id_classificacao_fiscal        numeric(10),
+    credita_pis                    numeric(1),
+    credita_cofins                 numeric(1)
+);
+CREATE INDEX parametro_imp_ent_piscofins_i_categoria
+    ON norva_fis.parametro_imp_ent_piscofins (sequencial_categoria_entrada);
+
+-- The DIFAL form of calculation a classification imposes over the entry-tax rules: FORMA_CALCULO_DIFAL
+-- ("U" single base, "D" double base) counts while POSSUI_EXCECAO_REGRA_DIFAL is 1.
+ALTER TABLE norva_fis.classificacao_fiscal ADD COLUMN possui_excecao_regra_difal numeric(1);
+ALTER TABLE norva_fis.classificacao_fiscal ADD COLUMN forma_calculo_difal varchar(1);

@@ -12,6 +12,9 @@
 
 #include <QString>
 
+class QDate;
+class QVariant;
+
 namespace ui {
 class DBCheckBox;
 class DBEdit;
@@ -76,3 +79,30 @@ void CalculaValorIcmsDesonerado(double base, double aliquota, double aliquotaDes
 /// The supplier's LIMINAR_EXCLUIR_ICMS_BASE_PIS: 1 when a court order takes the ICMS out of its
 /// PIS/COFINS bases; 0 when null or when the supplier has no row.
 int LiminarExcluirIcmsBasePis(double fornecedor);
+
+// ---- DIFAL (U_NotaEntradaRotinas_difal.cpp) ----
+// Each runs its statement on "Data_Base"; database errors reach the caller.
+
+/// The DIFAL form of calculation, "U" (single base) or "D" (double base), of the most specific
+/// source: the entry-tax rules (only while the configuration has the unified entry and a start
+/// date, which is not compared with the entry date here), the material's classification
+/// exception, the supplier. "U" when no source has a row; empty when the winning source has none.
+QString BuscaFormaCalculoDifal(const QString &situacaoTributaria, const QString &ufOrigem,
+                               const QString &ufDestino, double fornecedor, double material,
+                               double categoria, double naturezaEstabelecimento,
+                               double enquadramento, double classificacaoFiscal, double cfop,
+                               const QDate &dataEntrada);
+/// ABS(NVL(aliquota, 0) - NVL(aliquotaOrigem, 0)), computed by the database (a null is 0).
+double CalculaDiferencaAliquota(const QVariant &aliquota, const QVariant &aliquotaOrigem);
+/// The item-entry package's DIFAL base (0 when its statement gives no row).
+double CalculaBaseDifAliquota(const QString &formaCalculo, double valorMercadoria,
+                              double diferencialAliquota, double aliquotaOrigem,
+                              double aliquotaInterna, int liberaBase, double baseDigitada);
+/// The item-entry package's DIFAL value of base (0 when its statement gives no row).
+double CalculaValorDifAliquota(const QString &formaCalculo, double valorMercadoria, double base,
+                               double diferencialAliquota, double aliquotaInterna,
+                               double aliquotaOrigem);
+/// Both outputs zeroed, then the base and the value of that base.
+void CalculaDifAliquota(const QString &formaCalculo, double valorMercadoria,
+                        double diferencialAliquota, double aliquotaOrigem, double aliquotaInterna,
+                        int liberaBase, double baseDigitada, double &valorDifal, double &baseDifal);

@@ -30,6 +30,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireSituacaoCampo();
     wireCfop();
     wireIcms();
+    wireDifal();
     wirePaginas();
     wireLocalizacao();
     wireDesconto();

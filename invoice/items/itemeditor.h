@@ -318,9 +318,8 @@ public:
     /// neutral ones, rules off.
     RegrasImpostoEntrada *regrasImpostoEntrada = nullptr;
     // Handlers of the tax fields the rules write through (the CFOP's and the ICMS situation's
-    // above too); each records its call in `chamadas`. DBEdit45Exit is neutral; the others are
-    // the IPI and PIS/COFINS pages' own (itemtributos.cpp).
-    void DBEdit45Exit(QObject *Sender);
+    // above too); each records its call in `chamadas`. DBEdit45Exit is DIFAL's (below); the
+    // others are the IPI and PIS/COFINS pages' own (itemtributos.cpp).
     void DBEdit38Enter(QObject *Sender);
     void DBEdit38Exit(QObject *Sender);
     void DBEdit5Enter(QObject *Sender);
@@ -410,10 +409,8 @@ public:
     db::Query *Q_Unidade = nullptr;
     // Neutral: each records its call in `chamadas`.
     void DBEditRubroExit(QObject *Sender);
-    void AtualizaDiferencialAliquota();
     void TotalizaRetencaoPrevidencia();
     void chkPossuiContribuicaoClick(QObject *Sender);
-    void CKLIBERABASEDIFClick(QObject *Sender);
 
     // ---- Quantities, unit value and totals (itemvalores.cpp) ----
 
@@ -459,8 +456,6 @@ public:
     /// The release boxes' handler run by code (the show, a field exit, retiraLiberacao): no
     /// user click (itemliberacao.cpp).
     void chkLiberadoICMSClick(QObject *Sender);
-    // Neutral (DIFAL): records its call in `chamadas`.
-    void AtualizaDifalItem();
     /// `Base_Depreciacao_Bem` (itempatrimonio.cpp): the depreciation base of one unit, unit cost
     /// less unit CIAP credit, unless a base is there and none of its inputs changed; records its
     /// call in `chamadas`.
@@ -532,8 +527,6 @@ public:
     void cbIpiClick(QObject *Sender);
     void cbPisClick(QObject *Sender);
     void cbCofinsClick(QObject *Sender);
-    // Neutral: records its call in `chamadas`.
-    void VerificaCalculoDiferencialAliquota();
 
 private:
     /// What one run reads of the situation tables (one statement).
@@ -721,6 +714,55 @@ private:
     /// The release box the user is pressing (its state change waits for Qt's clicked).
     const QObject *m_caixaPremida = nullptr;
     Qt::CheckState m_estadoAoPremir = Qt::Unchecked;
+
+public:
+    // ---- DIFAL: the rate difference of the ICMS page and the page "DIFAL" (itemdifal.cpp) ----
+    // Each routine records its call in `chamadas`. A document "C", "F", "R" (unified also "O")
+    // is closed: nothing is recomputed for it.
+    /// `DIFERENCIAL_ALIQUOTA` := |internal rate - origin rate|, then "DIF (+)" by it; only for a
+    /// row in edit or insert of a document not closed.
+    void AtualizaDiferencialAliquota();
+    /// AtualizaDifalItem for a row in edit or insert of a document not closed that has a
+    /// material, a classification, a CFOP and an ICMS situation.
+    void VerificaCalculoDiferencialAliquota();
+    /// The form of calculation written into the row (the stored one while the category asks for
+    /// an occurrence report); with a merchandise value, the DIFAL value and base of the ICMS base.
+    void AtualizaDifalItem();
+    /// The page "DIFAL": the shares of the difference between the states where the operation
+    /// starts and ends, and the poverty fund, by the form of calculation (always written).
+    void CalculaDifal();
+    /// The origin and internal rates: a changed value recomputes the rate difference and DIFAL.
+    void Edt_AliquotaEstadoOrigemEnter(QObject *Sender);
+    void Edt_AliquotaEstadoOrigemExit(QObject *Sender);
+    void DBEdit37Enter(QObject *Sender);
+    void DBEdit37Exit(QObject *Sender);
+    /// The DIFAL base: always the rate difference and DIFAL again.
+    void DBEditBASEDIFERENCIALExit(QObject *Sender);
+    /// The base's release box: clearing it recomputes the base; the base edit follows the box.
+    void CKLIBERABASEDIFClick(QObject *Sender);
+    /// The rate difference: the average cost (unified also "DIF (+)" by it).
+    void DBEdit45Exit(QObject *Sender);
+    /// The page "DIFAL" shown: its first edit focused.
+    void tbDifalShow(QObject *Sender);
+    /// "Calcular": CalculaDifal, then the PIS/COFINS refresh of a supplier under the injunction.
+    void btnCalculoDifalClick(QObject *Sender);
+    /// The poverty fund's value: the PIS/COFINS refresh of a supplier under the injunction.
+    void edtDifaValorCombatePobrezaExit(QObject *Sender);
+    ui::SpeedButton *btnCalculoDifal = nullptr;
+
+private:
+    /// Attaches the DIFAL handlers (the constructor calls it).
+    void wireDifal();
+    /// The form of calculation of the row: the stored one while the category asks for an
+    /// occurrence report, else BuscaFormaCalculoDifal with the row's and document's values.
+    QString formaCalculoDifal();
+    /// The two rate exits: the new value against the old, and on a change the recomputation.
+    void saiAliquotaDifal(const char *coluna, double old, double &novo);
+    /// The PIS/COFINS refresh of both DIFAL handlers, for a supplier under the injunction whose
+    /// item has a stated ICMS.
+    void atualizaPisCofinsDifal(ChamadorSituacao chamador);
+    /// CalculaDifal's amounts by form of calculation forma (the routine writes the form).
+    void calculaPaginaDifal(const QString &forma);
 
 public:
     // ---- The asset page and the asset routines of the item save (itempatrimonio.cpp) ----

@@ -416,14 +416,14 @@ void ItemEditor::buildControls()
     button(gbObservacoes, "b_cst_obsicms", "DBEditCSTOBS");
     QWidget *gbDiferencial =
         group(TabSheet10, "gbDiferencialAliquota", "Diferencial de Alíquota", icmsGrupos);
-    place(
-        gbDiferencial, 2,
-        {{K::Edit, "DBEditBASEDIFERENCIAL", "Base Cálculo", "BASE_DIFERENCIAL_ALIQUOTA"},
-         {K::Check, "CKLIBERABASEDIF", nullptr, "LIBERA_BASE_DIF_ALIQUOTA"},
-         {K::Edit, "Edt_AliquotaEstadoOrigem", "Alíquota Origem", "ALIQUOTA_ESTADO_ORIGEM"},
-         {K::Edit, "DBEdit37", "Aliq. ICMS Interno", "ALIQUOTA_ICMS_INTERNO"},
-         {K::Edit, "DBEdit45", "Diferencial Aliquota", "DIFERENCIAL_ALIQUOTA"},
-         {K::Edit, "DBEditValorDifAliquota", "Valor Dif. Alíquota", "VALOR_DIFERENCIAL_ALIQUOTA"}});
+    place(gbDiferencial, 2,
+          {{K::Edit, "DBEditBASEDIFERENCIAL", "Base Cálculo", "BASE_DIFERENCIAL_ALIQUOTA"},
+           {K::Check, "CKLIBERABASEDIF", nullptr, "LIBERA_BASE_DIF_ALIQUOTA"},
+           {K::Edit, "Edt_AliquotaEstadoOrigem", "Alíquota Origem", "ALIQUOTA_ESTADO_ORIGEM"},
+           {K::Edit, "DBEdit37", "Aliq. ICMS Interno", "ALIQUOTA_ICMS_INTERNO"},
+           {K::Edit, "DBEdit45", "Diferencial Aliquota", "DIFERENCIAL_ALIQUOTA"},
+           {K::Edit, "Edt_ValorDiferencialAliquota", "Valor Dif. Alíquota",
+            "VALOR_DIFERENCIAL_ALIQUOTA"}});
 
     TSICMSST = page(PageControl4, "TSICMSST", "ICMS ST");
     QBoxLayout *stGrupos = side(TSICMSST);
@@ -503,18 +503,22 @@ void ItemEditor::buildControls()
     place(
         tbDifal, 3,
         {{K::Edit, "edtDifaBaseCalcUFTermino", "Base Calc. UF Término", "DIFAL_BASE_ICMS_DESTINO"},
-         {K::Edit, "edtDifaAliquotaUFTermino", "Alíquota UF Término",
+         {K::Edit, "edtDifaAliquotaUFDestino", "Alíquota UF Término",
           "DIFAL_ALIQUOTA_ICMS_DESTINO"},
-         {K::Edit, "edtDifaAliqReducaoUFTermino", "Alíq. Redução UF Término",
+         {K::Edit, "edtAliquotaReducaoUfDest", "Alíq. Redução UF Término",
           "DIFAL_ALIQUOTA_REDUCAO_DESTINO"},
          {K::Edit, "edtDifaPercentualPartilha", "Percentual Partilha", "DIFAL_PERCENTUAL_PARTILHA"},
-         {K::Edit, "edtDifaAliquotaInterestadual", "Alíquota InterEstadual",
+         {K::Edit, "edtDifaAliquotaInterEstadual", "Alíquota InterEstadual",
           "DIFAL_ALIQUOTA_INTERESTADUAL"},
          {K::Edit, "edtDifaValorICMSInicio", "Valor ICMS Início", "DIFAL_VALOR_ICMS_INICIO"},
-         {K::Edit, "edtDifaValorICMSTermino", "Valor ICMS Término", "DIFAL_VALOR_ICMS_DESTINO"},
+         {K::Edit, "edtDifaValorICMSDestino", "Valor ICMS Término", "DIFAL_VALOR_ICMS_DESTINO"},
          {K::Edit, "edtDifaPercentualPobreza", "% Combate Pobreza", "DIFAL_PERCENTUAL_POBREZA"},
          {K::Edit, "edtDifaValorCombatePobreza", "Valor Combate Pobreza",
           "DIFAL_VALOR_COMBATE_POBREZA"}});
+    QBoxLayout *difalBotoes = side(tbDifal);
+    difalBotoes->addStretch(1);
+    difalBotoes->addWidget(new ui::SpeedButton(tbDifal, QStringLiteral("btnCalculoDifal"),
+                                               QStringLiteral("Calcular")));
 
     QWidget *tbPrevidencia = page(PageControl4, "tbPrevidencia", "Previdência");
     place(tbPrevidencia, 3,

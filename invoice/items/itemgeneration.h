@@ -70,6 +70,10 @@ struct ItemGeneration
     /// The release boxes' handler refreshes the automatic entry-tax switch after each box.
     bool liberacaoAtualizaRegras = false;
 
+    // ---- DIFAL ----
+    /// The rate difference's exit marks "DIF (+)" again after the average cost.
+    bool diferencialMarcaNaSaida = false;
+
     static const ItemGeneration &unifiedGeneration();
     static const ItemGeneration &classicGeneration();
 };
@@ -94,7 +98,8 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .situacaoAliquotaOrigem = true,
                                   .creditoIcmsPelaCategoria = false,
                                   .situacaoSegundaComIss = false,
-                                  .liberacaoAtualizaRegras = true};
+                                  .liberacaoAtualizaRegras = true,
+                                  .diferencialMarcaNaSaida = true};
     return g;
 }
 
@@ -115,7 +120,8 @@ inline const ItemGeneration &ItemGeneration::classicGeneration()
                                   .situacaoAliquotaOrigem = false,
                                   .creditoIcmsPelaCategoria = true,
                                   .situacaoSegundaComIss = true,
-                                  .liberacaoAtualizaRegras = false};
+                                  .liberacaoAtualizaRegras = false,
+                                  .diferencialMarcaNaSaida = false};
     return g;
 }
 

@@ -328,6 +328,10 @@ void ItemEditor::PageControl4Change(QObject *)
     ui::TabSheet *ativa = PageControl4->activePage();
     if (!ativa)
         return;
+    if (ativa == tbDifal) {
+        tbDifalShow(ativa);
+        return;
+    }
     for (const auto &e : entradas) {
         if (ativa->objectName() != QLatin1String(e.page))
             continue;

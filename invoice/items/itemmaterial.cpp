@@ -410,11 +410,6 @@ void ItemEditor::DBEditRubroExit(QObject *Sender)
     responde(QStringLiteral("DBEditRubroExit"), {nome(Sender)});
 }
 
-void ItemEditor::AtualizaDiferencialAliquota()
-{
-    responde(QStringLiteral("AtualizaDiferencialAliquota"), {});
-}
-
 void ItemEditor::TotalizaRetencaoPrevidencia()
 {
     responde(QStringLiteral("TotalizaRetencaoPrevidencia"), {});
@@ -423,11 +418,6 @@ void ItemEditor::TotalizaRetencaoPrevidencia()
 void ItemEditor::chkPossuiContribuicaoClick(QObject *Sender)
 {
     responde(QStringLiteral("chkPossuiContribuicaoClick"), {nome(Sender)});
-}
-
-void ItemEditor::CKLIBERABASEDIFClick(QObject *Sender)
-{
-    responde(QStringLiteral("CKLIBERABASEDIFClick"), {nome(Sender)});
 }
 
 } // namespace items

@@ -231,11 +231,6 @@ void escreve(ItemEditor &editor, const TRetornaRegra &regra,
     }
 }
 
-QString nomeDe(const QObject *o)
-{
-    return o ? o->objectName() : QStringLiteral("-");
-}
-
 qint64 inteiro(const db::Field &f)
 {
     return qRound64(f.asFloat());
@@ -356,16 +351,5 @@ bool ItemEditor::aplicaRegrasImpostoEntrada(QObject *Sender)
     DBEdit1->setFocus();
     return false;
 }
-
-// The ST base's handler the rules write through, neutral: records its call.
-#define NORVA_HANDLER_NEUTRO(rotina)                                                               \
-    void ItemEditor::rotina(QObject *Sender)                                                       \
-    {                                                                                              \
-        responde(QStringLiteral(#rotina), {nomeDe(Sender)});                                       \
-    }
-
-NORVA_HANDLER_NEUTRO(DBEdit45Exit)
-
-#undef NORVA_HANDLER_NEUTRO
 
 } // namespace items

@@ -569,7 +569,7 @@ void ItemEditor::exibicaoDiferencialAliquota()
 
 void ItemEditor::exibicaoDiferencialAliquotaFim()
 {
-    auto *valor = controle<ui::DBEdit>("DBEditValorDifAliquota");
+    auto *valor = controle<ui::DBEdit>("Edt_ValorDiferencialAliquota");
     valor->setEnabled(false);
     valor->setColor(ui::clInactiveBorder);
     AtualizaDiferencialAliquota();

@@ -691,9 +691,4 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
     l.poe("BASE_CALCULO_COFINS", base(icmsCofins, fecpCofins));
 }
 
-void ItemEditor::VerificaCalculoDiferencialAliquota()
-{
-    responde(QStringLiteral("VerificaCalculoDiferencialAliquota"), {});
-}
-
 } // namespace items

@@ -414,11 +414,4 @@ void ItemEditor::DBEdit9Exit(QObject *Sender)
         Valor_Unitario(Sender);
 }
 
-// --- neutral: each records its call ---
-
-void ItemEditor::AtualizaDifalItem()
-{
-    responde(QStringLiteral("AtualizaDifalItem"), {});
-}
-
 } // namespace items

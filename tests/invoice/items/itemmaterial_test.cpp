@@ -129,7 +129,7 @@ UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '040', valor_unit
        aliquota_reducao_icms_st = 0, ipi = 0, aliquota_percentual_pis = 0, aliquota_percentual_cofins = 0,
        valor_pis_nfe = 0, valor_cofins_nfe = 0, imprime_obs_livros = 0, imprime_obs_aliquota_icms = 0,
        imprime_obs_aliquota_reducao = 0, imprime_obs_base_calculo_icms = 0, imprime_obs_valor_icms = 0,
-       tributacao_alterada_manual = 0
+       tributacao_alterada_manual = 0, diferencial_aliquota = 0
  WHERE sequencial_item_entrada = 960;
 )SQL";
 

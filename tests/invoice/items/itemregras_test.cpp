@@ -235,11 +235,14 @@ const QStringList camposPisCofins = {"ID_PARAMETRO_IMP_ENT_PISCOFINS",
 
 // written, then the situation the rule gave applied by the fields' exits: "020" has no deferral
 // and no ST, so their rates are 0; "DIF (+)" left as the rule set it while the exit stops before
-// its DIFAL step, else unmarked by the company, which does not mark it by itself
+// its DIFAL step, else unmarked by the company, which does not mark it by itself; the DIFAL step
+// computes the rate difference again from the origin and internal rates (17 - 7)
 const char *const icmsEscrito = "31 1102 020 12 33.33 0 6 0 0 1 0 1 2 7 17";
-const char *const icmsEscritoAteODifal = "31 1102 020 12 33.33 0 6 0 0 1 0 0 2 7 17";
-const char *const icmsSoCreditos = "31 - - - - - - - - 0 0 0 - - -";
+const char *const icmsEscritoAteODifal = "31 1102 020 12 33.33 0 10 0 0 1 0 0 2 7 17";
+const char *const icmsSoCreditos = "31 - - - - - 0 - - 0 0 0 - - -";
 const char *const icmsNada = "- - - - - - - - - - - - - - -";
+// nothing of the rules, the rate difference of the DIFAL step (no rates: 0)
+const char *const icmsSoODifal = "- - - - - - 0 - - - - - - - -";
 const char *const ipiEscrito = "41 50 5 1";
 const char *const ipiNada = "- - - -";
 const char *const pisCofinsEscrito = "51 13 1 50 1.65 7.6 1 1 -";
@@ -472,7 +475,8 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
     // The release box each IPI and PIS/COFINS exit withdraws refreshes the switch ("switch"),
     // which locks the rule-driven controls again; the exit's situations then run, and a
     // substitution other than 1 opens the ST format combo, which nothing locks after the last
-    // such exit. The rates' exits recompute the average cost (VU(-)), and the credit boxes' clicks
+    // such exit. The rates' exits and the rate difference's recompute the average cost (VU(-)),
+    // and the credit boxes' clicks
     // too (VU(cbIpi) and the like): the PIS/COFINS situation's exit checks "PIS (-)" and
     // "COFINS (-)" before the rates, so a credit flag of 1 written after clicks nothing.
     const char *const formatoReaberto = "DBLCBFormatoICMSST";
@@ -480,7 +484,7 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
         {"every family found with every value: written, locked, the average cost per credit",
          regraICMS, regraIPI, regraPisCofins, "", icmsEscritoAteODifal, ipiEscrito,
          pisCofinsEscrito, formatoReaberto,
-         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(cbIcms) VU(DBEdit1) "
+         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(-) VU(cbIcms) VU(DBEdit1) "
          "VU(cbxDifAliquota) VU(DBEdit1) VU(DBEdit1) IPI switch switch VU(-) VU(cbIpi) VU(DBEdit1) "
          "PIS switch switch VU(cbPis) VU(cbCofins) switch VU(-) switch VU(-) VU(DBEdit1) "
          "VU(DBEdit1) "
@@ -505,16 +509,17 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
                                             {"CREDITA_DIFERENCIAL_ALIQUOTA", "2"}})),
          regra(colunasIPI, com(ipiCheio, {{"CREDITA_IPI", "1.5"}})),
          regra(colunasPisCofins, com(pisCofinsCheio, {{"CREDITA_COFINS", QVariant()}})), "",
-         "31 1102 020 12 33.33 0 6 0 0 0 1 2 2 7 17", "41 50 5 0", "51 13 1 50 1.65 7.6 1 0 -",
+         "31 1102 020 12 33.33 0 10 0 0 0 1 2 2 7 17", "41 50 5 0", "51 13 1 50 1.65 7.6 1 0 -",
          formatoReaberto,
-         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(CBICMSST) VU(DBEdit1) VU(DBEdit1) "
+         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(-) VU(CBICMSST) VU(DBEdit1) "
+         "VU(DBEdit1) "
          "VU(DBEdit1) IPI switch switch VU(-) PIS switch switch VU(cbPis) VU(cbCofins) switch "
          "VU(-) "
          "switch VU(-) VU(DBEdit1) VU(cbCofins)",
          true, nullptr, false},
         {"only PIS/COFINS missing: ICMS and IPI written, then the dialog for it alone", regraICMS,
          regraIPI, semRegra, "", icmsEscrito, ipiEscrito, pisCofinsZerado, formatoReaberto,
-         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(cbIcms) VU(DBEdit1) "
+         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(-) VU(cbIcms) VU(DBEdit1) "
          "VU(cbxDifAliquota) VU(DBEdit1) VU(DBEdit1) IPI switch switch VU(-) VU(cbIpi) VU(DBEdit1) "
          "PIS dialog(0,0,1) limpa",
          false, nullptr, true},
@@ -522,8 +527,8 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
          ipiNada, pisCofinsNada, "", "switch ICMS IPI PIS dialog(1,1,1) limpa", false, nullptr,
          true},
         {"rules off: nothing looked up, nothing written or locked", regraICMS, regraIPI,
-         regraPisCofins, "off", icmsNada, ipiNada, pisCofinsNada, todos, "switch", true, nullptr,
-         false},
+         regraPisCofins, "off", icmsSoODifal, ipiNada, pisCofinsNada, todos, "switch", true,
+         nullptr, false},
         {"the ICMS lookup fails: its message, the fields cleared, the material focused", regraICMS,
          regraIPI, regraPisCofins, "ICMS", icmsNada, ipiNada, pisCofinsNada, "",
          "switch ICMS limpa", false,
@@ -532,7 +537,7 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
          true},
         {"the IPI lookup fails: its message, the fields cleared, the focus stays", regraICMS,
          regraIPI, regraPisCofins, "IPI", icmsEscrito, ipiZerado, pisCofinsZerado, "",
-         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(cbIcms) VU(DBEdit1) "
+         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(-) VU(cbIcms) VU(DBEdit1) "
          "VU(cbxDifAliquota) VU(DBEdit1) VU(DBEdit1) IPI limpa",
          false,
          "Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: "
@@ -541,7 +546,7 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
         {"the PIS/COFINS lookup fails: its message, the fields cleared, the material focused",
          regraICMS, regraIPI, regraPisCofins, "PIS", icmsEscrito, ipiEscrito, pisCofinsZerado,
          formatoReaberto,
-         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(cbIcms) VU(DBEdit1) "
+         "switch ICMS VU(-) switch VU(-) VU(-) switch switch VU(-) VU(cbIcms) VU(DBEdit1) "
          "VU(cbxDifAliquota) VU(DBEdit1) VU(DBEdit1) IPI switch switch VU(-) VU(cbIpi) VU(DBEdit1) "
          "PIS limpa",
          false,

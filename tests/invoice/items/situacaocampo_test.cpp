@@ -921,11 +921,13 @@ TEST_F(SituacaoCampo, TheCfopExitChecksTheCodeAndLoadsItsCreditBaseAndType)
         {"a code not registered", "", "1999",
          "É necessário informar um CFOP válido! Por favor verifique!",
          "1999|Compra|1 Aquisição de bens|1 Alíquota básica|no DIFAL"},
-        // stored with the base net of the tax that the opening computes there
+        // stored with the base net of the tax that the opening computes there, and the DIFAL it
+        // gives that base
         {"the country of the IVA page: neither credits nor state rules",
          "UPDATE norva.config_norva SET codigo_pais_empresa = 5860; UPDATE norva_mat.item_entrada "
-         "SET base_calculo_icms = 44.64, valor_icms_nfe = 5.36, valor_icms_destacado_nfe = 5.36 "
-         "WHERE sequencial_item_entrada = 950",
+         "SET base_calculo_icms = 44.64, valor_icms_nfe = 5.36, valor_icms_destacado_nfe = 5.36, "
+         "diferencial_aliquota = 0, base_diferencial_aliquota = 44.64, "
+         "valor_diferencial_aliquota = 0 WHERE sequencial_item_entrada = 950",
          "2102", nullptr, "2102|Compra de fora|1 Aquisição de bens|1 Alíquota básica|DIFAL"},
         {"the field emptied: the CFOP cleared, no message", "", "", nullptr,
          "|Compra|1 Aquisição de bens|1 Alíquota básica|no DIFAL"},
@@ -1707,7 +1709,7 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
                                                          : QStringLiteral("other");
                    };
                    auto *valorDif =
-                       f.findChild<ui::DBEdit *>(QStringLiteral("DBEditValorDifAliquota"));
+                       f.findChild<ui::DBEdit *>(QStringLiteral("Edt_ValorDiferencialAliquota"));
                    const ui::Control *memo = ui::control(w("DBMemo1"));
                    seen = QStringLiteral("discount %1 %2 | renewal %3 | difal %4 | withholding %5 "
                                          "%6 | dif %7 %8")
@@ -2000,7 +2002,9 @@ class ItemExibicaoFim : public SituacaoCampo, public ::testing::WithParamInterfa
 
 TEST_P(ItemExibicaoFim, TheOpeningBringsTheStatedIcmsAndDifInLine)
 {
-    const char *const difal = "UPDATE norva_mat.item_entrada SET diferencial_aliquota = 2 WHERE "
+    // the difference of its two rates, which the opening computes again
+    const char *const difal = "UPDATE norva_mat.item_entrada SET diferencial_aliquota = 2, "
+                              "aliquota_icms_interno = 14, aliquota_estado_origem = 12 WHERE "
                               "sequencial_item_entrada = 950";
     const struct
     {
