@@ -32,6 +32,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireIcms();
     wirePaginas();
     wireLocalizacao();
+    wireDistribuicao();
     wireDesconto();
     wireTributos();
     wireLiberacao();
