@@ -108,10 +108,10 @@ void ItemEditor::wireDistribuicao()
     auto *rotulo = new QLabel(QStringLiteral("Tabela"), TabSheet2);
     Edit2 = new ui::Edit(TabSheet2, QStringLiteral("Edit2"));
     rotulo->setBuddy(Edit2);
-    SpeedButton1 = new ui::SpeedButton(TabSheet2, QStringLiteral("SpeedButton1"),
-                                       QStringLiteral("..."));
-    SpeedButton2 = new ui::SpeedButton(TabSheet2, QStringLiteral("SpeedButton2"),
-                                       QStringLiteral("Aplicar"));
+    SpeedButton1 =
+        new ui::SpeedButton(TabSheet2, QStringLiteral("SpeedButton1"), QStringLiteral("..."));
+    SpeedButton2 =
+        new ui::SpeedButton(TabSheet2, QStringLiteral("SpeedButton2"), QStringLiteral("Aplicar"));
     Label29 = new ui::Label(TabSheet2, QStringLiteral("Label29"));
     barra->addWidget(rotulo);
     barra->addWidget(Edit2);
@@ -135,13 +135,12 @@ void ItemEditor::wireDistribuicao()
         const char *nome, *coluna, *titulo;
         int largura;
     } colunas[] = {
-        {"cxGridDistribuicaoDBTableView1CODIGO_OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO",
-         "Objeto Custo", 80},
+        {"cxGridDistribuicaoDBTableView1CODIGO_OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO", "Objeto Custo",
+         80},
         {"cxGridDistribuicaoDBTableView1DESCRICAO_OBJETO_CUSTO", "DESCRICAO_OBJETO_CUSTO",
          "Descrição", 160},
         {"cxGridDistribuicaoDBTableView1CODIGO_EMPENHO", "CODIGO_EMPENHO", "Empenho", 80},
-        {"cxGridDistribuicaoDBTableView1DESCRICAO_EMPENHO", "DESCRICAO_EMPENHO", "Descrição",
-         160},
+        {"cxGridDistribuicaoDBTableView1DESCRICAO_EMPENHO", "DESCRICAO_EMPENHO", "Descrição", 160},
         {"cxGridDistribuicaoDBTableView1CODIGO_BEM", "CODIGO_BEM", "Bem", 70},
         {"cxGridDistribuicaoDBTableView1VALOR", "VALOR", "Valor", 90},
         {"cxGridDistribuicaoDBTableView1QUANTIDADE_COMBUSTIVEL", "QUANTIDADE_COMBUSTIVEL",
@@ -153,8 +152,8 @@ void ItemEditor::wireDistribuicao()
     };
     for (const auto &c : colunas) {
         ui::GridColumn *coluna = cxGridDistribuicao->createColumn(
-            QString::fromLatin1(c.nome), QString::fromLatin1(c.coluna),
-            QString::fromUtf8(c.titulo), c.largura);
+            QString::fromLatin1(c.nome), QString::fromLatin1(c.coluna), QString::fromUtf8(c.titulo),
+            c.largura);
         coluna->setReadOnly(true);
         if (QLatin1String(c.coluna) == QLatin1String("VALOR"))
             coluna->setFooter(ui::FooterKind::Sum, QStringLiteral(",0.00"));
@@ -269,11 +268,10 @@ void ItemEditor::Q_Objeto_Custo_EmpenhoAfterInsert(db::Query &q)
 
 bool ItemEditor::linhaMostra(const char *nome) const
 {
-    const QWidget *w =
-        F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe
-            ? F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe->findChild<QWidget *>(
-                  QString::fromLatin1(nome))
-            : nullptr;
+    const QWidget *w = F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe
+                           ? F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe->findChild<QWidget *>(
+                                 QString::fromLatin1(nome))
+                           : nullptr;
     return w && !w->isHidden();
 }
 
@@ -290,8 +288,7 @@ void ItemEditor::Q_Objeto_Custo_EmpenhoBeforePost(db::Query &q)
             .toDouble();
     const double limite = item("VALOR_MERCADORIA").asFloat() +
                           item("DESPESAS_ACESSORIAS").asFloat() + item("VALOR_IPI").asFloat() +
-                          item("VALOR_FRETE").asFloat() - outras +
-                          item("VALOR_ICMS_ST").asFloat();
+                          item("VALOR_FRETE").asFloat() - outras + item("VALOR_ICMS_ST").asFloat();
     if (centavos(db::column(q, "VALOR").asFloat()) > centavos(limite))
         ui::refuse(ui::MessageKind::Warning,
                    QStringLiteral("Valor maior que saldo a ser Distribuído!!!"));
@@ -383,11 +380,10 @@ void ItemEditor::b_add_obj_custo_empenhoClick(QObject *)
     if (!ui::ownEnabled(b_add_obj_custo_empenho))
         return;
     const double almoxarifado = item("CODIGO_ALMOXARIFADO").asFloat();
-    if (almoxarifado > 0 &&
-        m_header
-            .ValidaAlmoxarifado(almoxarifado, item("CODIGO_EMPRESA").asFloat(),
-                                item("CODIGO_MATERIAL").asFloat())
-            .isEmpty()) {
+    if (almoxarifado > 0 && m_header
+                                .ValidaAlmoxarifado(almoxarifado, item("CODIGO_EMPRESA").asFloat(),
+                                                    item("CODIGO_MATERIAL").asFloat())
+                                .isEmpty()) {
         if (ui::control(DBEdit1)->canFocus())
             setActiveControl(DBEdit1);
         marcaAplicacaoDireta(false);
@@ -435,9 +431,8 @@ void ItemEditor::btnDespesaClick(QObject *)
 void ItemEditor::SpeedButton1Click(QObject *)
 {
     setActiveControl(Edit2);
-    const QVariant escolhido =
-        F_PesquisaGlobal2->Open(QString::fromUtf8(header::naturezasql::PesquisaTabelaRateio), 1,
-                                2, 1, pgWordSearch);
+    const QVariant escolhido = F_PesquisaGlobal2->Open(
+        QString::fromUtf8(header::naturezasql::PesquisaTabelaRateio), 1, 2, 1, pgWordSearch);
     if (escolhido.isNull())
         return;
     Edit2->setText(escolhido.toString());
@@ -450,12 +445,10 @@ void ItemEditor::Edit2Exit(QObject *)
         return;
     const std::optional<qlonglong> id = inteiro(Edit2->text());
     const std::optional<QVariantMap> tabela =
-        id ? MainTable->database().optionalRow(
-                 QString::fromUtf8(header::naturezasql::TabelaRateio),
-                 {{QStringLiteral("ID_TABELA_RATEIO"), *id}})
+        id ? MainTable->database().optionalRow(QString::fromUtf8(header::naturezasql::TabelaRateio),
+                                               {{QStringLiteral("ID_TABELA_RATEIO"), *id}})
            : std::nullopt;
-    Label29->setCaption(tabela ? tabela->value(QStringLiteral("descricao")).toString()
-                               : QString());
+    Label29->setCaption(tabela ? tabela->value(QStringLiteral("descricao")).toString() : QString());
 }
 
 void ItemEditor::SpeedButton2Click(QObject *)
@@ -493,14 +486,18 @@ void ItemEditor::TabSheet2Show(QObject *Sender)
 {
     responde(QStringLiteral("TabSheet2Show"), {Sender ? Sender->objectName() : QString()});
     const QVariant categoria = documento("SEQUENCIAL_CATEGORIA_ENTRADA").value();
-    const std::optional<QVariantMap> flags =
-        MainTable->database().optionalRow(QString::fromUtf8(distribuicaosql::InformarEquipamento),
-                                          {{QStringLiteral("sequencial_categoria_entrada"),
-                                            categoria}});
-    const bool combustivel =
-        flags && flags->value(QStringLiteral("informar_equipamento")).toInt() == 1 &&
-        MaterialFamiliaCombustivel();
-    const bool ordens = documento("EXIGE_OS_MNT_APLICACAO_DIRETA").asFloat() == 1;
+    const std::optional<QVariantMap> flags = MainTable->database().optionalRow(
+        QString::fromUtf8(distribuicaosql::InformarEquipamento),
+        {{QStringLiteral("sequencial_categoria_entrada"), categoria}});
+    const bool combustivel = flags &&
+                             flags->value(QStringLiteral("informar_equipamento")).toInt() == 1 &&
+                             MaterialFamiliaCombustivel();
+    // A document list without the category's order flag asks for no order.
+    const db::Field *exigeOs =
+        m_header.documento()
+            ? m_header.documento()->findField(QStringLiteral("EXIGE_OS_MNT_APLICACAO_DIRETA"))
+            : nullptr;
+    const bool ordens = exigeOs && exigeOs->asFloat() == 1;
     for (int i = 0; i < cxGridDistribuicao->columnCount(); ++i) {
         ui::GridColumn *c = cxGridDistribuicao->column(i);
         const QString campo = c->fieldName();

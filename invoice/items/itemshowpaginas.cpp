@@ -71,8 +71,8 @@ void ItemEditor::wirePaginas()
     };
     query("Q_Localizacao_Bem", paginassql::Q_Localizacao_Bem);
     Q_Adicao = query("Q_Adicao", paginassql::Q_Adicao);
-    Q_Total_Custo = findChild<db::Query *>(QStringLiteral("Q_Total_Custo"),
-                                           Qt::FindDirectChildrenOnly);
+    Q_Total_Custo =
+        findChild<db::Query *>(QStringLiteral("Q_Total_Custo"), Qt::FindDirectChildrenOnly);
     query("Q_SeriePlaca", paginassql::Q_SeriePlaca);
     for (const ui::GridColumn *c : DBGrid2->columns())
         m_lotesSomenteLeitura.insert(c->fieldName(), c->isReadOnly());
