@@ -8,6 +8,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/context/headercontext.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.h>
 #include <invoice/items/camposnome.h>
 #include <invoice/items/itemgeneration.h>
 #include <invoice/items/itemregras.h>
@@ -351,7 +352,8 @@ public:
     ui::SpeedButton *b_ModificaLote = nullptr;
     ui::SpeedButton *b_ExcluiLote = nullptr;
     /// The sub-editors made by FormCreate (empty forms of those names).
-    ui::Form *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
+    TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo
+        *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
     ui::Form *F_NotaEntradaDetalheItemAdicao = nullptr;
     /// Shared with the mapping forms, which may replace (and so release) it.
     QPointer<ui::Form> F_Nota_Entrada_Detalhe_Item_RegrasImposto;

@@ -3,9 +3,11 @@
 // country, the asset pages by the category's operation, the active pages, the import page, the
 // stored CIAP instalment count, the series and plates, and the trip-expense button.
 
+#include "U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_sql.h"
 #include "itemeditor.h"
 #include "itemshowpaginassql.h"
 
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -19,6 +21,8 @@
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
 #include <platform/uidata/gridcolumn.h>
+
+#include <shell/U_NORVA.h>
 
 #include <QLabel>
 
@@ -71,8 +75,29 @@ void ItemEditor::wirePaginas()
     };
     query("Q_Localizacao_Bem", paginassql::Q_Localizacao_Bem);
     Q_Adicao = query("Q_Adicao", paginassql::Q_Adicao);
-    query("Q_Objeto_Custo_Empenho", paginassql::Q_Objeto_Custo_Empenho);
+    db::Query *linhas = query("Q_Objeto_Custo_Empenho", paginassql::Q_Objeto_Custo_Empenho);
     Q_Total_Custo = query("Q_Total_Custo", paginassql::Q_Total_Custo);
+    query("Q_VerificaOrdemServicoIndustrial", linhasql::Q_VerificaOrdemServicoIndustrial);
+    auto *upd = findChild<db::UpdateSql *>(QStringLiteral("UPD_Objeto_Custo_Empenho"),
+                                           Qt::FindDirectChildrenOnly);
+    upd->setInsertSql(QString::fromUtf8(paginassql::UPD_Objeto_Custo_Empenho.insertSql));
+    upd->setModifySql(QString::fromUtf8(paginassql::UPD_Objeto_Custo_Empenho.modifySql));
+    upd->setDeleteSql(QString::fromUtf8(paginassql::UPD_Objeto_Custo_Empenho.deleteSql));
+    linhas->setCachedUpdates(true);
+    linhas->setUpdateObject(upd);
+    // A new line: its key, the value still to distribute as last read, and the item's triple.
+    linhas->afterInsert = [this](db::Query &linhas) {
+        db::column(linhas, "ID_OBJETO_CUSTO_ITEM_ENTRADA")
+            .setAsFloat(
+                ProximoSequencial(QStringLiteral("norva_mat.sq_objeto_custo_item_entrada")));
+        const db::Field *resto = Q_Total_Custo->isActive() && !Q_Total_Custo->isEmpty()
+                                     ? Q_Total_Custo->findField(QStringLiteral("A_DISTRIBUIR"))
+                                     : nullptr;
+        db::column(linhas, "VALOR").setValue(resto ? resto->value() : QVariant());
+        for (const char *coluna :
+             {"CODIGO_MATERIAL", "CODIGO_ALMOXARIFADO", "SEQUENCIAL_NOTA_ENTRADA"})
+            db::column(linhas, coluna).setValue(item(coluna).value());
+    };
     query("Q_SeriePlaca", paginassql::Q_SeriePlaca);
     for (const ui::GridColumn *c : DBGrid2->columns())
         m_lotesSomenteLeitura.insert(c->fieldName(), c->isReadOnly());
@@ -99,7 +124,9 @@ void ItemEditor::exibicaoDadosDoItem()
     reabrePaginas(Q_Objeto_Custo_Empenho, {{"nota_entrada", nota},
                                            {"material", material},
                                            {"almoxarifado", item("CODIGO_ALMOXARIFADO").value()}});
-    reabrePaginas(Q_Total_Custo, {{"material", material}, {"nota_entrada", nota}});
+    reabrePaginas(Q_Total_Custo,
+                  {{"sequencial_item_entrada", item("SEQUENCIAL_ITEM_ENTRADA").value()},
+                   {"valor_desconto", item("VALOR_DESCONTO_ITEM").value()}});
 }
 
 void ItemEditor::exibicaoConfiguracaoPais()

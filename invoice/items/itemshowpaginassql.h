@@ -19,7 +19,12 @@ extern const char *const Q_Adicao;
 /// `Q_Objeto_Custo_Empenho`: the item's distribution lines, by document, material and
 /// warehouse.
 extern const char *const Q_Objeto_Custo_Empenho;
-/// `Q_Total_Custo`: the value distributed over the lines of :material in :nota_entrada.
+/// `UPD_Objeto_Custo_Empenho`: a line's thirteen columns inserted, updated and deleted by key.
+extern const header::sql::UpdateTexts UPD_Objeto_Custo_Empenho;
+/// `Q_Total_Custo`: VALOR_DISTRIBUIDO over the lines of the item :sequencial_item_entrada (its
+/// document, material and warehouse) and A_DISTRIBUIR, the item's base (its total, expenses and
+/// freight, less its share of a document discount while no item, :valor_desconto the one typed
+/// on it, carries a discount of its own) less that.
 extern const char *const Q_Total_Custo;
 /// `Q_SeriePlaca`: the item's asset rows in key order, numbered SEQ, with their asset code.
 extern const char *const Q_SeriePlaca;
