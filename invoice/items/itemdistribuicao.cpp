@@ -1,6 +1,7 @@
 // The item's cost distribution page: its lines listed with their total, added, changed and
 // removed through the line editor after the item is stored, the lines made from a distribution
 // table, the line's save checks and the columns the document's category asks for.
+#include "U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_sql.h"
 #include "itemdistribuicaosql.h"
 #include "itemeditor.h"
 
@@ -100,7 +101,7 @@ void ItemEditor::wireDistribuicao()
     Q_Viagem_Despesa->setSql(QString::fromUtf8(distribuicaosql::Q_Viagem_Despesa));
     Q_VerificaOrdemServicoIndustrial = query("Q_VerificaOrdemServicoIndustrial");
     Q_VerificaOrdemServicoIndustrial->setSql(
-        QString::fromUtf8(distribuicaosql::Q_VerificaOrdemServicoIndustrial));
+        QString::fromUtf8(linhasql::Q_VerificaOrdemServicoIndustrial));
 
     // The table bar above the grid.
     auto *barra = new QHBoxLayout;
@@ -207,11 +208,6 @@ void ItemEditor::wireDistribuicao()
     pagina->addLayout(grade, 1);
 }
 
-TF_DetailGrid2 *ItemEditor::editorLinha() const
-{
-    return qobject_cast<TF_DetailGrid2 *>(F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe);
-}
-
 void ItemEditor::abreDistribuicao()
 {
     Q_Objeto_Custo_Empenho->close();
@@ -266,17 +262,10 @@ void ItemEditor::Q_Objeto_Custo_EmpenhoAfterInsert(db::Query &q)
     db::column(q, "SEQUENCIAL_NOTA_ENTRADA").setValue(item("SEQUENCIAL_NOTA_ENTRADA").value());
 }
 
-bool ItemEditor::linhaMostra(const char *nome) const
-{
-    const QWidget *w = F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe
-                           ? F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe->findChild<QWidget *>(
-                                 QString::fromLatin1(nome))
-                           : nullptr;
-    return w && !w->isHidden();
-}
-
 void ItemEditor::Q_Objeto_Custo_EmpenhoBeforePost(db::Query &q)
 {
+    const TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo *linha =
+        F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe;
     const QVariant chave = db::column(q, "ID_OBJETO_CUSTO_ITEM_ENTRADA").value();
     const double outras =
         q.database()
@@ -292,7 +281,7 @@ void ItemEditor::Q_Objeto_Custo_EmpenhoBeforePost(db::Query &q)
     if (centavos(db::column(q, "VALOR").asFloat()) > centavos(limite))
         ui::refuse(ui::MessageKind::Warning,
                    QStringLiteral("Valor maior que saldo a ser Distribuído!!!"));
-    if (linhaMostra("DBEdit4")) {
+    if (linha && linha->mostraBem()) {
         db::Field &idBem = db::column(q, "ID_BEM");
         const QString codigoBem = db::column(q, "CODIGO_BEM").asString().trimmed();
         idBem.setValue(codigoBem.isEmpty()
@@ -318,12 +307,13 @@ void ItemEditor::Q_Objeto_Custo_EmpenhoBeforePost(db::Query &q)
                                       "vinculado a um Bem que já foi baixado. Por favor "
                                       "verifique."));
     }
-    if (linhaMostra("gpbFrotas") && (db::column(q, "QUANTIDADE_COMBUSTIVEL").asFloat() <= 0 ||
-                                     db::column(q, "KM_ATUAL").asFloat() < 1))
+    if (linha && linha->mostraFrotas() &&
+        (db::column(q, "QUANTIDADE_COMBUSTIVEL").asFloat() <= 0 ||
+         db::column(q, "KM_ATUAL").asFloat() < 1))
         ui::refuse(ui::MessageKind::Warning,
                    QStringLiteral("O Material pertence a um Grupo da Família combustível. \r"
                                   "Os campos Quantidade e KM Atual são obrigatórios!"));
-    if (linhaMostra("grpManutencaoIndustrial") && situacaoDocumento() != QLatin1String("F")) {
+    if (linha && linha->mostraManutencaoIndustrial() && situacaoDocumento() != QLatin1String("F")) {
         const double ordem = db::column(q, "NUM_OS_MANUTENCAO_INDUSTRIAL").asFloat();
         if (ordem == 0)
             ui::refuse(ui::MessageKind::Warning,
@@ -397,7 +387,7 @@ void ItemEditor::b_add_obj_custo_empenhoClick(QObject *)
         ui::refuse(ui::MessageKind::Warning,
                    QStringLiteral("Não há mais Saldo a ser Distribuído!!!"));
     ValidaNotaAlmoxarifado();
-    if (TF_DetailGrid2 *linha = editorLinha())
+    if (TF_DetailGrid2 *linha = F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe)
         linha->NovoRegistro(Q_Objeto_Custo_Empenho);
     liberaMaterialSemLinhas();
 }
@@ -409,7 +399,7 @@ void ItemEditor::b_modify_obj_custo_empenhoClick(QObject *)
     gravaItemDistribuicao();
     if (!ui::ownEnabled(b_modify_obj_custo_empenho) || Q_Objeto_Custo_Empenho->isEmpty())
         return;
-    if (TF_DetailGrid2 *linha = editorLinha())
+    if (TF_DetailGrid2 *linha = F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe)
         linha->AlteraRegistro(Q_Objeto_Custo_Empenho);
 }
 
@@ -417,7 +407,7 @@ void ItemEditor::b_exc_obj_custo_empenhoClick(QObject *)
 {
     if (!ui::ownEnabled(b_exc_obj_custo_empenho) || Q_Objeto_Custo_Empenho->isEmpty())
         return;
-    if (TF_DetailGrid2 *linha = editorLinha())
+    if (TF_DetailGrid2 *linha = F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe)
         linha->ExcluiRegistro(Q_Objeto_Custo_Empenho);
     liberaMaterialSemLinhas();
 }

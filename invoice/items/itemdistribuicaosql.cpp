@@ -89,23 +89,6 @@ const char *const LiberaViagemDespesa = R"sql(update norva_fis.cte_viagem_despes
    set id_objeto_custo_item_entrada = null
  where id_cte_viagem_despesa = CAST(NULLIF(CAST(:id_cte_viagem_despesa AS VARCHAR), '') AS NUMERIC))sql";
 
-const char *const Q_VerificaOrdemServicoIndustrial =
-    R"sql(select distinct sc.sequencial_ordem_servico
-  from norva_mat.ordem_compra_entregue oce
-  join norva_mat.ordem_compra oc
-    on oc.numero_ordem_compra = oce.numero_ordem_compra
-   and oc.ano_ordem_compra = oce.ano_ordem_compra
-  join norva_mat.processo_compra pc
-    on pc.ano_processo = oc.ano_processo
-   and pc.numero_processo = oc.numero_processo
-  join norva_mat.solicitacao_compra sc
-    on sc.ano_processo = pc.ano_processo
-   and sc.numero_processo = pc.numero_processo
- where oce.sequencial_nota_entrada = :sequencial_nota_entrada
-   and sc.sequencial_ordem_servico is not null
-   and sc.sequencial_ordem_servico = decode(:sequencial_ordem_servico, 0, sc.sequencial_ordem_servico, :sequencial_ordem_servico)
- order by sc.sequencial_ordem_servico)sql";
-
 const char *const SaldoOutrasLinhas = R"sql(SELECT NVL(SUM(O.VALOR), 0) VALOR
   FROM NORVA_MAT.OBJETO_CUSTO_ITEM_ENTRADA O
  WHERE O.SEQUENCIAL_NOTA_ENTRADA = :nota_entrada
@@ -134,7 +117,6 @@ const std::vector<header::sql::Text> &allTexts()
         {"Q_Total_Custo", Q_Total_Custo},
         {"Q_Viagem_Despesa", Q_Viagem_Despesa},
         {"LiberaViagemDespesa", LiberaViagemDespesa},
-        {"Q_VerificaOrdemServicoIndustrial", Q_VerificaOrdemServicoIndustrial},
         {"SaldoOutrasLinhas", SaldoOutrasLinhas},
         {"InformarEquipamento", InformarEquipamento},
         {"IncluirDistribuicaoEntrada", IncluirDistribuicaoEntrada},

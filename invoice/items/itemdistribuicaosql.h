@@ -27,9 +27,6 @@ extern const char *const Q_Total_Custo;
 extern const char *const Q_Viagem_Despesa;
 /// The trip expense :id_cte_viagem_despesa (a text; empty: none) paid by no line again.
 extern const char *const LiberaViagemDespesa;
-/// `Q_VerificaOrdemServicoIndustrial`: the plant orders of the purchase requests behind the
-/// orders delivered on :sequencial_nota_entrada (:sequencial_ordem_servico 0: every one).
-extern const char *const Q_VerificaOrdemServicoIndustrial;
 /// The value of the stored lines of the item (:material, :almoxarifado, :nota_entrada) but the
 /// line :id_objeto_custo_item_entrada.
 extern const char *const SaldoOutrasLinhas;

@@ -8,6 +8,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/context/headercontext.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.h>
 #include <invoice/items/camposnome.h>
 #include <invoice/items/itemgeneration.h>
 #include <invoice/items/itemregras.h>
@@ -354,7 +355,8 @@ public:
     ui::SpeedButton *b_ModificaLote = nullptr;
     ui::SpeedButton *b_ExcluiLote = nullptr;
     /// The sub-editors made by FormCreate (empty forms of those names).
-    ui::Form *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
+    TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo
+        *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
     ui::Form *F_NotaEntradaDetalheItemAdicao = nullptr;
     /// Shared with the mapping forms, which may replace (and so release) it.
     QPointer<ui::Form> F_Nota_Entrada_Detalhe_Item_RegrasImposto;
@@ -876,10 +878,6 @@ public:
 private:
     /// The page's datasets, grid, buttons, menu and table bar (the constructor calls it).
     void wireDistribuicao();
-    /// The line editor, once it is a record editor.
-    TF_DetailGrid2 *editorLinha() const;
-    /// True when the line editor shows its control of that name.
-    bool linhaMostra(const char *nome) const;
     /// `Q_Viagem_Despesa` for the current line.
     void abreViagemDespesa();
     /// The material's code edit and its lookup enabled only while the item has no line.
