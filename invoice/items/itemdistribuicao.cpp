@@ -14,6 +14,7 @@
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
+#include <platform/db/param.h>
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
 #include <platform/db/updatesql.h>
@@ -36,6 +37,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace items {
 
@@ -228,10 +230,13 @@ void ItemEditor::abreViagemDespesa()
 
 void ItemEditor::Q_Objeto_Custo_EmpenhoBeforeOpen(db::Query &q)
 {
-    q.paramByName(QStringLiteral("ALMOXARIFADO")).setValue(item("CODIGO_ALMOXARIFADO").value());
-    q.paramByName(QStringLiteral("MATERIAL")).setValue(item("CODIGO_MATERIAL").value());
-    q.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
-        .setValue(item("SEQUENCIAL_NOTA_ENTRADA").value());
+    // The item's key, to the parameters the list's statement has.
+    for (const auto &[param, coluna] :
+         {std::pair{"ALMOXARIFADO", "CODIGO_ALMOXARIFADO"},
+          std::pair{"MATERIAL", "CODIGO_MATERIAL"},
+          std::pair{"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"}})
+        if (db::Param *p = q.params().find(QString::fromLatin1(param)))
+            p->setValue(item(coluna).value());
 }
 
 void ItemEditor::Q_Objeto_Custo_EmpenhoAfterOpen(db::Query &q)

@@ -130,8 +130,9 @@ void ItemEditor::FormCreate()
 
 void ItemEditor::FormDestroy()
 {
-    if (F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe)
-        F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe->release();
+    // Gone with the editor, not later: the module that holds its code may be unloaded before
+    // the event loop runs again.
+    delete F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe;
     F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
     if (F_NotaEntradaDetalheItemAdicao)
         F_NotaEntradaDetalheItemAdicao->release();
