@@ -610,3 +610,20 @@ CREATE INDEX parametro_imp_ent_piscofins_i_categoria
 -- ("U" single base, "D" double base) counts while POSSUI_EXCECAO_REGRA_DIFAL is 1.
 ALTER TABLE norva_fis.classificacao_fiscal ADD COLUMN possui_excecao_regra_difal numeric(1);
 ALTER TABLE norva_fis.classificacao_fiscal ADD COLUMN forma_calculo_difal varchar(1);
+
+-- A trip's expenses (fuel and the like) charged to a carrier: the vehicle, ledger account and cost
+-- object each belongs to; ID_OBJETO_CUSTO_ITEM_ENTRADA the distribution line of the incoming item
+-- that pays it (empty: not paid yet).
+CREATE TABLE norva_fis.cte_viagem_despesa (
+    id_cte_viagem_despesa        numeric(10) PRIMARY KEY,
+    id_cte_viagem                numeric(10),
+    codigo_fornecedor            numeric(10),
+    id_bem                       numeric(10),
+    codigo_conta_contabil        numeric(10),
+    codigo_objeto_custo          numeric(10),
+    quantidade                   numeric(15, 4),
+    despesa_valor                numeric(15, 2),
+    id_objeto_custo_item_entrada numeric(10)
+);
+CREATE INDEX cte_viagem_despesa_i_linha ON norva_fis.cte_viagem_despesa (id_objeto_custo_item_entrada);
+CREATE INDEX cte_viagem_despesa_i_fornecedor ON norva_fis.cte_viagem_despesa (codigo_fornecedor);

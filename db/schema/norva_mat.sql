@@ -1408,3 +1408,20 @@ ALTER TABLE norva_mat.observacao_imposto ADD COLUMN aliquota numeric(7, 4);
 
 -- An asset's useful life is 100 over its annual rate, kept unrounded (15 % gives 6.666... years).
 ALTER TABLE norva_mat.item_entrada ALTER COLUMN vida_util_bem TYPE numeric(15, 6);
+
+-- The item's cost lines: the fuel quantity and odometer of an asset's fuel, and the plant (NORVA_MAN)
+-- or fleet (NORVA_FRO) service order the line's quantity was executed on. The item reads its own
+-- lines by (document, material, warehouse).
+ALTER TABLE norva_mat.objeto_custo_item_entrada
+    ADD COLUMN quantidade_combustivel       numeric(15, 4),
+    ADD COLUMN km_atual                     numeric(15),
+    ADD COLUMN num_os_manutencao_industrial numeric(10),
+    ADD COLUMN num_os_frotas                numeric(10);
+CREATE INDEX objeto_custo_item_entrada_i_item
+    ON norva_mat.objeto_custo_item_entrada (sequencial_nota_entrada, codigo_material, codigo_almoxarifado);
+-- 1: every active commitment may take the group's materials as consumption
+ALTER TABLE norva_mat.grupo ADD COLUMN permite_todas_contas_consumo numeric(1) DEFAULT 0;
+-- the plant-maintenance order (NORVA_MAN.ORDEM_SERVICO) a purchase request is for
+ALTER TABLE norva_mat.solicitacao_compra ADD COLUMN sequencial_ordem_servico numeric(10);
+-- the kind of order a category's direct applications need: "M" plant maintenance, "F" fleet
+ALTER TABLE norva_mat.categoria_nota_entrada ADD COLUMN tipo_os_aplicacao_direta varchar(1);

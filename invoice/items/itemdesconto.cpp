@@ -206,13 +206,8 @@ void ItemEditor::cbTipoAplicacaoClick(QObject *)
                 {QStringLiteral("sequencial_nota"), item("SEQUENCIAL_NOTA_ENTRADA").value()},
                 {QStringLiteral("codigo_material"), item("CODIGO_MATERIAL").value()},
                 {QStringLiteral("codigo_almoxarifado"), item("CODIGO_ALMOXARIFADO").value()}});
+        // Its parameters are the item's (its before-open).
         Q_Objeto_Custo_Empenho->close();
-        Q_Objeto_Custo_Empenho->paramByName(QStringLiteral("nota_entrada"))
-            .setValue(item("SEQUENCIAL_NOTA_ENTRADA").value());
-        Q_Objeto_Custo_Empenho->paramByName(QStringLiteral("material"))
-            .setValue(item("CODIGO_MATERIAL").value());
-        Q_Objeto_Custo_Empenho->paramByName(QStringLiteral("almoxarifado"))
-            .setValue(item("CODIGO_ALMOXARIFADO").value());
         Q_Objeto_Custo_Empenho->open();
     }
     AjustaForm();

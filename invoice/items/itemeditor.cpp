@@ -33,6 +33,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireDifal();
     wirePaginas();
     wireLocalizacao();
+    wireDistribuicao();
     wireDesconto();
     wireTributos();
     wireLiberacao();

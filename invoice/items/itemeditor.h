@@ -8,11 +8,13 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/context/headercontext.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.h>
 #include <invoice/items/camposnome.h>
 #include <invoice/items/itemgeneration.h>
 #include <invoice/items/itemregras.h>
 #include <invoice/items/situacaochamadores.h>
 
+#include <platform/db/parkedevents.h>
 #include <platform/db/query.h>
 
 #include <QDate>
@@ -30,6 +32,8 @@ class QMoveEvent;
 
 namespace ui {
 class DBCheckBox;
+class Edit;
+class Label;
 class DBGrid;
 class DBText;
 class GridColumn;
@@ -351,7 +355,8 @@ public:
     ui::SpeedButton *b_ModificaLote = nullptr;
     ui::SpeedButton *b_ExcluiLote = nullptr;
     /// The sub-editors made by FormCreate (empty forms of those names).
-    ui::Form *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
+    TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo
+        *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
     ui::Form *F_NotaEntradaDetalheItemAdicao = nullptr;
     /// Shared with the mapping forms, which may replace (and so release) it.
     QPointer<ui::Form> F_Nota_Entrada_Detalhe_Item_RegrasImposto;
@@ -822,6 +827,11 @@ public:
     ui::SpeedButton *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *SpeedButton5 = nullptr,
                     *SpeedButton6 = nullptr, *SpeedButton7 = nullptr, *SpeedButton9 = nullptr,
                     *B_Marca = nullptr;
+    /// The intermediate post's common part: the handlers named parked (kept in `eventoBefore`,
+    /// `eventoAfter`), the header's BeforePostItemEntrada, then `grava`; the handlers back and the
+    /// row in edit however it ended.
+    void gravaItemIntermediario(db::ParkedPostEvents::Parks estacionados,
+                                const std::function<void(db::Query &)> &grava);
 
 public:
     // ---- The show's pages, panels and their datasets (itemshowpaginas.cpp) ----
@@ -889,7 +899,9 @@ private:
     bool m_rotulosListados = false;
 
     // ---- Routines of later screens the show runs ----
-    /// The distribution page's show: neutral, records its call in `chamadas`.
+    /// The distribution page's show (itemdistribuicao.cpp): its call recorded in `chamadas`,
+    /// then the fuel columns by the category's asset flag and a fuel material, the order columns
+    /// by the document's EXIGE_OS_MNT_APLICACAO_DIRETA.
     void TabSheet2Show(QObject *Sender);
 
 public:
@@ -926,6 +938,61 @@ private:
     /// `qtde_objeto` := the location grid's footer sum (null without rows); after the user's
     /// change, a sum above the purchase quantity is shown as an error and the grid focused.
     void somaLocalizacoes(bool confere);
+
+public:
+    // ---- The item's cost distribution page (itemdistribuicao.cpp) ----
+    /// "Adiciona": a warehouse the header refuses clears "Aplicação Direta"; else the item
+    /// stored (the intermediate post), the totals read again, nothing left with something
+    /// distributed refused, the warehouse against the reception, then a new line in the line
+    /// editor; the material's code free only while the item has no line.
+    void b_add_obj_custo_empenhoClick(QObject *Sender);
+    /// "Modifica": the item stored, then the current line in the line editor.
+    void b_modify_obj_custo_empenhoClick(QObject *Sender);
+    /// "Exclui   ": the current line deleted by the line editor (its question, one unit).
+    void b_exc_obj_custo_empenhoClick(QObject *Sender);
+    /// "Despesa": the item stored (the trip-expense dialog is not built yet).
+    void btnDespesaClick(QObject *Sender);
+    /// The distribution tables' lookup into `Edit2`, then its exit.
+    void SpeedButton1Click(QObject *Sender);
+    /// `Label29`: the description of the table `Edit2` names (empty when none).
+    void Edit2Exit(QObject *Sender);
+    /// The item stored, then (a whole-number table id, confirmed) its lines from the table in a
+    /// save unit of their own, and the list read again.
+    void SpeedButton2Click(QObject *Sender);
+    void Q_Objeto_Custo_EmpenhoBeforeOpen(db::Query &q);
+    void Q_Objeto_Custo_EmpenhoAfterOpen(db::Query &q);
+    /// A new line: its key, the balance as last read, the item's document, material and
+    /// warehouse.
+    void Q_Objeto_Custo_EmpenhoAfterInsert(db::Query &q);
+    /// The line's save checks: the balance to the cent, then the asset, fuel and plant-order
+    /// rules of what the line editor shows; a refusal aborts the post.
+    void Q_Objeto_Custo_EmpenhoBeforePost(db::Query &q);
+    /// The trip expense the line was made from is paid by no line again.
+    void Q_Objeto_Custo_EmpenhoBeforeDelete(db::Query &q);
+    void Q_Total_CustoBeforeOpen(db::Query &q);
+    /// The intermediate post of the distribution page: the row in edit, its BeforePost parked,
+    /// the header's BeforePostItemEntrada, then `Grava` (the header's AfterPost runs in it).
+    void gravaItemDistribuicao();
+    /// The lines and the totals read again.
+    void abreDistribuicao();
+    db::Query *Q_Viagem_Despesa = nullptr;
+    db::Query *Q_VerificaOrdemServicoIndustrial = nullptr;
+    ui::GridTableView *cxGridDistribuicao = nullptr;
+    ui::SpeedButton *b_add_obj_custo_empenho = nullptr;
+    ui::SpeedButton *b_modify_obj_custo_empenho = nullptr;
+    ui::MenuItem *Despesa1 = nullptr;
+    ui::Edit *Edit2 = nullptr;
+    ui::SpeedButton *SpeedButton1 = nullptr;
+    ui::SpeedButton *SpeedButton2 = nullptr;
+    ui::Label *Label29 = nullptr;
+
+private:
+    /// The page's datasets, grid, buttons, menu and table bar (the constructor calls it).
+    void wireDistribuicao();
+    /// `Q_Viagem_Despesa` for the current line.
+    void abreViagemDespesa();
+    /// The material's code edit and its lookup enabled only while the item has no line.
+    void liberaMaterialSemLinhas();
 
 public:
     // ---- The item's discount and direct application (itemdesconto.cpp) ----

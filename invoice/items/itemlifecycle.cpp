@@ -1,6 +1,7 @@
 // The item editor's life: its sub-editors, the close checks, the save, "&Novo", "&Sair", the
 // page changes and the checks other screens call (warehouse against reception, bulletin lock).
 
+#include "U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe.h"
 #include "itemeditor.h"
 #include "itemeditorsql.h"
 
@@ -105,8 +106,17 @@ void ItemEditor::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
     const QString sufixo = m_generation.unified ? QStringLiteral("_Novo") : QString();
-    F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe =
-        standIn(QStringLiteral("F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe") + sufixo);
+    if (m_generation.unified) {
+        F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe =
+            ui::createForm<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>(*this, m_header);
+        F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo =
+            F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe;
+    } else {
+        auto *classico =
+            ui::createForm<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe>(*this, m_header);
+        F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = classico;
+        ::F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = classico;
+    }
     F_NotaEntradaDetalheItemAdicao =
         standIn(QStringLiteral("F_NotaEntradaDetalheItemAdicao") + sufixo);
     if (m_generation.unified) {
@@ -120,12 +130,13 @@ void ItemEditor::FormCreate()
 
 void ItemEditor::FormDestroy()
 {
-    for (ui::Form **f :
-         {&F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe, &F_NotaEntradaDetalheItemAdicao}) {
-        if (*f)
-            (*f)->release();
-        *f = nullptr;
-    }
+    // Gone with the editor, not later: the module that holds its code may be unloaded before
+    // the event loop runs again.
+    delete F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe;
+    F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
+    if (F_NotaEntradaDetalheItemAdicao)
+        F_NotaEntradaDetalheItemAdicao->release();
+    F_NotaEntradaDetalheItemAdicao = nullptr;
 }
 
 bool ItemEditor::usaLoteValidade()

@@ -539,7 +539,6 @@ void ItemEditor::DBEdit34Exit(QObject *Sender)
 
 void ItemEditor::gravaItemSemEventos(bool)
 {
-    db::Query &q = *MainTable;
     const double unitario = item("VALOR_UNITARIO_ITEM").asFloat();
     const double ciap = item("VALOR_BASE_CIAP_BEM").asFloat();
     if (ciap >= unitario)
@@ -548,26 +547,36 @@ void ItemEditor::gravaItemSemEventos(bool)
                        QStringLiteral(" (Aba Patrimônio) deve ser menor que o valor unitário do "
                                       "item ") +
                        numeroCiap(unitario));
-    try {
-        db::ParkedPostEvents semEventos(q);
-        eventoBefore = semEventos.eventoBefore();
-        eventoAfter = semEventos.eventoAfter();
+    gravaItemIntermediario(db::ParkedPostEvents::Parks::BeforeAndAfter, [](db::Query &q) {
         db::SaveScope unidade(q.database());
-        m_header.BeforePostItemEntrada();
         if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert)
             q.post();
         q.applyUpdates();
         unidade.commit();
         q.commitUpdates();
-    } catch (...) {
+    });
+}
+
+void ItemEditor::gravaItemIntermediario(db::ParkedPostEvents::Parks estacionados,
+                                        const std::function<void(db::Query &)> &grava)
+{
+    db::Query &q = *MainTable;
+    auto devolve = [this] {
         eventoBefore = {};
         eventoAfter = {};
         voltaParaEdicao();
+    };
+    try {
+        db::ParkedPostEvents semEventos(q, estacionados);
+        eventoBefore = semEventos.eventoBefore();
+        eventoAfter = semEventos.eventoAfter();
+        m_header.BeforePostItemEntrada();
+        grava(q);
+    } catch (...) {
+        devolve();
         throw;
     }
-    eventoBefore = {};
-    eventoAfter = {};
-    voltaParaEdicao();
+    devolve();
 }
 
 } // namespace items

@@ -628,11 +628,6 @@ void ItemEditor::exibicaoDesoneracao()
         flagCategoria("POSSUI_REGIME_ESPECIAL"));
 }
 
-void ItemEditor::TabSheet2Show(QObject *Sender)
-{
-    responde(QStringLiteral("TabSheet2Show"), {Sender ? Sender->objectName() : QString()});
-}
-
 void ItemEditor::exibicaoAjustaForm()
 {
     AjustaForm();

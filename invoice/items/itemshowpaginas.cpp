@@ -61,18 +61,16 @@ void ItemEditor::wirePaginas()
     };
     query("Q_Localizacao_Bem", paginassql::Q_Localizacao_Bem);
     Q_Adicao = query("Q_Adicao", paginassql::Q_Adicao);
-    query("Q_Objeto_Custo_Empenho", paginassql::Q_Objeto_Custo_Empenho);
-    Q_Total_Custo = query("Q_Total_Custo", paginassql::Q_Total_Custo);
+    Q_Total_Custo =
+        findChild<db::Query *>(QStringLiteral("Q_Total_Custo"), Qt::FindDirectChildrenOnly);
     query("Q_SeriePlaca", paginassql::Q_SeriePlaca);
     for (const ui::GridColumn *c : DBGrid2->columns())
         m_lotesSomenteLeitura.insert(c->fieldName(), c->isReadOnly());
-    // Their page has no grid yet: the buttons wait there unseen.
+    // The distribution page lays them out beside its grid.
     b_exc_obj_custo_empenho = new ui::SpeedButton(
         TabSheet2, QStringLiteral("b_exc_obj_custo_empenho"), QStringLiteral("Exclui   "));
     btnDespesa =
         new ui::SpeedButton(TabSheet2, QStringLiteral("btnDespesa"), QStringLiteral("Despesa"));
-    for (ui::SpeedButton *b : {b_exc_obj_custo_empenho, btnDespesa})
-        b->hide();
 }
 
 void ItemEditor::exibicaoDadosDoItem()
@@ -84,12 +82,7 @@ void ItemEditor::exibicaoDadosDoItem()
                   {{"material", QVariant(qlonglong(item("CODIGO_MATERIAL").asFloat()))}});
     Qtde_Old = Redonda(item("QUANTIDADE_CONVERSAO").asFloat(), 4);
     UNIDADE_MEDIDA_OLD = item("CODIGO_UNIDADE_MEDIDA").asString();
-    const QVariant nota = item("SEQUENCIAL_NOTA_ENTRADA").value();
-    const QVariant material = item("CODIGO_MATERIAL").value();
-    reabrePaginas(Q_Objeto_Custo_Empenho, {{"nota_entrada", nota},
-                                           {"material", material},
-                                           {"almoxarifado", item("CODIGO_ALMOXARIFADO").value()}});
-    reabrePaginas(Q_Total_Custo, {{"material", material}, {"nota_entrada", nota}});
+    abreDistribuicao();
 }
 
 void ItemEditor::exibicaoConfiguracaoPais()

@@ -17,21 +17,6 @@ const char *const Q_Adicao =
  WHERE A.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA
  ORDER BY A.ID_ITEM_ENTRADA_ADICAO)sql";
 
-const char *const Q_Objeto_Custo_Empenho =
-    R"sql(SELECT O.ID_OBJETO_CUSTO_ITEM_ENTRADA, O.SEQUENCIAL_NOTA_ENTRADA, O.CODIGO_MATERIAL,
-       O.CODIGO_ALMOXARIFADO, O.CODIGO_EMPENHO, O.CODIGO_OBJETO_CUSTO, O.ID_BEM, O.VALOR,
-       O.QUANTIDADE_OS_MANUTENCAO
-  FROM NORVA_MAT.OBJETO_CUSTO_ITEM_ENTRADA O
- WHERE O.SEQUENCIAL_NOTA_ENTRADA = :nota_entrada
-   AND O.CODIGO_MATERIAL = :material
-   AND O.CODIGO_ALMOXARIFADO = :almoxarifado
- ORDER BY O.ID_OBJETO_CUSTO_ITEM_ENTRADA)sql";
-
-const char *const Q_Total_Custo = R"sql(SELECT NVL(SUM(O.VALOR), 0) VALOR
-  FROM NORVA_MAT.OBJETO_CUSTO_ITEM_ENTRADA O
- WHERE O.SEQUENCIAL_NOTA_ENTRADA = :nota_entrada
-   AND O.CODIGO_MATERIAL = :material)sql";
-
 const char *const Q_SeriePlaca =
     R"sql(SELECT ROW_NUMBER() OVER (ORDER BY S.ID_ITEM_ENTRADA_BEM) SEQ,
        S.ID_ITEM_ENTRADA_BEM, B.CODIGO_BEM, S.SEQUENCIAL_ITEM_ENTRADA, S.ID_BEM, S.NUMERO_SERIE,
@@ -80,8 +65,6 @@ const std::vector<header::sql::Text> &allTexts()
     static const std::vector<header::sql::Text> texts = {
         {"Q_Localizacao_Bem", Q_Localizacao_Bem},
         {"Q_Adicao", Q_Adicao},
-        {"Q_Objeto_Custo_Empenho", Q_Objeto_Custo_Empenho},
-        {"Q_Total_Custo", Q_Total_Custo},
         {"Q_SeriePlaca", Q_SeriePlaca},
         {"LoteValidadeModifica", LoteValidadeModifica},
         {"LoteValidadeModificaValidade", LoteValidadeModificaValidade},

@@ -1,7 +1,7 @@
 #pragma once
 
 // The SQL texts the item editor's show reads for its pages and panels: the item's own datasets
-// (asset locations, import additions, distribution lines and their total, series and plates),
+// (asset locations, import additions, series and plates; the distribution page's are its own),
 // the category flags that lay the pages out, the country of the document's company, the asset
 // category's depreciation and the stored CIAP instalment count. Parameters are bound by name.
 
@@ -16,11 +16,6 @@ namespace items::paginassql {
 extern const char *const Q_Localizacao_Bem;
 /// `Q_Adicao`: the item's import additions (:SEQUENCIAL_ITEM_ENTRADA).
 extern const char *const Q_Adicao;
-/// `Q_Objeto_Custo_Empenho`: the item's distribution lines, by document, material and
-/// warehouse.
-extern const char *const Q_Objeto_Custo_Empenho;
-/// `Q_Total_Custo`: the value distributed over the lines of :material in :nota_entrada.
-extern const char *const Q_Total_Custo;
 /// `Q_SeriePlaca`: the item's asset rows in key order, numbered SEQ, with their asset code.
 extern const char *const Q_SeriePlaca;
 /// The modify statements of `Upd_LoteValidade`: every editable column, or the expiry only.

@@ -2,12 +2,15 @@
 
 namespace db {
 
-ParkedPostEvents::ParkedPostEvents(Query &query)
-    : m_query(&query), m_before(std::move(query.beforePost)), m_after(std::move(query.afterPost))
+ParkedPostEvents::ParkedPostEvents(Query &query, Parks parks)
+    : m_query(&query), m_before(std::move(query.beforePost)), m_parks(parks)
 {
     // A moved-from std::function is valid but unspecified: make "detached" explicit.
     query.beforePost = nullptr;
-    query.afterPost = nullptr;
+    if (m_parks == Parks::BeforeAndAfter) {
+        m_after = std::move(query.afterPost);
+        query.afterPost = nullptr;
+    }
 }
 
 ParkedPostEvents::~ParkedPostEvents()
@@ -15,7 +18,8 @@ ParkedPostEvents::~ParkedPostEvents()
     if (!m_query)
         return;
     m_query->beforePost = std::move(m_before);
-    m_query->afterPost = std::move(m_after);
+    if (m_parks == Parks::BeforeAndAfter)
+        m_query->afterPost = std::move(m_after);
 }
 
 void ParkedPostEvents::runBefore() const

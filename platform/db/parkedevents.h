@@ -17,14 +17,18 @@ namespace db {
 class ParkedPostEvents
 {
 public:
-    explicit ParkedPostEvents(Query &query);
+    /// Which handlers the guard parks: both, or the beforePost alone (the afterPost then runs in
+    /// the post as usual).
+    enum class Parks { BeforeAndAfter, BeforeOnly };
+
+    explicit ParkedPostEvents(Query &query, Parks parks = Parks::BeforeAndAfter);
     ~ParkedPostEvents();
     ParkedPostEvents(const ParkedPostEvents &) = delete;
     ParkedPostEvents &operator=(const ParkedPostEvents &) = delete;
 
     /// The parked beforePost (empty when the dataset had none).
     const Query::Event &eventoBefore() const { return m_before; }
-    /// The parked afterPost (empty when the dataset had none).
+    /// The parked afterPost (empty when the dataset had none, or when it was left attached).
     const Query::Event &eventoAfter() const { return m_after; }
 
     /// Runs the parked handler on the dataset when there is one (exceptions pass through).
@@ -35,6 +39,7 @@ private:
     QPointer<Query> m_query;
     Query::Event m_before;
     Query::Event m_after;
+    Parks m_parks;
 };
 
 } // namespace db

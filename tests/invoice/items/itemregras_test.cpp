@@ -58,9 +58,10 @@ INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao
        codigo_tipo_reducao)
 VALUES ('020', 'Com redução de base', 1, 1) ON CONFLICT (codigo_situacao_tributaria) DO NOTHING;
 -- the IPI situation and the PIS/COFINS credit base and type of the found rules, which their exits
--- check
+-- check (another file's fixture may have left the IPI code as an exit's)
 INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)
-VALUES ('50', 'Entrada tributada', 'E', 1) ON CONFLICT (codigo_situacao_ipi) DO NOTHING;
+VALUES ('50', 'Entrada tributada', 'E', 1)
+    ON CONFLICT (codigo_situacao_ipi) DO UPDATE SET operacao = 'E', codigo_tipo_tributacao = 1;
 INSERT INTO norva_fis.base_credito_pis_cofins (codigo_credito, descricao) VALUES (13, 'Outras operações')
     ON CONFLICT (codigo_credito) DO NOTHING;
 INSERT INTO norva_fis.tipo_credito_pis_cofins (codigo_credito, descricao) VALUES (1, 'Alíquota básica')

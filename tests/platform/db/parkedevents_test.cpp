@@ -94,6 +94,28 @@ TEST_F(ParkedEvents, HandlersComeBackWhateverEndsTheScope)
     }
 }
 
+TEST_F(ParkedEvents, BeforeOnlyLeavesTheAfterPostInThePostAndGivesTheBeforeBack)
+{
+    const struct
+    {
+        const char *name;
+        bool falha;
+    } cases[] = {{"normal end", false}, {"error after the intermediate post", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            db::ParkedPostEvents parked(*q, db::ParkedPostEvents::Parks::BeforeOnly);
+            EXPECT_EQ(post(), "after");
+            EXPECT_TRUE(parked.eventoBefore());
+            EXPECT_FALSE(parked.eventoAfter()) << "the afterPost was never parked";
+            if (c.falha)
+                throw std::runtime_error("falhou");
+        } catch (const std::exception &) {
+        }
+        EXPECT_EQ(post(), "before,after");
+    }
+}
+
 TEST_F(ParkedEvents, NestedGuardsGiveBackInOrder)
 {
     {
