@@ -130,8 +130,8 @@ void ItemEditor::FormCreate()
 
 void ItemEditor::FormDestroy()
 {
-    if (F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe)
-        F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe->release();
+    // At once: its controls are bound to this editor's sources, which go with the editor.
+    delete F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe;
     F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
     if (F_NotaEntradaDetalheItemAdicao)
         F_NotaEntradaDetalheItemAdicao->release();
