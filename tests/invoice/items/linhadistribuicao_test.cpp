@@ -419,6 +419,64 @@ TEST_P(LinhaDistribuicao, CostObjectLookupOffersTheChartsCandidates)
     }
 }
 
+// F3 in a code edit opens its lookup: what is typed in the search is bound as it stands (a quote
+// finds nothing and breaks nothing), and the row chosen is written and checked as if typed. The
+// asset lookup lists active fleet equipment and plant objects of every company.
+TEST_P(LinhaDistribuicao, LookupsBindTheSearchAndCheckTheChoice)
+{
+    plano(2);
+    categoria(QStringLiteral("informar_equipamento_item = 1"));
+    const struct
+    {
+        const char *caption, *busca;
+        QStringList codigos;
+        double escolhido;
+        const char *descricao;
+    } casos[] = {
+        {"Conta Contábil", "FRET", {QStringLiteral("9151")}, 9151, "FRETES"},
+        {"Bem",
+         "CA",
+         {QStringLiteral("9170"), QStringLiteral("9172"), QStringLiteral("9173")},
+         9170,
+         "CAMINHAO"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caption);
+        naLinha(false, {[&] {
+                            focus(destino(c.caption));
+                            pressKey(destino(c.caption), Qt::Key_F3);
+                        },
+                        [&] {
+                            auto *p = activeDialog<TF_PesquisaGlobal>();
+                            ASSERT_TRUE(p);
+                            typeInto(p->Word_Search, QStringLiteral("O'"));
+                            click(p->B_Pesquisa);
+                            EXPECT_TRUE(p->Query->isEmpty());
+                            retype(p->Word_Search, QString::fromUtf8(c.busca));
+                            click(p->B_Pesquisa);
+                            QStringList codigos;
+                            for (p->Query->first(); !p->Query->eof(); p->Query->next())
+                                codigos << p->Query->field(p->ResultField - 1).asString();
+                            codigos.sort();
+                            EXPECT_EQ(codigos, c.codigos);
+                            ASSERT_TRUE(p->Query->locate(
+                                p->Query->field(p->ResultField - 1).fieldName(), c.escolhido));
+                            click(p->B_OK);
+                        },
+                        [&] {
+                            EXPECT_EQ(campo(QString::fromUtf8(c.caption) == QStringLiteral("Bem")
+                                                ? "CODIGO_BEM"
+                                                : "CODIGO_EMPENHO"),
+                                      QString::number(c.escolhido));
+                            const QString texto =
+                                QString::fromUtf8(c.caption) == QStringLiteral("Bem")
+                                    ? linhaEditor()->DBText5->text()
+                                    : linhaEditor()->DBText2->text();
+                            EXPECT_EQ(texto, QString::fromLatin1(c.descricao));
+                        }});
+    }
+}
+
 // The asset typed, when the category asks for one: an unknown code (or one of a company outside
 // the document's group) and an inactive one are refused with their errors; a known one shows its
 // name and gives the line its cost object, whose check follows; code 0 is not looked up, and an
