@@ -130,8 +130,8 @@ void ItemEditor::FormCreate()
 
 void ItemEditor::FormDestroy()
 {
-    // Gone with the editor, not later: the module that holds its code may be unloaded before
-    // the event loop runs again.
+    // At once: its controls are bound to this editor's sources, and the module that holds its
+    // code may be unloaded before the event loop runs again.
     delete F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe;
     F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
     if (F_NotaEntradaDetalheItemAdicao)

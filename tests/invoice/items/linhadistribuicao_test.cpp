@@ -5,6 +5,7 @@
 // nothing left to distribute. Lines are read back from the database.
 #include <tests/db/preparedtexts.h>
 #include <tests/invoice/header/support/headerscreen.h>
+#include <tests/invoice/items/itemscreen.h>
 
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>
@@ -135,13 +136,13 @@ INSERT INTO norva_mat.solicitacao_compra (id_solicitacao_compra, ano_processo, n
 VALUES (9150, 2091, 9150, 9150, 9186);
 )SQL";
 
-class LinhaDistribuicao : public headertest::HeaderScreen,
+class LinhaDistribuicao : public itemstest::ItemScreen,
                           public ::testing::WithParamInterface<browse::Generation>
 {
 protected:
     void SetUp() override
     {
-        HeaderScreen::SetUp();
+        ItemScreen::SetUp();
         tests::adminExec(QString::fromUtf8(kFixture).replace(QStringLiteral("{USER}"),
                                                              UsuarioAtual().trimmed().toUpper()));
         acceptItemTaxes();
@@ -149,11 +150,7 @@ protected:
     }
 
     bool classico() const { return GetParam() == browse::Generation::Classic; }
-    items::ItemEditor *editor() const
-    {
-        return classico() ? static_cast<items::ItemEditor *>(F_Nota_Entrada_Detalhe_Item)
-                          : F_Nota_Entrada_Detalhe_Item_Novo;
-    }
+    items::ItemEditor *editor() const { return itemEditor(GetParam()); }
     Linha *linhaEditor() const
     {
         return editor()->F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe;
@@ -189,58 +186,31 @@ protected:
     /// and the steps run in it; whatever the steps leave is discarded with the item.
     void naLinha(bool gravada, std::vector<Step> dentro)
     {
-        listCompany(1, GetParam());
-        ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
-        TF_DetailGrid2 *header = classico() ? static_cast<TF_DetailGrid2 *>(classic) : e;
-        db::Query &q = classico() ? *classic->Q_Item_Entrada : *e->Q_Item_Entrada;
-        std::vector<Step> steps{[&] {
-            clickTab(classico() ? classic->TabSheetItens : e->TabSheetItens);
-            ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 9150.0));
-            click(classico() ? classic->b_modifica_item : e->b_modifica_item);
-        }};
-        steps.push_back([this, gravada, &dentro] {
-            items::ItemEditor *f = editor();
-            ASSERT_TRUE(f && f->isShowingModal());
-            showAndActivate(f);
-            Linha *l = linhaEditor();
-            std::vector<Step> passos;
-            passos.push_back([l] {
-                ASSERT_TRUE(l->isShowingModal());
-                showAndActivate(l);
-            });
-            passos.insert(passos.end(), dentro.begin(), dentro.end());
-            passos.push_back([l] {
-                if (l->isShowingModal()) {
-                    if (l->MainTable->state() != db::DataSetState::Browse)
-                        l->MainTable->cancel();
-                    click(l->B_Sair);
-                }
-            });
-            db::Query *linhas = f->Q_Objeto_Custo_Empenho;
-            duringModal(
-                [l, linhas, gravada] {
-                    if (gravada)
-                        l->AlteraRegistro(linhas);
-                    else
-                        l->NovoRegistro(linhas);
-                },
-                passos);
-        });
-        steps.push_back([this, &q] {
-            if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert)
-                q.cancel();
-            q.cancelUpdates();
-            click(editor()->B_Sair);
-        });
-        steps.push_back([this, header] {
-            if (editor()->isShowingModal())
-                closeModalForms();
-            if (header->isShowingModal())
-                click(header->B_Sair);
-        });
-        m_header->disableExistingDocumentControls();
-        m_header->selectItemsTab();
-        duringModal([&] { header->AlteraRegistro(&m_data->notaEntrada()); }, steps);
+        inItem(GetParam(), 9150, {[this, gravada, &dentro](items::ItemEditor &f, db::Query &) {
+                   Linha *l = linhaEditor();
+                   std::vector<Step> passos;
+                   passos.push_back([l] {
+                       ASSERT_TRUE(l->isShowingModal());
+                       showAndActivate(l);
+                   });
+                   passos.insert(passos.end(), dentro.begin(), dentro.end());
+                   passos.push_back([l] {
+                       if (l->isShowingModal()) {
+                           if (l->MainTable->state() != db::DataSetState::Browse)
+                               l->MainTable->cancel();
+                           click(l->B_Sair);
+                       }
+                   });
+                   db::Query *linhas = f.Q_Objeto_Custo_Empenho;
+                   duringModal(
+                       [l, linhas, gravada] {
+                           if (gravada)
+                               l->AlteraRegistro(linhas);
+                           else
+                               l->NovoRegistro(linhas);
+                       },
+                       passos);
+               }});
     }
 
     QString campo(const char *coluna) const
@@ -445,6 +415,64 @@ TEST_P(LinhaDistribuicao, CostObjectLookupOffersTheChartsCandidates)
                             QStringList codigos = listados();
                             codigos.sort();
                             EXPECT_EQ(codigos, c.codigos);
+                        }});
+    }
+}
+
+// F3 in a code edit opens its lookup: what is typed in the search is bound as it stands (a quote
+// finds nothing and breaks nothing), and the row chosen is written and checked as if typed. The
+// asset lookup lists active fleet equipment and plant objects of every company.
+TEST_P(LinhaDistribuicao, LookupsBindTheSearchAndCheckTheChoice)
+{
+    plano(2);
+    categoria(QStringLiteral("informar_equipamento_item = 1"));
+    const struct
+    {
+        const char *caption, *busca;
+        QStringList codigos;
+        double escolhido;
+        const char *descricao;
+    } casos[] = {
+        {"Conta Contábil", "FRET", {QStringLiteral("9151")}, 9151, "FRETES"},
+        {"Bem",
+         "CA",
+         {QStringLiteral("9170"), QStringLiteral("9172"), QStringLiteral("9173")},
+         9170,
+         "CAMINHAO"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caption);
+        naLinha(false, {[&] {
+                            focus(destino(c.caption));
+                            pressKey(destino(c.caption), Qt::Key_F3);
+                        },
+                        [&] {
+                            auto *p = activeDialog<TF_PesquisaGlobal>();
+                            ASSERT_TRUE(p);
+                            typeInto(p->Word_Search, QStringLiteral("O'"));
+                            click(p->B_Pesquisa);
+                            EXPECT_TRUE(p->Query->isEmpty());
+                            retype(p->Word_Search, QString::fromUtf8(c.busca));
+                            click(p->B_Pesquisa);
+                            QStringList codigos;
+                            for (p->Query->first(); !p->Query->eof(); p->Query->next())
+                                codigos << p->Query->field(p->ResultField - 1).asString();
+                            codigos.sort();
+                            EXPECT_EQ(codigos, c.codigos);
+                            ASSERT_TRUE(p->Query->locate(
+                                p->Query->field(p->ResultField - 1).fieldName(), c.escolhido));
+                            click(p->B_OK);
+                        },
+                        [&] {
+                            EXPECT_EQ(campo(QString::fromUtf8(c.caption) == QStringLiteral("Bem")
+                                                ? "CODIGO_BEM"
+                                                : "CODIGO_EMPENHO"),
+                                      QString::number(c.escolhido));
+                            const QString texto =
+                                QString::fromUtf8(c.caption) == QStringLiteral("Bem")
+                                    ? linhaEditor()->DBText5->text()
+                                    : linhaEditor()->DBText2->text();
+                            EXPECT_EQ(texto, QString::fromLatin1(c.descricao));
                         }});
     }
 }

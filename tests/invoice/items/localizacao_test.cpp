@@ -5,6 +5,7 @@
 // item's assets, checked in the database.
 #include <tests/db/preparedtexts.h>
 #include <tests/invoice/header/support/headerscreen.h>
+#include <tests/invoice/items/itemscreen.h>
 
 #include <framework/lookups/C_PesquisaGlobal2.h>
 #include <invoice/header/context/services/subformservices.h>
@@ -81,13 +82,13 @@ INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_ent
 VALUES (6955, 1, 501, 7, 3, 3, 3, 100, 300, 1102, '000', '49', '72', 'antes');
 )SQL";
 
-class Localizacao : public headertest::HeaderScreen,
+class Localizacao : public itemstest::ItemScreen,
                     public ::testing::WithParamInterface<browse::Generation>
 {
 protected:
     void SetUp() override
     {
-        HeaderScreen::SetUp();
+        ItemScreen::SetUp();
         tests::adminExec(QString::fromUtf8(kLocalizacaoFixture));
         acceptItemTaxes();
         if (!F_PesquisaGlobal2) {
@@ -97,61 +98,19 @@ protected:
     }
     void TearDown() override
     {
-        HeaderScreen::TearDown();
+        ItemScreen::TearDown();
         if (m_pesquisa2)
             F_PesquisaGlobal2 = nullptr;
         m_pesquisa2.reset();
     }
 
     bool classico() const { return GetParam() == browse::Generation::Classic; }
-    items::ItemEditor *editor() const
-    {
-        return classico() ? static_cast<items::ItemEditor *>(F_Nota_Entrada_Detalhe_Item)
-                          : F_Nota_Entrada_Detalhe_Item_Novo;
-    }
+    items::ItemEditor *editor() const { return itemEditor(GetParam()); }
 
-    using InItem = std::function<void(items::ItemEditor &, db::Query &)>;
-
-    /// "&Altera" on document 1 in the header of the generation, "Modifica" on item; the
-    /// steps run in turn in the item editor (a step that opens a dialog lets the next run inside
-    /// it), which is then left: the row discarded and "&Sair", so the close checks run.
+    /// "Modifica" on item of document 1 in the header of the generation.
     void inItem(const std::vector<InItem> &inside, double item = 6950)
     {
-        listCompany(1, GetParam());
-        ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
-        TF_DetailGrid2 *header = classico() ? static_cast<TF_DetailGrid2 *>(classic) : e;
-        db::Query &q = classico() ? *classic->Q_Item_Entrada : *e->Q_Item_Entrada;
-        std::vector<Step> steps{[&] {
-            clickTab(classico() ? classic->TabSheetItens : e->TabSheetItens);
-            ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), item));
-            click(classico() ? classic->b_modifica_item : e->b_modifica_item);
-        }};
-        for (std::size_t i = 0; i < inside.size(); ++i)
-            steps.push_back([this, &q, &inside, i] {
-                items::ItemEditor *f = editor();
-                ASSERT_TRUE(f);
-                if (i == 0) {
-                    ASSERT_TRUE(f->isShowingModal());
-                    showAndActivate(f);
-                }
-                inside[i](*f, q);
-            });
-        steps.push_back([this, &q] {
-            if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert)
-                q.cancel();
-            q.cancelUpdates();
-            click(editor()->B_Sair);
-        });
-        steps.push_back([this, header] {
-            // an editor kept open by a No to the close's question is left for good
-            if (editor()->isShowingModal())
-                closeModalForms();
-            if (header->isShowingModal())
-                click(header->B_Sair);
-        });
-        m_header->disableExistingDocumentControls();
-        m_header->selectItemsTab();
-        duringModal([&] { header->AlteraRegistro(&m_data->notaEntrada()); }, steps);
+        ItemScreen::inItem(GetParam(), item, inside);
     }
 
     /// The sub-page's tab clicked, every page it lies on first.
