@@ -383,11 +383,15 @@ void ItemEditor::buildControls()
     PageControl4 = pages(GroupBox1, "PageControl4");
 
     QWidget *TabSheet10 = page(PageControl4, "TabSheet10", "ICMS");
+    // The situation and its name on a row of their own (the usual names are long), the values
+    // below in four columns: as many rows as before.
+    place(TabSheet10, 1,
+          {{K::Edit, "DBEdit20", "Sit. Tributária ICMS", "CODIGO_SITUACAO_TRIBUTARIA"},
+           {K::Text, "DBText6", nullptr, "DESCRICAO_SITUACAO_TRIBUTARIA"}});
+    stack(TabSheet10);
     place(
-        TabSheet10, 3,
-        {{K::Edit, "DBEdit20", "Sit. Tributária ICMS", "CODIGO_SITUACAO_TRIBUTARIA"},
-         {K::Text, "DBText6", nullptr, "DESCRICAO_SITUACAO_TRIBUTARIA"},
-         {K::Edit, "DBEdit4", "Alíquota", "ICMS"},
+        TabSheet10, 4,
+        {{K::Edit, "DBEdit4", "Alíquota", "ICMS"},
          {K::Edit, "DBEdit16", "Aliquota Redução", "REDUCAO_ICMS"},
          {K::Edit, "DBEdit43", "Base Cálculo", "BASE_CALCULO_ICMS"},
          {K::Edit, "DBEdit44", "Valor Imposto", "VALOR_ICMS_NFE"},
@@ -447,10 +451,13 @@ void ItemEditor::buildControls()
          {K::Edit, "DbEdtValorAproveitamentoICMSST", "Valor", "VALOR_ICMS_ST"}});
 
     QWidget *TabSheet12 = page(PageControl4, "TabSheet12", "IPI");
-    place(TabSheet12, 3,
+    // as on the ICMS page; the values take as many rows as before
+    place(TabSheet12, 1,
           {{K::Edit, "DBEdit38", "Sit. Tributária", "SITUACAO_TRIBUTARIA_IPI"},
-           {K::Text, "DBText13", nullptr, "DESCRICAO_SITUACAO_IPI"},
-           {K::Edit, "DBEdit5", "Alíquota", "IPI"},
+           {K::Text, "DBText13", nullptr, "DESCRICAO_SITUACAO_IPI"}});
+    stack(TabSheet12);
+    place(TabSheet12, 3,
+          {{K::Edit, "DBEdit5", "Alíquota", "IPI"},
            {K::Edit, "DBEdit47", "Base Cálculo", "BASE_CALCULO_IPI"},
            {K::Edit, "DBEdit48", "Valor Imposto", "VALOR_IPI_NFE"},
            {K::Check, "chkLiberadoIPI", nullptr, "LIBERADO_VALOR_IPI_NFE1"}});
@@ -490,10 +497,13 @@ void ItemEditor::buildControls()
            {K::Check, "chkLiberadoISS", nullptr, "LIBERADO_VALOR_ISS1"}});
 
     QWidget *TabIVA = page(PageControl4, "TabIVA", "IVA");
-    place(TabIVA, 3,
+    // as on the ICMS page, whose situations the rubro shares
+    place(TabIVA, 1,
           {{K::Edit, "DBEditRubro", "Rubro", "CODIGO_SITUACAO_TRIBUTARIA"},
-           {K::Text, "DBText20", nullptr, "DESCRICAO_SITUACAO_TRIBUTARIA"},
-           {K::Edit, "DBEditAliquotaIVA", "Alíquota", "ICMS"},
+           {K::Text, "DBText20", nullptr, "DESCRICAO_SITUACAO_TRIBUTARIA"}});
+    stack(TabIVA);
+    place(TabIVA, 3,
+          {{K::Edit, "DBEditAliquotaIVA", "Alíquota", "ICMS"},
            {K::Edit, "DBEditBaseIVA", "Base Cálculo", "BASE_CALCULO_ICMS"},
            {K::Edit, "DBEditImpostoIVA", "Valor Imposto", "VALOR_ICMS_NFE"},
            {K::Edit, "DBEditInciso", "Inciso", "IVA_INCISO"},

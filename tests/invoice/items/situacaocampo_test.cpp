@@ -2454,8 +2454,8 @@ VALUES ('06', 'Isenta', 'E', 2, 0, 0, 1)
     }
 }
 
-// The names beside the codes of the IPI and PIS/COFINS pages read whole at the editor's size, the
-// names of the fixture's codes and a longer situation's. Both generations.
+// The names beside the codes of the ICMS, IPI, PIS/COFINS and IVA pages read whole at the
+// editor's size, the names of the fixture's codes and longer situations'. Both generations.
 TEST_F(SituacaoCampo, TheTaxPagesShowTheNamesOfTheirCodesWhole)
 {
     // the names as kTributos inserts them (an earlier test may have renamed the codes)
@@ -2464,25 +2464,64 @@ UPDATE norva_fis.situacao_tributaria_pis_cofins SET descricao = 'Com crédito, r
  WHERE codigo_situacao_pis_cofins = '51';
 UPDATE norva_fis.situacao_tributaria_ipi SET descricao = 'Entrada tributada' WHERE codigo_situacao_ipi = '50';
 )SQL";
+    // the item under the situation with the longest of the usual names
+    const char *const icmsLongo = R"SQL(
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
+       codigo_tipo_reducao, substituicao_tributaria, diferimento)
+VALUES ('010', 'Tributada e com cobrança do ICMS por substituição tributária', 1, 0, 1, 0);
+UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '010' WHERE sequencial_item_entrada = 950;
+)SQL";
+    // the company of the country whose tax page is "IVA", the material with its parameters
+    const char *const paraguai = R"SQL(
+UPDATE norva.config_norva SET codigo_pais_empresa = 5860;
+UPDATE norva_mat.material SET iva_codigo_cfop = 1102, iva_rubro = '010', iva_inciso = '1',
+       iva_caixa = 10, iva_aliquota = 12 WHERE codigo_material = 501;
+)SQL";
+    const char *const ipiLongo = R"SQL(
+UPDATE norva_fis.situacao_tributaria_ipi SET descricao = 'Entrada com recuperação de crédito'
+ WHERE codigo_situacao_ipi = '50';
+)SQL";
     const struct
     {
         const char *name;
-        bool tributos; // the item with kTributos' situations
+        bool tributos;                  // the item with kTributos' situations
+        std::vector<const char *> item; // what else the item holds
         const char *page;
         std::vector<const char *> names; // the description controls, in the page's order
         const char *expected;
     } cases[] = {
+        {"the ICMS situation", false, {}, "TabSheet10", {"DBText6"}, "Tributada integralmente"},
+        {"a longer ICMS situation",
+         false,
+         {icmsLongo},
+         "TabSheet10",
+         {"DBText6"},
+         "Tributada e com cobrança do ICMS por substituição tributária"},
         {"the credit base, the credit type and the situation",
          false,
+         {},
          "TabSheet13",
          {"DBText14", "DBText15", "DBText16"},
          "Aquisição de bens | Alíquota básica | Sem crédito"},
         {"a longer PIS/COFINS situation",
          true,
+         {},
          "TabSheet13",
          {"DBText16"},
          "Com crédito, receita não tributada"},
-        {"the IPI situation", true, "TabSheet12", {"DBText13"}, "Entrada tributada"},
+        {"the IPI situation", true, {}, "TabSheet12", {"DBText13"}, "Entrada tributada"},
+        {"a longer IPI situation",
+         true,
+         {ipiLongo},
+         "TabSheet12",
+         {"DBText13"},
+         "Entrada com recuperação de crédito"},
+        {"the IVA rubro, of a long name",
+         false,
+         {icmsLongo, paraguai},
+         "TabIVA",
+         {"DBText20"},
+         "Tributada e com cobrança do ICMS por substituição tributária"},
     };
     for (Generation generation : {Generation::Unified, Generation::Classic}) {
         for (const auto &c : cases) {
@@ -2493,6 +2532,8 @@ UPDATE norva_fis.situacao_tributaria_ipi SET descricao = 'Entrada tributada' WHE
                 tests::adminExec(QString::fromUtf8(kTributos));
                 tests::adminExec(QString::fromUtf8(tributos));
             }
+            for (const char *sql : c.item)
+                tests::adminExec(QString::fromUtf8(sql));
             QStringList shown, cut;
             noItem(generation, true, {[&](items::ItemEditor &f, db::Query &) {
                        clickTab(f.findChild<ui::TabSheet *>(QString::fromLatin1(c.page)));
@@ -2514,6 +2555,7 @@ UPDATE norva_fis.situacao_tributaria_ipi SET descricao = 'Entrada tributada' WHE
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         }
     }
+    tests::adminExec(QString::fromUtf8(kFixture)); // its situations and country for what follows
 }
 
 // The release boxes clicked by the user, or set by code: the box stays checked only where its
