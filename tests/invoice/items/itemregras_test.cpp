@@ -10,6 +10,7 @@
 #include <invoice/header/context/services/subformservices.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>
+#include <invoice/items/U_RegraImpostoEntrada.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/items/itemregras.h>
 #include <invoice/items/itemregrassql.h>
@@ -691,6 +692,206 @@ TEST_F(ItemRegras, TheDocumentsPartiesAndTheItemsClassificationReachTheLookups)
                       QString::fromLatin1(c.argumentos).arg(entrada));
         });
     }
+}
+
+/// The resolver over the rule tables: one category (7001), rows keyed in the test range.
+class Resolvedor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tests::adminExec(QStringLiteral("DELETE FROM norva_fis.parametro_imp_ent_icms; DELETE FROM "
+                                        "norva_fis.parametro_imp_ent_ipi;"
+                                        " DELETE FROM norva_fis.parametro_imp_ent_piscofins;"));
+        database = tests::openDatabase();
+    }
+    std::unique_ptr<db::Database> database;
+};
+
+/// Inserts the rows (a VALUES list of the given columns) into the table.
+void regras(const char *tabela, const char *colunas, const char *linhas)
+{
+    tests::adminExec(
+        QStringLiteral("INSERT INTO norva_fis.%1 (%2) VALUES %3")
+            .arg(QLatin1String(tabela), QLatin1String(colunas), QString::fromUtf8(linhas)));
+}
+
+const QDate dia(2026, 5, 10);
+
+TEST_F(Resolvedor, IcmsEachLevelBeatsTheNextAndValidityIsByWholeDays)
+{
+    // id, nature, framing, classification, start, end
+    const char *const colunas = "id_parametro_imp_ent_icms, sequencial_categoria_entrada, "
+                                "uf_origem, uf_destino, natureza_estabelecimento, "
+                                "enquadramento_estabelecimento, id_classificacao_fiscal, "
+                                "data_inicial, data_final";
+    struct Case
+    {
+        const char *what;
+        const char *linhas;
+        qint64 achado; // 0: none
+    };
+    const Case cases[] = {
+        {"all three qualifiers before none",
+         "(7001, 7001, 'MS', 'SP', 2, 1, 77, NULL, NULL), (7002, 7001, 'MS', 'SP', 0, 0, 0, NULL, "
+         "NULL)",
+         7001},
+        {"level 2 (no classification) before level 3 (no framing)",
+         "(7003, 7001, 'MS', 'SP', 2, NULL, 77, NULL, NULL), (7004, 7001, 'MS', 'SP', 2, 1, NULL, "
+         "NULL, NULL)",
+         7004},
+        {"level 3 before level 4 (no nature)",
+         "(7005, 7001, 'MS', 'SP', NULL, 1, 77, NULL, NULL), (7006, 7001, 'MS', 'SP', 2, 0, 77, "
+         "NULL, NULL)",
+         7006},
+        {"level 4 before level 5 (nature alone)",
+         "(7007, 7001, 'MS', 'SP', 2, 0, 0, NULL, NULL), (7008, 7001, 'MS', 'SP', 0, 1, 77, NULL, "
+         "NULL)",
+         7008},
+        {"level 5 before level 6 (classification alone)",
+         "(7009, 7001, 'MS', 'SP', 0, 0, 77, NULL, NULL), (7010, 7001, 'MS', 'SP', 2, 0, 0, NULL, "
+         "NULL)",
+         7010},
+        {"level 6 before level 7 (framing alone)",
+         "(7011, 7001, 'MS', 'SP', 0, 1, 0, NULL, NULL), (7012, 7001, 'MS', 'SP', 0, 0, 77, NULL, "
+         "NULL)",
+         7012},
+        {"level 7 before level 8",
+         "(7013, 7001, 'MS', 'SP', 0, 0, 0, NULL, NULL), (7014, 7001, 'MS', 'SP', 0, 1, 0, NULL, "
+         "NULL)",
+         7014},
+        {"another nature or state does not qualify",
+         "(7015, 7001, 'MS', 'SP', 3, 0, 0, NULL, NULL), (7016, 7001, 'PR', 'SP', 0, 0, 0, NULL, "
+         "NULL)",
+         0},
+        {"ending on the entry day late in the evening is still valid",
+         "(7017, 7001, 'MS', 'SP', 0, 0, 0, NULL, '2026-05-10 23:59:00')", 7017},
+        {"starting on the entry day late in the evening is valid",
+         "(7018, 7001, 'MS', 'SP', 0, 0, 0, '2026-05-10 23:00:00', NULL)", 7018},
+        {"starting the day after or ending the day before is not",
+         "(7019, 7001, 'MS', 'SP', 0, 0, 0, '2026-05-11', NULL), (7020, 7001, 'MS', 'SP', 0, 0, 0, "
+         "NULL, '2026-05-09 23:59:00')",
+         0},
+        {"at one level the latest start wins, an open start last",
+         "(7021, 7001, 'MS', 'SP', 0, 0, 0, NULL, NULL), (7022, 7001, 'MS', 'SP', 0, 0, 0, "
+         "'2026-01-01', NULL), "
+         "(7023, 7001, 'MS', 'SP', 0, 0, 0, '2026-03-01', NULL)",
+         7023},
+        {"no row", "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tests::adminExec(QStringLiteral("DELETE FROM norva_fis.parametro_imp_ent_icms"));
+        if (*c.linhas)
+            regras("parametro_imp_ent_icms", colunas, c.linhas);
+        const items::TRetornaRegra r = items::BuscaRegraICMSEntrada(
+            7001, QStringLiteral("MS"), QStringLiteral("SP"), 2, 1, 77, dia);
+        EXPECT_EQ(r.value(0).toLongLong(), c.achado);
+        EXPECT_EQ(r.size(), c.achado ? 28 : 1);
+    }
+}
+
+TEST_F(Resolvedor, IcmsAnswerHoldsTheColumnsInTheirOrder)
+{
+    regras("parametro_imp_ent_icms",
+           "id_parametro_imp_ent_icms, sequencial_categoria_entrada, uf_origem, uf_destino, "
+           "codigo_natureza_operacao, codigo_situacao_tributaria, aliquota, aliquota_reducao, "
+           "formato_icms_st_retido, aliquota_icms_interno",
+           "(7030, 7001, 'MS', 'SP', 1102, '020', 12, 33.33, 2, 17)");
+    const items::TRetornaRegra r = items::BuscaRegraICMSEntrada(7001, QStringLiteral("MS"),
+                                                                QStringLiteral("SP"), 0, 0, 0, dia);
+    ASSERT_EQ(r.size(), 28);
+    EXPECT_EQ(r[2].toString(), QStringLiteral("MS"));
+    EXPECT_EQ(r[3].toString(), QStringLiteral("SP"));
+    EXPECT_EQ(r[8].toInt(), 1102);
+    EXPECT_EQ(r[9].toString(), QStringLiteral("020"));
+    EXPECT_DOUBLE_EQ(r[10].toDouble(), 12);
+    EXPECT_DOUBLE_EQ(r[11].toDouble(), 33.33);
+    EXPECT_EQ(r[25].toInt(), 2);
+    EXPECT_DOUBLE_EQ(r[27].toDouble(), 17);
+    EXPECT_TRUE(r[7].isNull());
+}
+
+TEST_F(Resolvedor, IpiAndPisCofinsLevels)
+{
+    struct Case
+    {
+        const char *what;
+        bool ipi;
+        const char *linhas; // id, classification, entity (PIS/COFINS: and framing)
+        qint64 entidade;
+        qint64 achado;
+    };
+    const Case cases[] = {
+        {"IPI: classification and entity before classification alone", true,
+         "(7001, 7001, 77, 0), (7002, 7001, 77, 1110)", 1110, 7002},
+        {"IPI: another entity's rule with the classification, at level 2", true,
+         "(7003, 7001, 77, 1120), (7004, 7001, 0, 1110)", 1110, 7003},
+        {"IPI: a rule without classification, at level 3", true, "(7005, 7001, NULL, 1120)", 1110,
+         7005},
+        {"IPI: another classification does not qualify", true, "(7006, 7001, 78, 1110)", 1110, 0},
+        {"PIS/COFINS: entity 0 matches an empty entity already at level 1", false,
+         "(7011, 7001, 77, NULL, 2), (7012, 7001, 77, 1110, 0)", 0, 7011},
+        {"PIS/COFINS: level 1 before level 2 (no entity)", false,
+         "(7013, 7001, 77, NULL, 2), (7014, 7001, 77, 1110, 2)", 1110, 7014},
+        {"PIS/COFINS: level 2 before level 3 (no framing)", false,
+         "(7015, 7001, 77, 1110, NULL), (7016, 7001, 77, 0, 2)", 1110, 7016},
+        {"PIS/COFINS: level 3 before level 4 (another framing and entity)", false,
+         "(7017, 7001, 77, 1120, 3), (7018, 7001, 77, 1110, NULL)", 1110, 7018},
+        {"PIS/COFINS: level 4 before level 5", false,
+         "(7019, 7001, NULL, 1110, 2), (7020, 7001, 77, 1120, 3)", 1110, 7020},
+        {"PIS/COFINS: level 5 alone", false, "(7021, 7001, 0, 1120, 3)", 1110, 7021},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tests::adminExec(QStringLiteral("DELETE FROM norva_fis.parametro_imp_ent_ipi; DELETE FROM "
+                                        "norva_fis.parametro_imp_ent_piscofins"));
+        items::TRetornaRegra r;
+        if (c.ipi) {
+            regras("parametro_imp_ent_ipi",
+                   "id_parametro_imp_ent_ipi, sequencial_categoria_entrada, "
+                   "id_classificacao_fiscal, id_entidade",
+                   c.linhas);
+            r = items::BuscaRegraIPIEntrada(7001, 77, c.entidade, dia);
+        } else {
+            regras("parametro_imp_ent_piscofins",
+                   "id_parametro_imp_ent_piscofins, sequencial_categoria_entrada, "
+                   "id_classificacao_fiscal, id_entidade, enquadramento_estabelecimento",
+                   c.linhas);
+            r = items::BuscaRegraPisCofinsEntrada(7001, 77, 2, c.entidade, dia);
+        }
+        EXPECT_EQ(r.value(0).toLongLong(), c.achado);
+        EXPECT_EQ(r.size(), c.achado ? (c.ipi ? 14 : 19) : 1);
+    }
+}
+
+TEST_F(Resolvedor, ABrokenStatementRaisesInsteadOfAnsweringNoRule)
+{
+    // a missing column: the database's error, not a missing rule
+    tests::adminExec(
+        QStringLiteral("ALTER TABLE norva_fis.parametro_imp_ent_ipi RENAME COLUMN aliquota TO x"));
+    EXPECT_THROW(items::BuscaRegraIPIEntrada(7001, 77, 1110, dia), db::Error);
+    tests::adminExec(
+        QStringLiteral("ALTER TABLE norva_fis.parametro_imp_ent_ipi RENAME COLUMN x TO aliquota"));
+}
+
+TEST_F(Resolvedor, TheSwitchAndItsStartDay)
+{
+    tests::adminExec(QStringLiteral("DELETE FROM norva.config_norva"));
+    EXPECT_FALSE(items::ImpostoEntradaAutomaticoAtivo()) << "no configuration row";
+    EXPECT_TRUE(items::InicioImpostoEntradaAutomatico().isNull());
+    tests::adminExec(
+        QStringLiteral("INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (1)"));
+    EXPECT_FALSE(items::ImpostoEntradaAutomaticoAtivo()) << "no start date";
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva.config_norva SET inicio_imposto_entrada_auto = '2026-05-10 15:30:00'"));
+    EXPECT_TRUE(items::ImpostoEntradaAutomaticoAtivo());
+    const QVariant inicio = items::InicioImpostoEntradaAutomatico();
+    EXPECT_FALSE(items::antesDoInicio(QDate(2026, 5, 10), inicio));
+    EXPECT_TRUE(items::antesDoInicio(QDate(2026, 5, 9), inicio));
+    EXPECT_FALSE(items::antesDoInicio(QDate(2026, 5, 11), inicio));
+    tests::adminExec(
+        QStringLiteral("UPDATE norva.config_norva SET inicio_imposto_entrada_auto = NULL"));
 }
 
 TEST(ItemRegrasSql, everyTextPreparesAgainstTheTemplate)

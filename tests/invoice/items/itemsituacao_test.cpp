@@ -428,8 +428,15 @@ TEST_F(ItemSituacao, ARunReadsEachRowOnceItsNestedRunIncluded)
         EXPECT_EQ(count("TIPO_TRIBUTACAO_ICMS"), 1) << "the situations";
         EXPECT_EQ(count("diferenca_desconto"), 1) << "the apportionment";
         EXPECT_EQ(count("LIMINAR_EXCLUIR_ICMS_BASE_PIS"), 1) << "the injunction";
-        // The stand-in header has no browse row: the table is read, once.
-        EXPECT_EQ(count("FROM NORVA.CONFIG_NORVA"), 1);
+        // The stand-in header has no browse row: the table is read, once (the rule switch,
+        // which the release boxes refresh after each box, reads its own column apart).
+        auto countApart = [&statements](const char *text, const char *apart) {
+            int n = 0;
+            for (const QByteArray &s : statements)
+                n += s.contains(text) && !s.contains(apart) ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(countApart("FROM NORVA.CONFIG_NORVA", "INICIO_IMPOSTO_ENTRADA_AUTO"), 1);
         EXPECT_EQ(render(e, q, kIcms),
                   QStringLiteral("ICMS=12 REDUCAO_ICMS=0 "
                                  "BASE_CALCULO_ICMS=980 VALOR_ICMS_NFE=117.6"));
