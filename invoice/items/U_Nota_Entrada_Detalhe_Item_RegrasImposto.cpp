@@ -292,4 +292,9 @@ TF_Nota_Entrada_Detalhe_Item_RegrasImposto *criaRegrasImposto()
     return F_Nota_Entrada_Detalhe_Item_RegrasImposto;
 }
 
+void liberaRegrasImposto()
+{
+    delete F_Nota_Entrada_Detalhe_Item_RegrasImposto.data();
+}
+
 } // namespace items

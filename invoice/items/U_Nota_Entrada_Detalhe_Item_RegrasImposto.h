@@ -66,4 +66,6 @@ extern QPointer<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>
 namespace items {
 /// A new shared view (no owner) replacing, and releasing, the one before.
 TF_Nota_Entrada_Detalhe_Item_RegrasImposto *criaRegrasImposto();
+/// Frees the shared view: it has no owner, so the module frees it before its code goes.
+void liberaRegrasImposto();
 } // namespace items
