@@ -8,8 +8,10 @@
 #include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/items/U_MsgRegraNaoLocalizada.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h>
 #include <invoice/items/U_RegraImpostoEntrada.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/items/itemregras.h>
@@ -19,10 +21,15 @@
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/button.h>
 #include <platform/ui/control.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/editlook.h>
 #include <platform/ui/form.h>
+#include <platform/ui/groupbox.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 
 #include <tests/db/preparedtexts.h>
 #include <tests/support/db_environment.h>
@@ -413,7 +420,8 @@ protected:
 
     /// Document 1 of the unified header, a new item typed into its editor; inEditor runs with
     /// the editor on the row, then the row is discarded and the editor left.
-    void inNewItem(const std::function<void(EditorObservado &, db::Query &)> &inEditor)
+    void inNewItem(const std::function<void(EditorObservado &, db::Query &)> &inEditor,
+                   std::vector<Step> aoDigitar = {})
     {
         listCompany(1);
         alter(1, {[&] {
@@ -423,7 +431,11 @@ protected:
                                   neutralItemCategory(*e);
                                   auto &editor =
                                       dynamic_cast<EditorObservado &>(*e->subForms()->item());
-                                  typeNewItem(editor, q);
+                                  // a dialog the material's exit opens while typed
+                                  if (aoDigitar.empty())
+                                      typeNewItem(editor, q);
+                                  else
+                                      duringModal([&] { typeNewItem(editor, q); }, aoDigitar);
                                   inEditor(editor, q);
                                   editor.regrasImpostoEntrada = nullptr;
                                   if (q.state() == db::DataSetState::Edit ||
@@ -892,6 +904,214 @@ TEST_F(Resolvedor, TheSwitchAndItsStartDay)
     EXPECT_FALSE(items::antesDoInicio(QDate(2026, 5, 11), inicio));
     tests::adminExec(
         QStringLiteral("UPDATE norva.config_norva SET inicio_imposto_entrada_auto = NULL"));
+}
+
+/// The rules of the configuration and the rule tables as the material exit reads them, through
+/// the real switch and lookups.
+class ItemRegrasReais : public ItemRegras
+{
+protected:
+    void TearDown() override
+    {
+        tests::adminExec(
+            QStringLiteral("UPDATE norva.config_norva SET inicio_imposto_entrada_auto = NULL; "
+                           "UPDATE norva_mat.categoria_nota_entrada SET devolucao = NULL"));
+        ItemRegras::TearDown();
+    }
+    /// The rules on from the given day (an SQL expression over d, the document's entry day),
+    /// or off with an empty one; the tables hold the rules of the given families (each for
+    /// every item of the category and states).
+    static void configura(const QString &inicio, const QStringList &familias)
+    {
+        QString sql =
+            QStringLiteral(
+                "DELETE FROM norva_fis.parametro_imp_ent_icms; "
+                "DELETE FROM norva_fis.parametro_imp_ent_ipi; "
+                "DELETE FROM norva_fis.parametro_imp_ent_piscofins; "
+                "UPDATE norva.config_norva SET inicio_imposto_entrada_auto = (SELECT %1 FROM "
+                "(SELECT trunc(data_entrada) d FROM norva_mat.nota_entrada WHERE "
+                "sequencial_nota_entrada = 1) x); ")
+                .arg(inicio.isEmpty() ? QStringLiteral("CAST(NULL AS timestamp)") : inicio);
+        if (familias.contains(QStringLiteral("ICMS")))
+            sql += QStringLiteral("INSERT INTO norva_fis.parametro_imp_ent_icms "
+                                  "(id_parametro_imp_ent_icms, sequencial_categoria_entrada, "
+                                  "uf_origem, uf_destino) VALUES (7001, 1, 'MS', 'MS'); ");
+        if (familias.contains(QStringLiteral("IPI")))
+            sql += QStringLiteral("INSERT INTO norva_fis.parametro_imp_ent_ipi "
+                                  "(id_parametro_imp_ent_ipi, sequencial_categoria_entrada, "
+                                  "aliquota) VALUES (7002, 1, 5); ");
+        if (familias.contains(QStringLiteral("PIS")))
+            sql += QStringLiteral("INSERT INTO norva_fis.parametro_imp_ent_piscofins "
+                                  "(id_parametro_imp_ent_piscofins, "
+                                  "sequencial_categoria_entrada) VALUES (7003, 1); ");
+        tests::adminExec(sql);
+    }
+};
+
+TEST_F(ItemRegrasReais, TheSwitchFollowsTheStartDayAndTheCategory)
+{
+    struct Case
+    {
+        const char *what;
+        const char *inicio; // over d, the entry day; empty: the rules off
+        bool devolucao;
+        bool ativas;
+    };
+    const Case cases[] = {
+        {"rules off", "", false, false},
+        {"started the day after the entry", "d + interval '1 day'", false, false},
+        {"started on the entry day", "d", false, true},
+        {"started later on the entry day: whole days", "d + interval '23 hours'", false, true},
+        {"started the day before the entry", "d - interval '1 day'", false, true},
+        {"a return category", "d - interval '1 day'", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        configura(QString::fromLatin1(c.inicio), {"ICMS", "IPI", "PIS"});
+        if (c.devolucao)
+            tests::adminExec(QStringLiteral(
+                "UPDATE norva_mat.categoria_nota_entrada SET devolucao = 1 WHERE "
+                "sequencial_categoria_entrada = 1; UPDATE norva_mat.nota_entrada SET "
+                "codigo_cliente = 21 WHERE sequencial_nota_entrada = 1"));
+        inNewItem([&](EditorObservado &editor, db::Query &q) {
+            EXPECT_EQ(editor.vImpostoEntradaAutomatico, c.ativas);
+            EXPECT_EQ(render(q, {"ID_PARAMETRO_IMP_ENT_ICMS", "ID_PARAMETRO_IMP_ENT_IPI",
+                                 "ID_PARAMETRO_IMP_ENT_PISCOFINS"}),
+                      QLatin1String(c.ativas ? "7001 7002 7003" : "- - -"));
+            EXPECT_EQ(editor.btnVisualizaRegrasImpostos->isHidden(), !c.ativas);
+            // a rule without values gives the typed rates back, its credit flags stay locked; a
+            // return's credit flags are set apart from the rules
+            if (!c.devolucao) {
+                EXPECT_EQ(ui::ownEnabled(editor.findChild<QWidget *>(QStringLiteral("cbIcms"))),
+                          !c.ativas);
+            }
+        });
+        tests::adminExec(
+            QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET devolucao = NULL"));
+    }
+}
+
+TEST_F(ItemRegrasReais, MissingRulesShowTheDialogAndClearTheRow)
+{
+    struct Case
+    {
+        const char *what;
+        const char *dados; // the supplier's nature and the entity's framing
+        const char *natureza, *enquadramento;
+    };
+    const Case cases[] = {
+        {"a maker in the simple tax regime",
+         "UPDATE norva_mat.fornecedor SET natureza_estabelecimento = 2 WHERE codigo_fornecedor = "
+         "10; UPDATE norva_ven.entidade SET simples_nacional = 1 WHERE id_entidade = 1110",
+         "Fabricante", "Simples Nacional"},
+        {"no nature, no framing",
+         "UPDATE norva_mat.fornecedor SET natureza_estabelecimento = 0 WHERE codigo_fornecedor = "
+         "10; UPDATE norva_ven.entidade SET simples_nacional = 0 WHERE id_entidade = 1110",
+         "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // only the IPI rule: the ICMS and PIS/COFINS ones are missing
+        configura(QStringLiteral("d"), {"IPI"});
+        tests::adminExec(QString::fromLatin1(c.dados));
+        QStringList grupos;
+        QString natureza, enquadramento, enquadramentoPis;
+        inNewItem(
+            [&](EditorObservado &editor, db::Query &q) {
+                EXPECT_EQ(grupos.join(QLatin1Char(' ')), QStringLiteral("gbICMS gbPISCOFINS"));
+                EXPECT_EQ(natureza, QLatin1String(c.natureza));
+                EXPECT_EQ(enquadramento, QLatin1String(c.enquadramento));
+                EXPECT_EQ(enquadramentoPis, QLatin1String(c.enquadramento));
+                EXPECT_EQ(F_MsgRegraNaoLocalizada, nullptr);
+                // the IPI rule's rate and id went with the clearing
+                EXPECT_EQ(render(q, {"ID_PARAMETRO_IMP_ENT_ICMS", "ID_PARAMETRO_IMP_ENT_IPI",
+                                     "ID_PARAMETRO_IMP_ENT_PISCOFINS", "ICMS", "IPI",
+                                     "CODIGO_NATUREZA_OPERACAO", "ALIQUOTA_PERCENTUAL_PIS"}),
+                          QStringLiteral("- - - - - - -"));
+                for (const QString &nome : controlesDaRegra)
+                    EXPECT_FALSE(ui::ownEnabled(editor.findChild<QWidget *>(nome)))
+                        << nome.toStdString();
+                EXPECT_EQ(ui::editLook(*editor.DBEdit4), ui::EditLook::RuleDriven);
+                EXPECT_EQ(ui::editLook(*dynamic_cast<ui::Control *>(
+                              editor.findChild<QWidget *>(QStringLiteral("DBEdit5")))),
+                          ui::EditLook::RuleDriven);
+                EXPECT_FALSE(editor.btnVisualizaRegrasImpostos->isHidden());
+                // the editor's focus once the dialog is gone
+                EXPECT_EQ(editor.focusWidget(), editor.DBEdit1);
+            },
+            {[&] {
+                auto *d = activeDialog<TF_MsgRegraNaoLocalizada>();
+                ASSERT_TRUE(d);
+                EXPECT_EQ(d->windowTitle(), QStringLiteral("ATENÇÃO"));
+                for (ui::GroupBox *g : {d->gbICMS, d->gbIPI, d->gbPISCOFINS})
+                    if (g->isVisible())
+                        grupos << g->objectName();
+                natureza = fieldByCaption(d->gbICMS, QStringLiteral("Natureza"))
+                               ->property("text")
+                               .toString();
+                enquadramento = fieldByCaption(d->gbICMS, QStringLiteral("Enquadramento"))
+                                    ->property("text")
+                                    .toString();
+                enquadramentoPis = fieldByCaption(d->gbPISCOFINS, QStringLiteral("Enquadramento"))
+                                       ->property("text")
+                                       .toString();
+                click(d->cxButton1);
+            }});
+    }
+}
+
+TEST_F(ItemRegrasReais, TheRuleViewShowsTheRulesTheItemTook)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList familias;
+        // the first rows of each group's grid, "caption=value"
+        const char *icms, *ipi, *pisCofins;
+    };
+    const Case cases[] = {
+        {"every rule found",
+         {"ICMS", "IPI", "PIS"},
+         "Código Regra=7001 Código Categoria=1 Categoria=Compra",
+         "Código Regra=7002 Código Categoria=1 Categoria=Compra",
+         "Código Regra=7003 Código Categoria=1 Categoria=Compra"},
+        {"no rule: ids 0, empty grids", {}, "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        configura(QStringLiteral("d"), c.familias);
+        QStringList grades;
+        std::vector<Step> dialogo;
+        if (c.familias.isEmpty())
+            dialogo.push_back([] {
+                auto *d = activeDialog<TF_MsgRegraNaoLocalizada>();
+                ASSERT_TRUE(d);
+                click(d->cxButton1);
+            });
+        inNewItem(
+            [&](EditorObservado &editor, db::Query &) {
+                duringModal([&] { click(editor.btnVisualizaRegrasImpostos); }, {[&] {
+                                auto *v =
+                                    activeDialog<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>();
+                                ASSERT_TRUE(v);
+                                EXPECT_EQ(v->windowTitle(),
+                                          QStringLiteral("Regras de Impostos de Entrada"));
+                                for (ui::DBGrid *g : {v->grdICMS, v->grdIPI, v->grdPISCOFINS}) {
+                                    QStringList linhas;
+                                    QAbstractItemModel *m = g->model();
+                                    for (int r = 0; r < std::min(3, m->rowCount()); ++r)
+                                        linhas << m->index(r, 0).data().toString() +
+                                                      QLatin1Char('=') +
+                                                      m->index(r, 1).data().toString();
+                                    grades << linhas.join(QLatin1Char(' '));
+                                }
+                                click(v->B_Sair);
+                            }});
+            },
+            dialogo);
+        EXPECT_EQ(grades, (QStringList{QString::fromUtf8(c.icms), QString::fromUtf8(c.ipi),
+                                       QString::fromUtf8(c.pisCofins)}));
+    }
 }
 
 TEST(ItemRegrasSql, everyTextPreparesAgainstTheTemplate)
