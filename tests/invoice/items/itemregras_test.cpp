@@ -33,6 +33,8 @@
 
 #include <tests/db/preparedtexts.h>
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_golden.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QApplication>
@@ -998,16 +1000,17 @@ TEST_F(ItemRegrasReais, MissingRulesShowTheDialogAndClearTheRow)
         const char *what;
         const char *dados; // the supplier's nature and the entity's framing
         const char *natureza, *enquadramento;
+        bool imagem; // the groups shown compared with their reference images
     };
     const Case cases[] = {
         {"a maker in the simple tax regime",
          "UPDATE norva_mat.fornecedor SET natureza_estabelecimento = 2 WHERE codigo_fornecedor = "
          "10; UPDATE norva_ven.entidade SET simples_nacional = 1 WHERE id_entidade = 1110",
-         "Fabricante", "Simples Nacional"},
+         "Fabricante", "Simples Nacional", true},
         {"no nature, no framing",
          "UPDATE norva_mat.fornecedor SET natureza_estabelecimento = 0 WHERE codigo_fornecedor = "
          "10; UPDATE norva_ven.entidade SET simples_nacional = 0 WHERE id_entidade = 1110",
-         "", ""},
+         "", "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1055,6 +1058,14 @@ TEST_F(ItemRegrasReais, MissingRulesShowTheDialogAndClearTheRow)
                 enquadramentoPis = fieldByCaption(d->gbPISCOFINS, QStringLiteral("Enquadramento"))
                                        ->property("text")
                                        .toString();
+                expectLaidOut(d, d->objectName());
+                // the entry date, which moves with the fixture's days, stays out of the images
+                if (c.imagem) {
+                    expectLooksLike(d->gbICMS, QStringLiteral("invoice/items"),
+                                    QStringLiteral("regra_nao_localizada_icms"));
+                    expectLooksLike(d->gbPISCOFINS, QStringLiteral("invoice/items"),
+                                    QStringLiteral("regra_nao_localizada_piscofins"));
+                }
                 click(d->cxButton1);
             }});
     }
@@ -1068,18 +1079,29 @@ TEST_F(ItemRegrasReais, TheRuleViewShowsTheRulesTheItemTook)
         QStringList familias;
         // the first rows of each group's grid, "caption=value"
         const char *icms, *ipi, *pisCofins;
+        bool imagem; // the view compared with its reference image
     };
     const Case cases[] = {
         {"every rule found",
          {"ICMS", "IPI", "PIS"},
          "Código Regra=7001 Código Categoria=1 Categoria=Compra",
          "Código Regra=7002 Código Categoria=1 Categoria=Compra",
-         "Código Regra=7003 Código Categoria=1 Categoria=Compra"},
-        {"no rule: ids 0, empty grids", {}, "", "", ""},
+         "Código Regra=7003 Código Categoria=1 Categoria=Compra",
+         true},
+        {"no rule: ids 0, empty grids", {}, "", "", "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         configura(QStringLiteral("d"), c.familias);
+        // the users and days of the rules fixed, so that the image does not move with them
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_fis.parametro_imp_ent_icms SET usuario_criacao = 'MARIA', "
+            "data_criacao = '2026-01-05 08:30', data_inicial = '2026-01-01', aliquota = 12, "
+            "natureza_estabelecimento = 2, enquadramento_estabelecimento = 2; "
+            "UPDATE norva_fis.parametro_imp_ent_ipi SET usuario_criacao = 'MARIA', "
+            "data_criacao = '2026-01-05 08:30'; "
+            "UPDATE norva_fis.parametro_imp_ent_piscofins SET usuario_criacao = 'MARIA', "
+            "data_criacao = '2026-01-05 08:30', aliquota_pis = 1.65, aliquota_cofins = 7.6"));
         QStringList grades;
         std::vector<Step> dialogo;
         if (c.familias.isEmpty())
@@ -1105,6 +1127,10 @@ TEST_F(ItemRegrasReais, TheRuleViewShowsTheRulesTheItemTook)
                                                       m->index(r, 1).data().toString();
                                     grades << linhas.join(QLatin1Char(' '));
                                 }
+                                expectLaidOut(v, v->objectName());
+                                if (c.imagem)
+                                    expectLooksLike(v, QStringLiteral("invoice/items"),
+                                                    QStringLiteral("regras_imposto"));
                                 click(v->B_Sair);
                             }});
             },
