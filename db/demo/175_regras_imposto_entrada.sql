@@ -26,3 +26,10 @@ VALUES (7020, 1, NULL, NULL, NULL, CAST(current_date - 365 AS timestamp), 0, 0, 
         CAST(current_date - 365 AS timestamp)),
        (7021, 3, NULL, NULL, NULL, CAST(current_date - 365 AS timestamp), 1.65, 7.6, 1, 1, 'MARIA',
         CAST(current_date - 365 AS timestamp));
+-- New rules a user types take keys after the demo's.
+SELECT setval('norva_fis.sq_parametro_imp_ent_icms', CAST(max(id_parametro_imp_ent_icms) AS bigint))
+  FROM norva_fis.parametro_imp_ent_icms;
+SELECT setval('norva_fis.sq_parametro_imp_ent_ipi', CAST(max(id_parametro_imp_ent_ipi) AS bigint))
+  FROM norva_fis.parametro_imp_ent_ipi;
+SELECT setval('norva_fis.sq_parametro_imp_ent_piscofins', CAST(max(id_parametro_imp_ent_piscofins) AS bigint))
+  FROM norva_fis.parametro_imp_ent_piscofins;
