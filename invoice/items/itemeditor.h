@@ -336,6 +336,9 @@ public:
     /// The rules the item took, in the shared rule view (empty ids as 0).
     void btnVisualizaRegrasImpostosClick();
     ui::SpeedButton *btnVisualizaRegrasImpostos = nullptr; // "Visualizar Regras de Impostos"
+    /// The rule-driven controls by the name texts of the rules' tables, found once: each step
+    /// reaches some fifty of them, and the editor's children stay.
+    QHash<const char *, QPointer<QWidget>> controlesRegra;
     // Handlers of the tax fields the rules write through (the CFOP's and the ICMS situation's
     // above too); each records its call in `chamadas`. DBEdit45Exit is neutral; the others are
     // the IPI and PIS/COFINS pages' own (itemtributos.cpp).

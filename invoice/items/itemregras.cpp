@@ -183,10 +183,14 @@ const std::vector<Limpeza> &limpezas()
 
 QWidget *controleRegra(ItemEditor &editor, const char *nome)
 {
+    QPointer<QWidget> &guardado = editor.controlesRegra[nome];
+    if (guardado)
+        return guardado;
     auto *w = editor.findChild<QWidget *>(QString::fromLatin1(nome));
     if (!w)
         throw db::UsageError(
             QStringLiteral("O editor de itens não tem o controle %1").arg(QLatin1String(nome)));
+    guardado = w;
     return w;
 }
 
