@@ -1,6 +1,7 @@
 #include "notaentrada.h"
 #include "sharedinstances.h"
 
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h>
 #include <invoice/printing/U_ImpressaoNotaEntrada.h>
 #include <shell/U_Library.h>
 
@@ -24,6 +25,8 @@ __attribute__((constructor)) void onLoad()
 // The application object goes before dlclose returns, taking what it still owns with it.
 __attribute__((destructor)) void onUnload()
 {
+    // The tax-rule view has no owner: it must not outlive the code of its class.
+    items::liberaRegrasImposto();
     if (shell::isLoaded())
         shell::libraryUnload();
 }

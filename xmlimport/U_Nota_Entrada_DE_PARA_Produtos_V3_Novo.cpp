@@ -1,4 +1,5 @@
 #include "U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h>
 
 #include "cargacte.h"
 #include "carganfe.h"
@@ -239,6 +240,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate()
     ExisteRegraCTE = false;
     ExisteRegraNFE = false;
     browse::importContext().ImportacaoMultiCTe = false;
+    // the shared rule view, as the item editor makes it
+    items::criaRegrasImposto();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const QString &sEspecie)

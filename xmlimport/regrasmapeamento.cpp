@@ -1,26 +1,38 @@
 #include "regrasmapeamento.h"
 
-#include <shell/U_NORVA.h>
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h>
+#include <invoice/items/U_RegraImpostoEntrada.h>
+
+#include <platform/db/error.h>
 
 namespace xmlimport {
 
-items::TRetornaRegra RegrasImpostoMapeamento::BuscaRegraICMSEntrada(qint64, const QString &,
-                                                                    const QString &, const QDate &,
-                                                                    qint64, qint64, qint64)
+// The mapping form's argument order, forwarded to the resolver's.
+
+items::TRetornaRegra RegrasImpostoMapeamento::BuscaRegraICMSEntrada(
+    qint64 categoria, const QString &ufOrigem, const QString &ufDestino, const QDate &dataEntrada,
+    qint64 classificacao, qint64 enquadramento, qint64 natureza)
 {
-    return {0};
+    return items::BuscaRegraICMSEntrada(categoria, ufOrigem, ufDestino, natureza, enquadramento,
+                                        classificacao, dataEntrada);
 }
 
-items::TRetornaRegra RegrasImpostoMapeamento::BuscaRegraIPIEntrada(qint64, qint64, qint64,
-                                                                   const QDate &)
+items::TRetornaRegra RegrasImpostoMapeamento::BuscaRegraIPIEntrada(qint64 categoria,
+                                                                   qint64 classificacao,
+                                                                   qint64 entidade,
+                                                                   const QDate &dataEntrada)
 {
-    return {0};
+    return items::BuscaRegraIPIEntrada(categoria, classificacao, entidade, dataEntrada);
 }
 
-items::TRetornaRegra RegrasImpostoMapeamento::BuscaRegraPisCofinsEntrada(qint64, qint64, qint64,
-                                                                         const QDate &, qint64)
+items::TRetornaRegra RegrasImpostoMapeamento::BuscaRegraPisCofinsEntrada(qint64 categoria,
+                                                                         qint64 classificacao,
+                                                                         qint64 enquadramento,
+                                                                         const QDate &dataEntrada,
+                                                                         qint64 entidade)
 {
-    return {0};
+    return items::BuscaRegraPisCofinsEntrada(categoria, classificacao, enquadramento, entidade,
+                                             dataEntrada);
 }
 
 namespace {
@@ -28,16 +40,19 @@ namespace {
 class RegrasDaConfiguracao final : public RegrasImpostoMapeamento
 {
 public:
-    bool ImpostoEntradaAutomaticoAtivo() override
-    {
-        const QVariant inicio = InicioImpostoEntradaAutomatico();
-        return inicio.isValid() && !inicio.isNull();
-    }
+    bool ImpostoEntradaAutomaticoAtivo() override { return items::ImpostoEntradaAutomaticoAtivo(); }
     QVariant InicioImpostoEntradaAutomatico() override
     {
-        return LeConfiguracao(QStringLiteral("INICIO_IMPOSTO_ENTRADA_AUTO"));
+        return items::InicioImpostoEntradaAutomatico();
     }
-    void ChamaTela(double, double, double) override {}
+    void ChamaTela(double ID_ParametroICMS, double ID_ParametroIPI,
+                   double ID_ParametroPISCOFINS) override
+    {
+        if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto)
+            throw db::UsageError(QStringLiteral("A visão das regras de impostos não foi criada"));
+        F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(ID_ParametroICMS, ID_ParametroIPI,
+                                                             ID_ParametroPISCOFINS);
+    }
 };
 
 } // namespace

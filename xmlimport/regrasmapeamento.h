@@ -22,8 +22,8 @@ public:
     /// `InicioImpostoEntradaAutomatico`: that start date; Null when it is not set.
     virtual QVariant InicioImpostoEntradaAutomatico() = 0;
 
-    /// The rule lookups (answers as items::TRetornaRegra: a found rule's columns, else {0});
-    /// this default finds none.
+    /// The rule lookups (answers as items::TRetornaRegra: a found rule's columns, else {0}; a
+    /// database error propagates); by default the resolver's over the rule tables.
     virtual items::TRetornaRegra BuscaRegraICMSEntrada(qint64 categoria, const QString &ufOrigem,
                                                        const QString &ufDestino,
                                                        const QDate &dataEntrada,
@@ -43,7 +43,7 @@ public:
 };
 
 /// The rules as the configuration row has them (`INICIO_IMPOSTO_ENTRADA_AUTO` of
-/// `NORVA.CONFIG_NORVA`); its rule view shows nothing.
+/// `NORVA.CONFIG_NORVA`), the rule tables' lookups and the shared rule view.
 RegrasImpostoMapeamento &regrasImpostoMapeamentoPadrao();
 
 } // namespace xmlimport

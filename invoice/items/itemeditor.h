@@ -13,6 +13,7 @@
 #include <invoice/items/itemgeneration.h>
 #include <invoice/items/itemregras.h>
 #include <invoice/items/situacaochamadores.h>
+#include <platform/ui/editlook.h>
 
 #include <platform/db/parkedevents.h>
 #include <platform/db/query.h>
@@ -321,6 +322,28 @@ public:
     /// The rule switch, resolver and dialog the rule step calls (not owned); nullptr: the
     /// neutral ones, rules off.
     RegrasImpostoEntrada *regrasImpostoEntrada = nullptr;
+    /// The rules the editor runs: regrasImpostoEntrada, else the automatic rules of the
+    /// configuration (regrasImpostoEntradaPadrao).
+    RegrasImpostoEntrada &regrasEntrada();
+    /// The rule switch: off for a return category and for a document entered before the rules'
+    /// start day; on, the view button shows and the rule-driven controls are locked. Turning the
+    /// rules off unlocks nothing.
+    void HabilitaDesabilitaImpostoEntradaAutomatico();
+    /// Locks every rule-driven control (the six credit boxes too), then paints them.
+    void BloqueiaCamposRegraImposto();
+    /// Clears the rule-driven fields and the ids of the rules taken, locks their controls and
+    /// paints them (the row is in edit or insert).
+    void LimpaCamposRegraImposto();
+    /// Gives the rule-driven edits the look (RuleDriven marks them).
+    void CorCamposRegraImposto(ui::EditLook look);
+    /// `TF_MsgRegraNaoLocalizada.ChamaTela`, the dialog owned by the editor for this exit.
+    void mostraRegraNaoLocalizada(bool FaltaICMS, bool FaltaIPI, bool FaltaPISCOFINS);
+    /// The rules the item took, in the shared rule view (empty ids as 0).
+    void btnVisualizaRegrasImpostosClick();
+    ui::SpeedButton *btnVisualizaRegrasImpostos = nullptr; // "Visualizar Regras de Impostos"
+    /// The rule-driven controls by the name texts of the rules' tables, found once: each step
+    /// reaches some fifty of them, and the editor's children stay.
+    QHash<const char *, QPointer<QWidget>> controlesRegra;
     // Handlers of the tax fields the rules write through (the CFOP's and the ICMS situation's
     // above too); each records its call in `chamadas`. DBEdit45Exit is DIFAL's (below); the
     // others are the IPI and PIS/COFINS pages' own (itemtributos.cpp).

@@ -206,9 +206,7 @@ void ItemEditor::chkLiberadoICMSClick(QObject *Sender, bool userClick)
     }
     // The unified editor's automatic entry-tax switch follows the boxes.
     if (m_generation.liberacaoAtualizaRegras) {
-        RegrasImpostoEntrada &regras =
-            regrasImpostoEntrada ? *regrasImpostoEntrada : regrasImpostoEntradaNeutras();
-        regras.HabilitaDesabilitaImpostoEntradaAutomatico(*this);
+        regrasEntrada().HabilitaDesabilitaImpostoEntradaAutomatico(*this);
     }
 }
 

@@ -2,8 +2,11 @@
 // page changes and the checks other screens call (warehouse against reception, bulletin lock).
 
 #include "U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe.h"
+#include "U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "itemeditor.h"
 #include "itemeditorsql.h"
+
+#include <framework/forms/formframe.h>
 
 #include <framework/forms/editorcycle.h>
 
@@ -42,14 +45,6 @@ ui::Form *standIn(const QString &name)
     auto *form = new ui::Form(nullptr, name);
     form->create();
     return form;
-}
-
-/// The tax-rule view is one instance for the editors and the mapping forms: each creation
-/// replaces the one the others reach.
-QPointer<ui::Form> &regrasImposto()
-{
-    static QPointer<ui::Form> instance;
-    return instance;
 }
 
 bool mesmaQuantidade(double a, double b)
@@ -120,11 +115,12 @@ void ItemEditor::FormCreate()
     F_NotaEntradaDetalheItemAdicao =
         standIn(QStringLiteral("F_NotaEntradaDetalheItemAdicao") + sufixo);
     if (m_generation.unified) {
-        // Nobody else keeps the replaced view: without this it would stay for the whole run.
-        if (regrasImposto())
-            regrasImposto()->release();
-        regrasImposto() = standIn(QStringLiteral("F_Nota_Entrada_Detalhe_Item_RegrasImposto"));
-        F_Nota_Entrada_Detalhe_Item_RegrasImposto = regrasImposto();
+        F_Nota_Entrada_Detalhe_Item_RegrasImposto = criaRegrasImposto();
+        btnVisualizaRegrasImpostos = framework::addToolBarButton(
+            ToolBar1, QStringLiteral("btnVisualizaRegrasImpostos"), QStringLiteral("Regras"),
+            QStringLiteral("Visualizar Regras de Impostos"));
+        btnVisualizaRegrasImpostos->setVisible(false);
+        btnVisualizaRegrasImpostos->onClick = [this] { btnVisualizaRegrasImpostosClick(); };
     }
 }
 

@@ -4,6 +4,9 @@
 // RegrasImpostoEntrada.
 
 #include "itemregras.h"
+#include "U_MsgRegraNaoLocalizada.h"
+#include "U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
+#include "U_RegraImpostoEntrada.h"
 #include "itemeditor.h"
 #include "itemregrassql.h"
 
@@ -13,11 +16,13 @@
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/guard.h>
+#include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
 
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,6 +53,146 @@ public:
     void LimpaCamposRegraImposto(ItemEditor &) override {}
     void ChamaTela(ItemEditor &, bool, bool, bool) override {}
 };
+
+/// The automatic rules: the editor's own switch and clearing, the resolver, the dialog.
+class RegrasAutomaticas final : public RegrasImpostoEntrada
+{
+public:
+    void HabilitaDesabilitaImpostoEntradaAutomatico(ItemEditor &editor) override
+    {
+        editor.HabilitaDesabilitaImpostoEntradaAutomatico();
+    }
+    TRetornaRegra BuscaRegraICMSEntrada(qint64 categoria, const QString &ufOrigem,
+                                        const QString &ufDestino, qint64 natureza,
+                                        qint64 enquadramento, qint64 classificacao,
+                                        const QDate &dataEntrada) override
+    {
+        return items::BuscaRegraICMSEntrada(categoria, ufOrigem, ufDestino, natureza, enquadramento,
+                                            classificacao, dataEntrada);
+    }
+    TRetornaRegra BuscaRegraIPIEntrada(qint64 categoria, qint64 classificacao, qint64 entidade,
+                                       const QDate &dataEntrada) override
+    {
+        return items::BuscaRegraIPIEntrada(categoria, classificacao, entidade, dataEntrada);
+    }
+    TRetornaRegra BuscaRegraPisCofinsEntrada(qint64 categoria, qint64 classificacao,
+                                             qint64 enquadramento, qint64 entidade,
+                                             const QDate &dataEntrada) override
+    {
+        return items::BuscaRegraPisCofinsEntrada(categoria, classificacao, enquadramento, entidade,
+                                                 dataEntrada);
+    }
+    void LimpaCamposRegraImposto(ItemEditor &editor) override { editor.LimpaCamposRegraImposto(); }
+    void ChamaTela(ItemEditor &editor, bool FaltaICMS, bool FaltaIPI, bool FaltaPISCOFINS) override
+    {
+        editor.mostraRegraNaoLocalizada(FaltaICMS, FaltaIPI, FaltaPISCOFINS);
+    }
+};
+
+// The rule-driven controls in the order the switch locks them.
+const char *const bloqueados[] = {"DBEdit18",
+                                  "b_cfop",
+                                  "DBEdit20",
+                                  "b_STributaria",
+                                  "DBEdit4",
+                                  "DBEdit16",
+                                  "edtIcmsDiferido",
+                                  "DBEdit45",
+                                  "DBEdit37",
+                                  "DbEdtAliquotaRedAproveitamentoICMSST",
+                                  "DbEdtAliquotaAproveitamentoICMSST",
+                                  "Edt_AliquotaEstadoOrigem",
+                                  "DBLCBFormatoICMSST",
+                                  "DBEdit38",
+                                  "SpeedButton11",
+                                  "DBEdit5",
+                                  "DBEdit49",
+                                  "b_base_credito",
+                                  "DBEdit50",
+                                  "b_tipo_credito",
+                                  "DBEdit51",
+                                  "b_sit_pis_cofins",
+                                  "DBEdit53",
+                                  "DBEdit54",
+                                  "DBEdit55",
+                                  "cbIcms",
+                                  "cbIpi",
+                                  "cbPis",
+                                  "cbCofins",
+                                  "CBICMSST",
+                                  "cbxDifAliquota"};
+
+// The edits painted as rule-driven.
+const char *const pintados[] = {"DBEdit18",
+                                "DBEdit20",
+                                "DBEdit4",
+                                "DBEdit16",
+                                "edtIcmsDiferido",
+                                "DBEdit45",
+                                "DBEdit37",
+                                "DbEdtAliquotaRedAproveitamentoICMSST",
+                                "DbEdtAliquotaAproveitamentoICMSST",
+                                "DBEdit38",
+                                "DBText13",
+                                "DBEdit5",
+                                "DBEdit49",
+                                "DBEdit50",
+                                "DBEdit51",
+                                "DBEdit53",
+                                "DBEdit54",
+                                "DBEdit55",
+                                "Edt_AliquotaEstadoOrigem"};
+
+// What the clearing empties (the fields) and locks (the controls), in its order; the ids of the
+// rules taken go too, so that the row never names rules whose values it does not hold.
+struct Limpeza
+{
+    std::vector<const char *> campos;
+    std::vector<const char *> controles;
+};
+const std::vector<Limpeza> &limpezas()
+{
+    static const std::vector<Limpeza> t = {
+        {{"CODIGO_NATUREZA_OPERACAO", "DESCRICAO_NATUREZA_OPERACAO"}, {"DBEdit18", "b_cfop"}},
+        {{"CODIGO_SITUACAO_TRIBUTARIA", "DESCRICAO_SITUACAO_TRIBUTARIA"},
+         {"DBEdit20", "b_STributaria"}},
+        {{"ICMS"}, {"DBEdit4"}},
+        {{"REDUCAO_ICMS"}, {"DBEdit16"}},
+        {{"ICMS_DIFERIDO"}, {"edtIcmsDiferido"}},
+        {{"DIFERENCIAL_ALIQUOTA"}, {"DBEdit45"}},
+        {{"ALIQUOTA_ICMS_INTERNO"}, {"DBEdit37"}},
+        {{"ALIQUOTA_REDUCAO_ICMS_ST"}, {"DbEdtAliquotaRedAproveitamentoICMSST"}},
+        {{"ALIQUOTA_ICMS_ST"}, {"DbEdtAliquotaAproveitamentoICMSST"}},
+        {{"ALIQUOTA_ESTADO_ORIGEM"}, {"Edt_AliquotaEstadoOrigem"}},
+        {{"FORMATO_ICMS_ST_RETIDO"}, {"DBLCBFormatoICMSST"}},
+        {{"SITUACAO_TRIBUTARIA_IPI", "DESCRICAO_SITUACAO_IPI"}, {"DBEdit38", "SpeedButton11"}},
+        {{"IPI"}, {"DBEdit5"}},
+        {{"CODIGO_BASE_CREDITO", "DESCRICAO_BASE_CREDITO"}, {"DBEdit49", "b_base_credito"}},
+        {{"CODIGO_TIPO_CREDITO", "DESCRICAO_TIPO_CREDITO"}, {"DBEdit50", "b_tipo_credito"}},
+        {{"SITUACAO_TRIBUTARIA_PIS", "descricao_situacao_pis_cofins"},
+         {"DBEdit51", "b_sit_pis_cofins"}},
+        {{"ALIQUOTA_PERCENTUAL_PIS"}, {"DBEdit53"}},
+        {{"ALIQUOTA_PERCENTUAL_COFINS"}, {"DBEdit54"}},
+        {{"CREDITO_PRESUMIDO_PIS_COFINS"}, {"DBEdit55"}},
+        {{"ID_PARAMETRO_IMP_ENT_ICMS", "ID_PARAMETRO_IMP_ENT_IPI",
+          "ID_PARAMETRO_IMP_ENT_PISCOFINS"},
+         {}},
+    };
+    return t;
+}
+
+QWidget *controleRegra(ItemEditor &editor, const char *nome)
+{
+    QPointer<QWidget> &guardado = editor.controlesRegra[nome];
+    if (guardado)
+        return guardado;
+    auto *w = editor.findChild<QWidget *>(QString::fromLatin1(nome));
+    if (!w)
+        throw db::UsageError(
+            QStringLiteral("O editor de itens não tem o controle %1").arg(QLatin1String(nome)));
+    guardado = w;
+    return w;
+}
 
 using Handler = void (ItemEditor::*)(QObject *);
 
@@ -244,6 +389,107 @@ RegrasImpostoEntrada &regrasImpostoEntradaNeutras()
     return neutras;
 }
 
+RegrasImpostoEntrada &regrasImpostoEntradaPadrao()
+{
+    static RegrasAutomaticas automaticas;
+    return automaticas;
+}
+
+RegrasImpostoEntrada &ItemEditor::regrasEntrada()
+{
+    return regrasImpostoEntrada ? *regrasImpostoEntrada : regrasImpostoEntradaPadrao();
+}
+
+void ItemEditor::HabilitaDesabilitaImpostoEntradaAutomatico()
+{
+    auto esconde = [this] {
+        if (btnVisualizaRegrasImpostos)
+            btnVisualizaRegrasImpostos->setVisible(false);
+    };
+    db::Query *nota = m_header.documento();
+    if (!nota)
+        throw db::UsageError(QStringLiteral("O cabeçalho não tem o documento"));
+    const std::optional<QVariantMap> categoria = nota->database().optionalRow(
+        QString::fromUtf8(regrassql::CategoriaRegras),
+        {{QStringLiteral("CODIGO_CATEGORIA"),
+          inteiro(documento(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")))}});
+    if (categoria && categoria->value(QStringLiteral("devolucao")).toDouble() != 0) {
+        vImpostoEntradaAutomatico = false;
+        esconde();
+        return;
+    }
+    vImpostoEntradaAutomatico = ImpostoEntradaAutomaticoAtivo();
+    if (!vImpostoEntradaAutomatico) {
+        esconde();
+        return;
+    }
+    const QVariant inicio = InicioImpostoEntradaAutomatico();
+    vDataImpostoEntradaAutomatico = inicio.toDateTime().date();
+    if (antesDoInicio(documento(QStringLiteral("DATA_ENTRADA")).value().toDateTime().date(),
+                      inicio)) {
+        vImpostoEntradaAutomatico = false;
+        esconde();
+        return;
+    }
+    if (btnVisualizaRegrasImpostos)
+        btnVisualizaRegrasImpostos->setVisible(true);
+    BloqueiaCamposRegraImposto();
+}
+
+void ItemEditor::BloqueiaCamposRegraImposto()
+{
+    for (const char *nome : bloqueados)
+        controleRegra(*this, nome)->setEnabled(false);
+    CorCamposRegraImposto(ui::EditLook::RuleDriven);
+}
+
+void ItemEditor::LimpaCamposRegraImposto()
+{
+    for (const Limpeza &l : limpezas()) {
+        for (const char *campo : l.campos)
+            MainTable->fieldByName(QString::fromLatin1(campo)).clear();
+        for (const char *nome : l.controles)
+            controleRegra(*this, nome)->setEnabled(false);
+    }
+    CorCamposRegraImposto(ui::EditLook::RuleDriven);
+}
+
+void ItemEditor::CorCamposRegraImposto(ui::EditLook look)
+{
+    for (const char *nome : pintados) {
+        auto *c = dynamic_cast<ui::Control *>(controleRegra(*this, nome));
+        if (c)
+            ui::applyEditLook(*c, look);
+    }
+}
+
+void ItemEditor::mostraRegraNaoLocalizada(bool FaltaICMS, bool FaltaIPI, bool FaltaPISCOFINS)
+{
+    db::Query *nota = m_header.documento();
+    if (!nota || !MainTable)
+        throw db::UsageError(QStringLiteral("O editor de itens não tem o item"));
+    F_MsgRegraNaoLocalizada = new TF_MsgRegraNaoLocalizada(this, *nota, *MainTable);
+    // freed, and the global cleared, also when the dialog raises
+    std::unique_ptr<TF_MsgRegraNaoLocalizada> dialogo(F_MsgRegraNaoLocalizada);
+    dialogo->ChamaTela(FaltaICMS, FaltaIPI, FaltaPISCOFINS);
+}
+
+void ItemEditor::btnVisualizaRegrasImpostosClick()
+{
+    auto id = [this](const char *nome) {
+        const db::Field &f = item(QString::fromLatin1(nome));
+        return f.isNull() ? 0.0 : f.asFloat();
+    };
+    auto *vista = qobject_cast<TF_Nota_Entrada_Detalhe_Item_RegrasImposto *>(
+        F_Nota_Entrada_Detalhe_Item_RegrasImposto.data());
+    if (!vista)
+        vista = ::F_Nota_Entrada_Detalhe_Item_RegrasImposto;
+    if (!vista)
+        throw db::UsageError(QStringLiteral("A visão das regras de impostos não foi criada"));
+    vista->ChamaTela(id("id_parametro_imp_ent_icms"), id("id_parametro_imp_ent_ipi"),
+                     id("id_parametro_imp_ent_piscofins"));
+}
+
 bool ItemEditor::aplicaRegrasImpostoEntrada(QObject *Sender)
 {
     if (!m_generation.regrasImpostoEntrada || !MainTable ||
@@ -251,8 +497,7 @@ bool ItemEditor::aplicaRegrasImpostoEntrada(QObject *Sender)
          MainTable->state() != db::DataSetState::Insert) ||
         DBEdit1->text().trimmed().isEmpty())
         return true;
-    RegrasImpostoEntrada &regras =
-        regrasImpostoEntrada ? *regrasImpostoEntrada : regrasImpostoEntradaNeutras();
+    RegrasImpostoEntrada &regras = regrasEntrada();
 
     regras.HabilitaDesabilitaImpostoEntradaAutomatico(*this);
     if (!vImpostoEntradaAutomatico)

@@ -53,4 +53,8 @@ public:
 /// lookup finds no rule, the clearing and the dialog do nothing.
 RegrasImpostoEntrada &regrasImpostoEntradaNeutras();
 
+/// The automatic rules: the editor's switch, the resolver's lookups over the rule tables, the
+/// editor's clearing and the missing-rules dialog.
+RegrasImpostoEntrada &regrasImpostoEntradaPadrao();
+
 } // namespace items

@@ -553,9 +553,7 @@ void ItemEditor::exibicaoDifalRetencao()
         return;
     }
     exibicaoRetencao();
-    RegrasImpostoEntrada &regras =
-        regrasImpostoEntrada ? *regrasImpostoEntrada : regrasImpostoEntradaNeutras();
-    regras.HabilitaDesabilitaImpostoEntradaAutomatico(*this);
+    regrasEntrada().HabilitaDesabilitaImpostoEntradaAutomatico(*this);
     AtualizaIcmsDestacado();
     exibicaoContribuicao();
 }

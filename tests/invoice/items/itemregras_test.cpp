@@ -8,8 +8,11 @@
 #include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/items/U_MsgRegraNaoLocalizada.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h>
+#include <invoice/items/U_RegraImpostoEntrada.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/items/itemregras.h>
 #include <invoice/items/itemregrassql.h>
@@ -18,13 +21,20 @@
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/button.h>
 #include <platform/ui/control.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/editlook.h>
 #include <platform/ui/form.h>
+#include <platform/ui/groupbox.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 
 #include <tests/db/preparedtexts.h>
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_golden.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QApplication>
@@ -416,7 +426,8 @@ protected:
 
     /// Document 1 of the unified header, a new item typed into its editor; inEditor runs with
     /// the editor on the row, then the row is discarded and the editor left.
-    void inNewItem(const std::function<void(EditorObservado &, db::Query &)> &inEditor)
+    void inNewItem(const std::function<void(EditorObservado &, db::Query &)> &inEditor,
+                   std::vector<Step> aoDigitar = {})
     {
         listCompany(1);
         alter(1, {[&] {
@@ -426,7 +437,11 @@ protected:
                                   neutralItemCategory(*e);
                                   auto &editor =
                                       dynamic_cast<EditorObservado &>(*e->subForms()->item());
-                                  typeNewItem(editor, q);
+                                  // a dialog the material's exit opens while typed
+                                  if (aoDigitar.empty())
+                                      typeNewItem(editor, q);
+                                  else
+                                      duringModal([&] { typeNewItem(editor, q); }, aoDigitar);
                                   inEditor(editor, q);
                                   editor.regrasImpostoEntrada = nullptr;
                                   if (q.state() == db::DataSetState::Edit ||
@@ -696,6 +711,438 @@ TEST_F(ItemRegras, TheDocumentsPartiesAndTheItemsClassificationReachTheLookups)
             EXPECT_EQ(regras.argumentos.join(QLatin1Char(' ')),
                       QString::fromLatin1(c.argumentos).arg(entrada));
         });
+    }
+}
+
+/// The resolver over the rule tables: one category (7001), rows keyed in the test range.
+class Resolvedor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tests::adminExec(QStringLiteral("DELETE FROM norva_fis.parametro_imp_ent_icms; DELETE FROM "
+                                        "norva_fis.parametro_imp_ent_ipi;"
+                                        " DELETE FROM norva_fis.parametro_imp_ent_piscofins;"));
+        database = tests::openDatabase();
+    }
+    std::unique_ptr<db::Database> database;
+};
+
+/// Inserts the rows (a VALUES list of the given columns) into the table.
+void regras(const char *tabela, const char *colunas, const char *linhas)
+{
+    tests::adminExec(
+        QStringLiteral("INSERT INTO norva_fis.%1 (%2) VALUES %3")
+            .arg(QLatin1String(tabela), QLatin1String(colunas), QString::fromUtf8(linhas)));
+}
+
+const QDate dia(2026, 5, 10);
+
+TEST_F(Resolvedor, IcmsEachLevelBeatsTheNextAndValidityIsByWholeDays)
+{
+    // id, nature, framing, classification, start, end
+    const char *const colunas = "id_parametro_imp_ent_icms, sequencial_categoria_entrada, "
+                                "uf_origem, uf_destino, natureza_estabelecimento, "
+                                "enquadramento_estabelecimento, id_classificacao_fiscal, "
+                                "data_inicial, data_final";
+    struct Case
+    {
+        const char *what;
+        const char *linhas;
+        qint64 achado; // 0: none
+    };
+    const Case cases[] = {
+        {"all three qualifiers before none",
+         "(7001, 7001, 'MS', 'SP', 2, 1, 77, NULL, NULL), (7002, 7001, 'MS', 'SP', 0, 0, 0, NULL, "
+         "NULL)",
+         7001},
+        {"level 2 (no classification) before level 3 (no framing)",
+         "(7003, 7001, 'MS', 'SP', 2, NULL, 77, NULL, NULL), (7004, 7001, 'MS', 'SP', 2, 1, NULL, "
+         "NULL, NULL)",
+         7004},
+        {"level 3 before level 4 (no nature)",
+         "(7005, 7001, 'MS', 'SP', NULL, 1, 77, NULL, NULL), (7006, 7001, 'MS', 'SP', 2, 0, 77, "
+         "NULL, NULL)",
+         7006},
+        {"level 4 before level 5 (nature alone)",
+         "(7007, 7001, 'MS', 'SP', 2, 0, 0, NULL, NULL), (7008, 7001, 'MS', 'SP', 0, 1, 77, NULL, "
+         "NULL)",
+         7008},
+        {"level 5 before level 6 (classification alone)",
+         "(7009, 7001, 'MS', 'SP', 0, 0, 77, NULL, NULL), (7010, 7001, 'MS', 'SP', 2, 0, 0, NULL, "
+         "NULL)",
+         7010},
+        {"level 6 before level 7 (framing alone)",
+         "(7011, 7001, 'MS', 'SP', 0, 1, 0, NULL, NULL), (7012, 7001, 'MS', 'SP', 0, 0, 77, NULL, "
+         "NULL)",
+         7012},
+        {"level 7 before level 8",
+         "(7013, 7001, 'MS', 'SP', 0, 0, 0, NULL, NULL), (7014, 7001, 'MS', 'SP', 0, 1, 0, NULL, "
+         "NULL)",
+         7014},
+        {"another nature or state does not qualify",
+         "(7015, 7001, 'MS', 'SP', 3, 0, 0, NULL, NULL), (7016, 7001, 'PR', 'SP', 0, 0, 0, NULL, "
+         "NULL)",
+         0},
+        {"ending on the entry day late in the evening is still valid",
+         "(7017, 7001, 'MS', 'SP', 0, 0, 0, NULL, '2026-05-10 23:59:00')", 7017},
+        {"starting on the entry day late in the evening is valid",
+         "(7018, 7001, 'MS', 'SP', 0, 0, 0, '2026-05-10 23:00:00', NULL)", 7018},
+        {"starting the day after or ending the day before is not",
+         "(7019, 7001, 'MS', 'SP', 0, 0, 0, '2026-05-11', NULL), (7020, 7001, 'MS', 'SP', 0, 0, 0, "
+         "NULL, '2026-05-09 23:59:00')",
+         0},
+        {"at one level the latest start wins, an open start last",
+         "(7021, 7001, 'MS', 'SP', 0, 0, 0, NULL, NULL), (7022, 7001, 'MS', 'SP', 0, 0, 0, "
+         "'2026-01-01', NULL), "
+         "(7023, 7001, 'MS', 'SP', 0, 0, 0, '2026-03-01', NULL)",
+         7023},
+        {"no row", "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tests::adminExec(QStringLiteral("DELETE FROM norva_fis.parametro_imp_ent_icms"));
+        if (*c.linhas)
+            regras("parametro_imp_ent_icms", colunas, c.linhas);
+        const items::TRetornaRegra r = items::BuscaRegraICMSEntrada(
+            7001, QStringLiteral("MS"), QStringLiteral("SP"), 2, 1, 77, dia);
+        EXPECT_EQ(r.value(0).toLongLong(), c.achado);
+        EXPECT_EQ(r.size(), c.achado ? 28 : 1);
+    }
+}
+
+TEST_F(Resolvedor, IcmsAnswerHoldsTheColumnsInTheirOrder)
+{
+    regras("parametro_imp_ent_icms",
+           "id_parametro_imp_ent_icms, sequencial_categoria_entrada, uf_origem, uf_destino, "
+           "codigo_natureza_operacao, codigo_situacao_tributaria, aliquota, aliquota_reducao, "
+           "formato_icms_st_retido, aliquota_icms_interno",
+           "(7030, 7001, 'MS', 'SP', 1102, '020', 12, 33.33, 2, 17)");
+    const items::TRetornaRegra r = items::BuscaRegraICMSEntrada(7001, QStringLiteral("MS"),
+                                                                QStringLiteral("SP"), 0, 0, 0, dia);
+    ASSERT_EQ(r.size(), 28);
+    EXPECT_EQ(r[2].toString(), QStringLiteral("MS"));
+    EXPECT_EQ(r[3].toString(), QStringLiteral("SP"));
+    EXPECT_EQ(r[8].toInt(), 1102);
+    EXPECT_EQ(r[9].toString(), QStringLiteral("020"));
+    EXPECT_DOUBLE_EQ(r[10].toDouble(), 12);
+    EXPECT_DOUBLE_EQ(r[11].toDouble(), 33.33);
+    EXPECT_EQ(r[25].toInt(), 2);
+    EXPECT_DOUBLE_EQ(r[27].toDouble(), 17);
+    EXPECT_TRUE(r[7].isNull());
+}
+
+TEST_F(Resolvedor, IpiAndPisCofinsLevels)
+{
+    struct Case
+    {
+        const char *what;
+        bool ipi;
+        const char *linhas; // id, classification, entity (PIS/COFINS: and framing)
+        qint64 entidade;
+        qint64 achado;
+    };
+    const Case cases[] = {
+        {"IPI: classification and entity before classification alone", true,
+         "(7001, 7001, 77, 0), (7002, 7001, 77, 1110)", 1110, 7002},
+        {"IPI: another entity's rule with the classification, at level 2", true,
+         "(7003, 7001, 77, 1120), (7004, 7001, 0, 1110)", 1110, 7003},
+        {"IPI: a rule without classification, at level 3", true, "(7005, 7001, NULL, 1120)", 1110,
+         7005},
+        {"IPI: another classification does not qualify", true, "(7006, 7001, 78, 1110)", 1110, 0},
+        {"PIS/COFINS: entity 0 matches an empty entity already at level 1", false,
+         "(7011, 7001, 77, NULL, 2), (7012, 7001, 77, 1110, 0)", 0, 7011},
+        {"PIS/COFINS: level 1 before level 2 (no entity)", false,
+         "(7013, 7001, 77, NULL, 2), (7014, 7001, 77, 1110, 2)", 1110, 7014},
+        {"PIS/COFINS: level 2 before level 3 (no framing)", false,
+         "(7015, 7001, 77, 1110, NULL), (7016, 7001, 77, 0, 2)", 1110, 7016},
+        {"PIS/COFINS: level 3 before level 4 (another framing and entity)", false,
+         "(7017, 7001, 77, 1120, 3), (7018, 7001, 77, 1110, NULL)", 1110, 7018},
+        {"PIS/COFINS: level 4 before level 5", false,
+         "(7019, 7001, NULL, 1110, 2), (7020, 7001, 77, 1120, 3)", 1110, 7020},
+        {"PIS/COFINS: level 5 alone", false, "(7021, 7001, 0, 1120, 3)", 1110, 7021},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tests::adminExec(QStringLiteral("DELETE FROM norva_fis.parametro_imp_ent_ipi; DELETE FROM "
+                                        "norva_fis.parametro_imp_ent_piscofins"));
+        items::TRetornaRegra r;
+        if (c.ipi) {
+            regras("parametro_imp_ent_ipi",
+                   "id_parametro_imp_ent_ipi, sequencial_categoria_entrada, "
+                   "id_classificacao_fiscal, id_entidade",
+                   c.linhas);
+            r = items::BuscaRegraIPIEntrada(7001, 77, c.entidade, dia);
+        } else {
+            regras("parametro_imp_ent_piscofins",
+                   "id_parametro_imp_ent_piscofins, sequencial_categoria_entrada, "
+                   "id_classificacao_fiscal, id_entidade, enquadramento_estabelecimento",
+                   c.linhas);
+            r = items::BuscaRegraPisCofinsEntrada(7001, 77, 2, c.entidade, dia);
+        }
+        EXPECT_EQ(r.value(0).toLongLong(), c.achado);
+        EXPECT_EQ(r.size(), c.achado ? (c.ipi ? 14 : 19) : 1);
+    }
+}
+
+TEST_F(Resolvedor, ABrokenStatementRaisesInsteadOfAnsweringNoRule)
+{
+    // a missing column: the database's error, not a missing rule
+    tests::adminExec(
+        QStringLiteral("ALTER TABLE norva_fis.parametro_imp_ent_ipi RENAME COLUMN aliquota TO x"));
+    EXPECT_THROW(items::BuscaRegraIPIEntrada(7001, 77, 1110, dia), db::Error);
+    tests::adminExec(
+        QStringLiteral("ALTER TABLE norva_fis.parametro_imp_ent_ipi RENAME COLUMN x TO aliquota"));
+}
+
+TEST_F(Resolvedor, TheSwitchAndItsStartDay)
+{
+    tests::adminExec(QStringLiteral("DELETE FROM norva.config_norva"));
+    EXPECT_FALSE(items::ImpostoEntradaAutomaticoAtivo()) << "no configuration row";
+    EXPECT_TRUE(items::InicioImpostoEntradaAutomatico().isNull());
+    tests::adminExec(
+        QStringLiteral("INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (1)"));
+    EXPECT_FALSE(items::ImpostoEntradaAutomaticoAtivo()) << "no start date";
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva.config_norva SET inicio_imposto_entrada_auto = '2026-05-10 15:30:00'"));
+    EXPECT_TRUE(items::ImpostoEntradaAutomaticoAtivo());
+    const QVariant inicio = items::InicioImpostoEntradaAutomatico();
+    EXPECT_FALSE(items::antesDoInicio(QDate(2026, 5, 10), inicio));
+    EXPECT_TRUE(items::antesDoInicio(QDate(2026, 5, 9), inicio));
+    EXPECT_FALSE(items::antesDoInicio(QDate(2026, 5, 11), inicio));
+    tests::adminExec(
+        QStringLiteral("UPDATE norva.config_norva SET inicio_imposto_entrada_auto = NULL"));
+}
+
+/// The rules of the configuration and the rule tables as the material exit reads them, through
+/// the real switch and lookups.
+class ItemRegrasReais : public ItemRegras
+{
+protected:
+    void TearDown() override
+    {
+        tests::adminExec(
+            QStringLiteral("UPDATE norva.config_norva SET inicio_imposto_entrada_auto = NULL; "
+                           "UPDATE norva_mat.categoria_nota_entrada SET devolucao = NULL"));
+        ItemRegras::TearDown();
+    }
+    /// The rules on from the given day (an SQL expression over d, the document's entry day),
+    /// or off with an empty one; the tables hold the rules of the given families (each for
+    /// every item of the category and states).
+    static void configura(const QString &inicio, const QStringList &familias)
+    {
+        QString sql =
+            QStringLiteral(
+                "DELETE FROM norva_fis.parametro_imp_ent_icms; "
+                "DELETE FROM norva_fis.parametro_imp_ent_ipi; "
+                "DELETE FROM norva_fis.parametro_imp_ent_piscofins; "
+                "UPDATE norva.config_norva SET inicio_imposto_entrada_auto = (SELECT %1 FROM "
+                "(SELECT trunc(data_entrada) d FROM norva_mat.nota_entrada WHERE "
+                "sequencial_nota_entrada = 1) x); ")
+                .arg(inicio.isEmpty() ? QStringLiteral("CAST(NULL AS timestamp)") : inicio);
+        if (familias.contains(QStringLiteral("ICMS")))
+            sql += QStringLiteral("INSERT INTO norva_fis.parametro_imp_ent_icms "
+                                  "(id_parametro_imp_ent_icms, sequencial_categoria_entrada, "
+                                  "uf_origem, uf_destino) VALUES (7001, 1, 'MS', 'MS'); ");
+        if (familias.contains(QStringLiteral("IPI")))
+            sql += QStringLiteral("INSERT INTO norva_fis.parametro_imp_ent_ipi "
+                                  "(id_parametro_imp_ent_ipi, sequencial_categoria_entrada, "
+                                  "aliquota) VALUES (7002, 1, 5); ");
+        if (familias.contains(QStringLiteral("PIS")))
+            sql += QStringLiteral("INSERT INTO norva_fis.parametro_imp_ent_piscofins "
+                                  "(id_parametro_imp_ent_piscofins, "
+                                  "sequencial_categoria_entrada) VALUES (7003, 1); ");
+        tests::adminExec(sql);
+    }
+};
+
+TEST_F(ItemRegrasReais, TheSwitchFollowsTheStartDayAndTheCategory)
+{
+    struct Case
+    {
+        const char *what;
+        const char *inicio; // over d, the entry day; empty: the rules off
+        bool devolucao;
+        bool ativas;
+    };
+    const Case cases[] = {
+        {"rules off", "", false, false},
+        {"started the day after the entry", "d + interval '1 day'", false, false},
+        {"started on the entry day", "d", false, true},
+        {"started later on the entry day: whole days", "d + interval '23 hours'", false, true},
+        {"started the day before the entry", "d - interval '1 day'", false, true},
+        {"a return category", "d - interval '1 day'", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        configura(QString::fromLatin1(c.inicio), {"ICMS", "IPI", "PIS"});
+        if (c.devolucao)
+            tests::adminExec(QStringLiteral(
+                "UPDATE norva_mat.categoria_nota_entrada SET devolucao = 1 WHERE "
+                "sequencial_categoria_entrada = 1; UPDATE norva_mat.nota_entrada SET "
+                "codigo_cliente = 21 WHERE sequencial_nota_entrada = 1"));
+        inNewItem([&](EditorObservado &editor, db::Query &q) {
+            EXPECT_EQ(editor.vImpostoEntradaAutomatico, c.ativas);
+            EXPECT_EQ(render(q, {"ID_PARAMETRO_IMP_ENT_ICMS", "ID_PARAMETRO_IMP_ENT_IPI",
+                                 "ID_PARAMETRO_IMP_ENT_PISCOFINS"}),
+                      QLatin1String(c.ativas ? "7001 7002 7003" : "- - -"));
+            EXPECT_EQ(editor.btnVisualizaRegrasImpostos->isHidden(), !c.ativas);
+            // a rule without values gives the typed rates back, its credit flags stay locked; a
+            // return's credit flags are set apart from the rules
+            if (!c.devolucao) {
+                EXPECT_EQ(ui::ownEnabled(editor.findChild<QWidget *>(QStringLiteral("cbIcms"))),
+                          !c.ativas);
+            }
+        });
+        tests::adminExec(
+            QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET devolucao = NULL"));
+    }
+}
+
+TEST_F(ItemRegrasReais, MissingRulesShowTheDialogAndClearTheRow)
+{
+    struct Case
+    {
+        const char *what;
+        const char *dados; // the supplier's nature and the entity's framing
+        const char *natureza, *enquadramento;
+        bool imagem; // the groups shown compared with their reference images
+    };
+    const Case cases[] = {
+        {"a maker in the simple tax regime",
+         "UPDATE norva_mat.fornecedor SET natureza_estabelecimento = 2 WHERE codigo_fornecedor = "
+         "10; UPDATE norva_ven.entidade SET simples_nacional = 1 WHERE id_entidade = 1110",
+         "Fabricante", "Simples Nacional", true},
+        {"no nature, no framing",
+         "UPDATE norva_mat.fornecedor SET natureza_estabelecimento = 0 WHERE codigo_fornecedor = "
+         "10; UPDATE norva_ven.entidade SET simples_nacional = 0 WHERE id_entidade = 1110",
+         "", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // only the IPI rule: the ICMS and PIS/COFINS ones are missing
+        configura(QStringLiteral("d"), {"IPI"});
+        tests::adminExec(QString::fromLatin1(c.dados));
+        QStringList grupos;
+        QString natureza, enquadramento, enquadramentoPis;
+        inNewItem(
+            [&](EditorObservado &editor, db::Query &q) {
+                EXPECT_EQ(grupos.join(QLatin1Char(' ')), QStringLiteral("gbICMS gbPISCOFINS"));
+                EXPECT_EQ(natureza, QLatin1String(c.natureza));
+                EXPECT_EQ(enquadramento, QLatin1String(c.enquadramento));
+                EXPECT_EQ(enquadramentoPis, QLatin1String(c.enquadramento));
+                EXPECT_EQ(F_MsgRegraNaoLocalizada, nullptr);
+                // the IPI rule's rate and id went with the clearing
+                EXPECT_EQ(render(q, {"ID_PARAMETRO_IMP_ENT_ICMS", "ID_PARAMETRO_IMP_ENT_IPI",
+                                     "ID_PARAMETRO_IMP_ENT_PISCOFINS", "ICMS", "IPI",
+                                     "CODIGO_NATUREZA_OPERACAO", "ALIQUOTA_PERCENTUAL_PIS"}),
+                          QStringLiteral("- - - - - - -"));
+                for (const QString &nome : controlesDaRegra)
+                    EXPECT_FALSE(ui::ownEnabled(editor.findChild<QWidget *>(nome)))
+                        << nome.toStdString();
+                EXPECT_EQ(ui::editLook(*editor.DBEdit4), ui::EditLook::RuleDriven);
+                EXPECT_EQ(ui::editLook(*dynamic_cast<ui::Control *>(
+                              editor.findChild<QWidget *>(QStringLiteral("DBEdit5")))),
+                          ui::EditLook::RuleDriven);
+                EXPECT_FALSE(editor.btnVisualizaRegrasImpostos->isHidden());
+                // the editor's focus once the dialog is gone
+                EXPECT_EQ(editor.focusWidget(), editor.DBEdit1);
+            },
+            {[&] {
+                auto *d = activeDialog<TF_MsgRegraNaoLocalizada>();
+                ASSERT_TRUE(d);
+                EXPECT_EQ(d->windowTitle(), QStringLiteral("ATENÇÃO"));
+                for (ui::GroupBox *g : {d->gbICMS, d->gbIPI, d->gbPISCOFINS})
+                    if (g->isVisible())
+                        grupos << g->objectName();
+                natureza = fieldByCaption(d->gbICMS, QStringLiteral("Natureza"))
+                               ->property("text")
+                               .toString();
+                enquadramento = fieldByCaption(d->gbICMS, QStringLiteral("Enquadramento"))
+                                    ->property("text")
+                                    .toString();
+                enquadramentoPis = fieldByCaption(d->gbPISCOFINS, QStringLiteral("Enquadramento"))
+                                       ->property("text")
+                                       .toString();
+                expectLaidOut(d, d->objectName());
+                // the entry date, which moves with the fixture's days, stays out of the images
+                if (c.imagem) {
+                    expectLooksLike(d->gbICMS, QStringLiteral("invoice/items"),
+                                    QStringLiteral("regra_nao_localizada_icms"));
+                    expectLooksLike(d->gbPISCOFINS, QStringLiteral("invoice/items"),
+                                    QStringLiteral("regra_nao_localizada_piscofins"));
+                }
+                click(d->cxButton1);
+            }});
+    }
+}
+
+TEST_F(ItemRegrasReais, TheRuleViewShowsTheRulesTheItemTook)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList familias;
+        // the first rows of each group's grid, "caption=value"
+        const char *icms, *ipi, *pisCofins;
+        bool imagem; // the view compared with its reference image
+    };
+    const Case cases[] = {
+        {"every rule found",
+         {"ICMS", "IPI", "PIS"},
+         "Código Regra=7001 Código Categoria=1 Categoria=Compra",
+         "Código Regra=7002 Código Categoria=1 Categoria=Compra",
+         "Código Regra=7003 Código Categoria=1 Categoria=Compra",
+         true},
+        {"no rule: ids 0, empty grids", {}, "", "", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        configura(QStringLiteral("d"), c.familias);
+        // the users and days of the rules fixed, so that the image does not move with them
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_fis.parametro_imp_ent_icms SET usuario_criacao = 'MARIA', "
+            "data_criacao = '2026-01-05 08:30', data_inicial = '2026-01-01', aliquota = 12, "
+            "natureza_estabelecimento = 2, enquadramento_estabelecimento = 2; "
+            "UPDATE norva_fis.parametro_imp_ent_ipi SET usuario_criacao = 'MARIA', "
+            "data_criacao = '2026-01-05 08:30'; "
+            "UPDATE norva_fis.parametro_imp_ent_piscofins SET usuario_criacao = 'MARIA', "
+            "data_criacao = '2026-01-05 08:30', aliquota_pis = 1.65, aliquota_cofins = 7.6"));
+        QStringList grades;
+        std::vector<Step> dialogo;
+        if (c.familias.isEmpty())
+            dialogo.push_back([] {
+                auto *d = activeDialog<TF_MsgRegraNaoLocalizada>();
+                ASSERT_TRUE(d);
+                click(d->cxButton1);
+            });
+        inNewItem(
+            [&](EditorObservado &editor, db::Query &) {
+                duringModal([&] { click(editor.btnVisualizaRegrasImpostos); }, {[&] {
+                                auto *v =
+                                    activeDialog<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>();
+                                ASSERT_TRUE(v);
+                                EXPECT_EQ(v->windowTitle(),
+                                          QStringLiteral("Regras de Impostos de Entrada"));
+                                for (ui::DBGrid *g : {v->grdICMS, v->grdIPI, v->grdPISCOFINS}) {
+                                    QStringList linhas;
+                                    QAbstractItemModel *m = g->model();
+                                    for (int r = 0; r < std::min(3, m->rowCount()); ++r)
+                                        linhas << m->index(r, 0).data().toString() +
+                                                      QLatin1Char('=') +
+                                                      m->index(r, 1).data().toString();
+                                    grades << linhas.join(QLatin1Char(' '));
+                                }
+                                expectLaidOut(v, v->objectName());
+                                if (c.imagem)
+                                    expectLooksLike(v, QStringLiteral("invoice/items"),
+                                                    QStringLiteral("regras_imposto"));
+                                click(v->B_Sair);
+                            }});
+            },
+            dialogo);
+        EXPECT_EQ(grades, (QStringList{QString::fromUtf8(c.icms), QString::fromUtf8(c.ipi),
+                                       QString::fromUtf8(c.pisCofins)}));
     }
 }
 

@@ -429,11 +429,13 @@ TEST_F(ItemSituacao, ARunReadsEachRowOnceItsNestedRunIncluded)
         EXPECT_EQ(count("diferenca_desconto"), 1) << "the apportionment";
         EXPECT_EQ(count("LIMINAR_EXCLUIR_ICMS_BASE_PIS"), 1) << "the injunction";
         // The stand-in header has no browse row: the table is read, once (the DIFAL's form of
-        // calculation reads its own switches in its one statement).
+        // calculation reads its own switches in its one statement; the rule switch, which the
+        // release boxes refresh after each box, reads its own column apart).
         auto configuracao = [&statements] {
             int n = 0;
             for (const QByteArray &s : statements)
-                n += s.contains("FROM NORVA.CONFIG_NORVA") && !s.contains("DIFAL_FORMA_CALCULO");
+                n += s.contains("FROM NORVA.CONFIG_NORVA") && !s.contains("DIFAL_FORMA_CALCULO") &&
+                     !s.contains("INICIO_IMPOSTO_ENTRADA_AUTO");
             return n;
         };
         EXPECT_EQ(configuracao(), 1);

@@ -268,6 +268,48 @@ TEST_F(Engine, AutomaticRulesAndARunThatStops)
     }
 }
 
+// The rules on in the configuration: the rule tables' rules of the category reach every row (the
+// ICMS rule without a CFOP, so each row keeps the one its own state gives).
+TEST_F(Engine, TheRuleTablesReachTheRowsWhenTheRulesAreOn)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva.config_norva (ativa_log_auditoria) SELECT 1 WHERE NOT EXISTS "
+        "(SELECT 1 FROM norva.config_norva); "
+        "UPDATE norva.config_norva SET inicio_imposto_entrada_auto = '2026-01-01'; "
+        "INSERT INTO norva_fis.parametro_imp_ent_icms (id_parametro_imp_ent_icms, "
+        "sequencial_categoria_entrada, uf_origem, uf_destino, codigo_situacao_tributaria, "
+        "aliquota, aliquota_reducao, formato_icms_st_retido) "
+        "VALUES (7030, 31, 'SP', 'SP', '000', 12, 0, 2); "
+        "INSERT INTO norva_fis.parametro_imp_ent_ipi (id_parametro_imp_ent_ipi, "
+        "sequencial_categoria_entrada, codigo_situacao_tributaria, aliquota) "
+        "VALUES (7031, 31, '049', 5); "
+        "INSERT INTO norva_fis.parametro_imp_ent_piscofins (id_parametro_imp_ent_piscofins, "
+        "sequencial_categoria_entrada, codigo_situacao_tributaria, aliquota_pis, aliquota_cofins) "
+        "VALUES (7032, 31, '50', 1.65, 7.6)"));
+    regrasReais = true;
+    abre(Geracao::Unified, "nfe400-mapeamento.xml");
+    naTela({[&] {
+        confirma(QStringLiteral("31"));
+        dialogs().verifyAllShown();
+        EXPECT_EQ(f->RxMemoryData->recordCount(), 5);
+        EXPECT_TRUE(f->conclusaoMotor.concluido);
+        QStringList vistos;
+        db::Query &t = *f->RxMemoryData;
+        for (t.first(); !t.eof(); t.next()) {
+            QStringList v;
+            for (const char *c : {"id_parametro_imp_ent_ICMS", "id_parametro_imp_ent_IPI",
+                                  "id_parametro_imp_ent_PISCOFINS", "IcmsPara", "AliquotaIcms",
+                                  "IpiPara", "AliquotaIPI", "AliquotaPis", "AliquotaCofins"})
+                v << t.fieldByName(QString::fromLatin1(c)).value().toString();
+            vistos << v.join(QLatin1Char(' '));
+        }
+        EXPECT_EQ(vistos, QStringList(5, QStringLiteral("7030 7031 7032 000 12 049 5 1.65 7.6")));
+        EXPECT_TRUE(unificada()->btnVisualizaRegrasImpostos->isVisible());
+    }});
+    tests::adminExec(
+        QStringLiteral("UPDATE norva.config_norva SET inicio_imposto_entrada_auto = NULL"));
+}
+
 // A required decimal written otherwise, or empty, stops the run with the reader's error; the rows
 // before stay, and the save refuses.
 TEST_F(Engine, AMalformedDecimalStopsTheRun)

@@ -169,7 +169,8 @@ protected:
             u->nEspecie = cte ? QStringLiteral("CTE") : QStringLiteral("NFE");
             u->CodigoEmpresa = 73;
             u->UfEmpresa = QStringLiteral("SP");
-            u->regrasImposto = &regras;
+            // the configuration and the rule tables when the test asks for the real rules
+            u->regrasImposto = regrasReais ? nullptr : &regras;
             u->XMLDocument1 = xml;
             u->ExecutaWS(u->nEspecie);
             f = u;
@@ -196,6 +197,7 @@ protected:
     }
 
     RegrasDoMotor regras;
+    bool regrasReais = false;
     QPointer<xmlimport::DeParaForm> f;
 };
 
