@@ -214,7 +214,7 @@ TF_Nota_Entrada_Detalhe_Item_RegrasImposto::TF_Nota_Entrada_Detalhe_Item_RegrasI
         auto *grade = new ui::DBGrid(g, QString::fromLatin1(grades[i]));
         grade->setDataSource(fonte);
         grade->addColumn(QStringLiteral("CAMPO"), QStringLiteral("Campo"), 130);
-        grade->addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 150);
+        grade->addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 135);
         grade->setReadOnly(true);
         lg->addWidget(grade);
         corpo->addWidget(g, i == 2 ? 1 : 0);

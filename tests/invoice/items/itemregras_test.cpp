@@ -38,6 +38,7 @@
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -1132,6 +1133,9 @@ TEST_F(ItemRegrasReais, TheRuleViewShowsTheRulesTheItemTook)
                                                       QLatin1Char('=') +
                                                       m->index(r, 1).data().toString();
                                     grades << linhas.join(QLatin1Char(' '));
+                                    // each group shows its two columns whole
+                                    EXPECT_FALSE(g->horizontalScrollBar()->isVisible())
+                                        << g->objectName().toStdString();
                                 }
                                 expectLaidOut(v, v->objectName());
                                 if (c.imagem)
