@@ -31,6 +31,8 @@
 #include <QGridLayout>
 #include <QHash>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <initializer_list>
@@ -346,6 +348,26 @@ void ItemEditor::buildControls()
            {K::Edit, "DBEdit14", "Valor Total", "VALOR_MERCADORIA"},
            {K::Edit, "DBEdit15", "Valor IPI", "VALOR_IPI"},
            {K::Edit, "DBEdit46", "Frete", "VALOR_FRETE"}});
+    {
+        // The unit names read whole: room for the longest of the usual ones, the values panel
+        // taking it from the code panel beside it.
+        const QString unidadeLonga = QStringLiteral("QUILOGRAMA");
+        auto *compra =
+            pnlValores->findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox1"));
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(compra);
+        const QFontMetrics medidas = compra->fontMetrics();
+        compra->setMinimumWidth(std::max(
+            compra->minimumSizeHint().width(),
+            compra->QWidget::style()
+                ->sizeFromContents(QStyle::CT_ComboBox, &opcao,
+                                   {medidas.horizontalAdvance(unidadeLonga), medidas.height()},
+                                   compra)
+                .width()));
+        auto *estoque = pnlValores->findChild<ui::DBText *>(QStringLiteral("DBTxtUnidadeEstoque"));
+        estoque->setMinimumWidth(estoque->fontMetrics().horizontalAdvance(unidadeLonga) +
+                                 estoque->width() - estoque->contentsRect().width());
+    }
     place(Panel1, 2,
           {{K::Edit, "DBEditDespesasAcessorias", "Despesas Acessórias", "DESPESAS_ACESSORIAS"},
            {K::Edit, "DBEditDescontoNota", "Desconto Nota", "DESCONTO_NOTA"}});

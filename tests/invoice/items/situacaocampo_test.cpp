@@ -41,6 +41,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <gtest/gtest.h>
 
@@ -2556,6 +2558,68 @@ UPDATE norva_fis.situacao_tributaria_ipi SET descricao = 'Entrada com recuperaç
         }
     }
     tests::adminExec(QString::fromUtf8(kFixture)); // its situations and country for what follows
+}
+
+// The purchase unit's combo and the stock unit's text show the longest unit name whole, inside
+// the window, at its fixed size. Both generations.
+TEST_F(SituacaoCampo, TheUnitsShowTheLongestNameWholeInsideTheWindow)
+{
+    const char *const quilograma = R"SQL(
+INSERT INTO norva_mat.unidade_medida (codigo_unidade_medida, descricao) VALUES ('KG', 'QUILOGRAMA')
+    ON CONFLICT (codigo_unidade_medida) DO UPDATE SET descricao = 'QUILOGRAMA';
+INSERT INTO norva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao, unidade_default)
+VALUES (501, 'KG', 1, 1);
+UPDATE norva_mat.item_entrada SET codigo_unidade_medida = 'KG', unidade_entrada = 'KG'
+ WHERE sequencial_item_entrada = 950;
+)SQL";
+    // what of the rect of w (in w's coordinates) lies inside its window
+    auto shownWidth = [](QWidget *w, const QRect &rect) {
+        if (!w->isVisible())
+            return 0;
+        const QRect inWindow(w->mapTo(w->window(), rect.topLeft()), rect.size());
+        return inWindow.intersected(w->window()->rect()).width();
+    };
+    for (Generation generation : {Generation::Unified, Generation::Classic}) {
+        SCOPED_TRACE(generation == Generation::Classic ? "classic" : "unified");
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QString::fromUtf8(quilograma));
+        QStringList shown, cut;
+        noItem(generation, true, {[&](items::ItemEditor &f, db::Query &) {
+                   QCoreApplication::processEvents();
+                   auto *combo =
+                       f.findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox1"));
+                   auto *texto = f.findChild<ui::DBText *>(QStringLiteral("DBTxtUnidadeEstoque"));
+                   ASSERT_TRUE(combo);
+                   ASSERT_TRUE(texto);
+                   QStyleOptionComboBox option;
+                   option.initFrom(combo);
+                   option.editable = combo->isEditable();
+                   option.currentText = combo->currentText();
+                   const QRect campo = combo->QWidget::style()->subControlRect(
+                       QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+                   const struct
+                   {
+                       QWidget *control;
+                       QString text;
+                       QRect rect;
+                   } controls[] = {{combo, combo->currentText(), campo},
+                                   {texto, texto->text(), texto->contentsRect()}};
+                   for (const auto &c : controls) {
+                       shown << c.text;
+                       const int needs = c.control->fontMetrics().horizontalAdvance(c.text);
+                       const int has = shownWidth(c.control, c.rect);
+                       if (has < needs)
+                           cut << QStringLiteral("%1 shows %2 of the %3 px \"%4\" needs")
+                                      .arg(c.control->objectName())
+                                      .arg(has)
+                                      .arg(needs)
+                                      .arg(c.text);
+                   }
+               }});
+        EXPECT_EQ(shown.join(QStringLiteral(" | ")), QStringLiteral("QUILOGRAMA | QUILOGRAMA"));
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    }
+    tests::adminExec(QString::fromUtf8(kFixture));
 }
 
 // The release boxes clicked by the user, or set by code: the box stays checked only where its
