@@ -21,6 +21,8 @@
 #include <bench/support/replay.h>
 #include <tests/support/ui_driver.h>
 
+#include <QTimer>
+
 #include <memory>
 #include <stdexcept>
 
@@ -66,38 +68,47 @@ struct Pagina : bench::UnifiedHeader
     }
 
     // Runs inside with the item editor shown on the first item, then leaves it discarding the row.
+    // One step only: the line editor is driven below without a step runner of its own, so no
+    // later step of this one may run while the line editor is the active modal.
     void noItem(const std::function<void()> &inside)
     {
-        ui::test::duringModal([&] { item->AlteraRegistro(&items); },
-                              {[&] {
-                                   if (!item->isShowingModal())
-                                       throw std::runtime_error("the item editor did not open");
-                                   item->TabSheet2->show();
-                                   inside();
-                               },
-                               [&] {
-                                   if (items.state() != db::DataSetState::Browse)
-                                       items.cancel();
-                                   item->B_Sair->click();
-                               }});
+        ui::test::duringModal([&] { item->AlteraRegistro(&items); }, {[&] {
+                                  if (!item->isShowingModal())
+                                      throw std::runtime_error("the item editor did not open");
+                                  item->TabSheet2->show();
+                                  inside();
+                                  if (items.state() != db::DataSetState::Browse)
+                                      items.cancel();
+                                  item->B_Sair->click();
+                              }});
     }
 
-    // "Adiciona", a line of 0.01 saved in the line editor, which is then closed.
+    // "Adiciona", a line of 0.01 saved in the line editor, which is then closed. The line editor
+    // is driven by a timer of its own modal loop, as the user's click leaves it: a host form shown
+    // modally around the click (as duringModal does) would block and unblock every window once
+    // more per run, work no user's click does.
     void adiciona()
     {
         auto *linha = item->F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe;
-        ui::test::duringModal(
-            [&] { item->b_add_obj_custo_empenho->click(); },
-            {[&] {
-                 if (!linha->isShowingModal())
-                     throw std::runtime_error("the line editor did not open");
-                 db::column(*item->Q_Objeto_Custo_Empenho, "VALOR").setAsFloat(0.01);
-                 linha->B_Grava->click();
-             },
-             [&] {
-                 if (linha->isShowingModal())
-                     linha->B_Sair->click();
-             }});
+        bool aberto = false;
+        bool rodou = false;
+        QTimer passo;
+        passo.setSingleShot(true);
+        QObject::connect(&passo, &QTimer::timeout, [&] {
+            rodou = true;
+            aberto = linha->isShowingModal();
+            if (!aberto)
+                return;
+            db::column(*item->Q_Objeto_Custo_Empenho, "VALOR").setAsFloat(0.01);
+            linha->B_Grava->click();
+            if (linha->isShowingModal())
+                linha->B_Sair->click();
+        });
+        passo.start(0);
+        item->b_add_obj_custo_empenho->click();
+        passo.stop();
+        if (!rodou || !aberto)
+            throw std::runtime_error("the line editor did not open");
     }
 };
 

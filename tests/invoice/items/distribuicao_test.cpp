@@ -286,6 +286,11 @@ TEST_P(Distribuicao, AddingALine)
     }
 }
 
+// Trip expense 9100, paid by item 9102's line.
+const char *const kDespesaDaLinha =
+    "INSERT INTO norva_fis.cte_viagem_despesa (id_cte_viagem_despesa, id_cte_viagem, "
+    "despesa_valor, id_objeto_custo_item_entrada) VALUES (9100, 9100, 50, 9101)";
+
 // "Exclui" on a listed line: one without commitment, and one a trip expense made, whose expense
 // is paid by no line again.
 TEST_P(Distribuicao, DeletingALine)
@@ -296,9 +301,7 @@ TEST_P(Distribuicao, DeletingALine)
         const char *sql;
     } casos[] = {
         {"a line without commitment", ""},
-        {"a line made from a trip expense",
-         "INSERT INTO norva_fis.cte_viagem_despesa (id_cte_viagem_despesa, id_cte_viagem, "
-         "despesa_valor, id_objeto_custo_item_entrada) VALUES (9100, 9100, 50, 9101)"},
+        {"a line made from a trip expense", kDespesaDaLinha},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -318,6 +321,57 @@ TEST_P(Distribuicao, DeletingALine)
                                        "id_objeto_custo_item_entrada IS NOT NULL"))
                       .toInt(),
                   0);
+    }
+}
+
+// "Modifica" on a listed line: a line a trip expense made opens with its destination and value
+// locked, any other line free; leaving changes neither the line nor the expense.
+TEST_P(Distribuicao, ModifyingALineFromATripExpenseIsLocked)
+{
+    const struct
+    {
+        const char *caso;
+        const char *sql;
+        bool livre;
+    } casos[] = {
+        {"a line of its own", "", true},
+        {"a line made from a trip expense", kDespesaDaLinha, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        tests::adminExec(QString::fromUtf8(kDistribuicaoFixture) + QString::fromUtf8(c.sql));
+        const QString despesas = QStringLiteral(
+            "SELECT count(*) FROM norva_fis.cte_viagem_despesa WHERE id_cte_viagem_despesa "
+            "BETWEEN 9100 AND 9149 AND id_objeto_custo_item_entrada = 9101");
+        bool aberta = false;
+        inItem(9102, [&](items::ItemEditor &f) {
+            clickTab(f.TabSheet2);
+            auto *linha = f.F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe;
+            duringModal(
+                [&] { click(botao(f, "Modifica")); },
+                {[&] {
+                     aberta = linha->isShowingModal();
+                     ASSERT_TRUE(aberta);
+                     EXPECT_EQ(linha->DBEdit3->text(), QStringLiteral("50,00"));
+                     for (const char *caption : {"Valor", "Conta Contábil", "Objeto Custo"}) {
+                         SCOPED_TRACE(caption);
+                         QWidget *edit = fieldByCaption(linha, QString::fromUtf8(caption));
+                         ASSERT_TRUE(edit);
+                         EXPECT_EQ(edit->isEnabled(), c.livre);
+                     }
+                     EXPECT_EQ(linha->b_empenho->isEnabled(), c.livre);
+                     EXPECT_EQ(linha->b_objeto_custo->isEnabled(), c.livre);
+                 },
+                 [&] {
+                     if (f.Q_Objeto_Custo_Empenho->state() != db::DataSetState::Browse)
+                         f.Q_Objeto_Custo_Empenho->cancel();
+                     click(linha->B_Sair);
+                 }});
+        });
+        dialogs().verifyAllShown();
+        EXPECT_TRUE(aberta);
+        EXPECT_EQ(lines(), QStringLiteral("8/-/50.00"));
+        EXPECT_EQ(value(despesas).toInt(), c.livre ? 0 : 1);
     }
 }
 
