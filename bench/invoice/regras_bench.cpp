@@ -102,15 +102,7 @@ struct Header
 
     Header()
     {
-        const QDate today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
-                                .toDateTime()
-                                .date();
-        data.empresa().open();
-        data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
-        data.setListParameters(1, browse::SituationFlags::all(), today.addDays(-10), today);
-        data.notaEntrada().open();
-        if (!data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0))
-            throw std::runtime_error("document not listed");
+        bench::listDocument(*g_db, data, 1.0);
         form->MainTable = &data.notaEntrada();
         data.notaEntrada().edit();
         form->reabreItens();

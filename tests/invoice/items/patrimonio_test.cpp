@@ -38,8 +38,8 @@ using headertest::HeaderScreen;
 using State = db::DataSetState;
 using Generation = browse::Generation;
 
-// Document 1 (company 1, category 1 of acquired assets) with item 6900: 2 of material 501 at
-// 500.00.
+// Document 1 (company 1, category 1 of acquired assets) with item 6900: two units of
+// material 501, each at 500.00.
 const char *const patrimonioFixture = R"SQL(
 DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
 UPDATE norva_fis.pais SET codigo_pais = 55 WHERE id_pais = 1;
