@@ -54,6 +54,46 @@ struct Bound
     Only only = Only::Both;
 };
 
+/// While the control sharing its row is hidden, a cell runs over that control's place too, so a
+/// description beside a code reads whole.
+class CelaNaLinha : public QObject
+{
+public:
+    CelaNaLinha(QWidget *vizinho, QGridLayout *grade, QLayout *cela)
+        : QObject(vizinho), m_grade(grade), m_cela(cela)
+    {
+        vizinho->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent)
+            estende(1);
+        else if (event->type() == QEvent::HideToParent)
+            estende(3);
+        return false;
+    }
+
+private:
+    void estende(int colunas)
+    {
+        int linha = 0, coluna = 0, linhas = 0, ocupadas = 0;
+        const int indice = m_grade->indexOf(m_cela);
+        if (indice < 0)
+            return;
+        m_grade->getItemPosition(indice, &linha, &coluna, &linhas, &ocupadas);
+        if (ocupadas == colunas)
+            return;
+        m_grade->removeItem(m_cela);
+        m_cela->setParent(nullptr);
+        m_grade->addLayout(m_cela, linha, coluna, 1, colunas);
+    }
+
+    QGridLayout *m_grade;
+    QLayout *m_cela;
+};
+
 QString text(const char *s)
 {
     return s ? QString::fromUtf8(s) : QString();
@@ -348,6 +388,8 @@ void ItemEditor::buildControls()
            {K::Edit, "DBEdit14", "Valor Total", "VALOR_MERCADORIA"},
            {K::Edit, "DBEdit15", "Valor IPI", "VALOR_IPI"},
            {K::Edit, "DBEdit46", "Frete", "VALOR_FRETE"}});
+    new CelaNaLinha(pnlValores->findChild<QWidget *>(QStringLiteral("DBEdit19")),
+                    cells[pnlValores].grid, cellOf.value(b_almoxarifado));
     {
         // The unit names read whole: room for the longest of the usual ones, the values panel
         // taking it from the code panel beside it.

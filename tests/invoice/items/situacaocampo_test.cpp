@@ -2561,8 +2561,9 @@ UPDATE norva_fis.situacao_tributaria_ipi SET descricao = 'Entrada com recuperaç
 }
 
 // The purchase unit's combo and the stock unit's text show the longest unit name whole, inside
-// the window, at its fixed size. Both generations.
-TEST_F(SituacaoCampo, TheUnitsShowTheLongestNameWholeInsideTheWindow)
+// the window, at its fixed size; so does the warehouse's name while the box count beside it is
+// hidden. Both generations.
+TEST_F(SituacaoCampo, TheUnitsAndTheWarehouseShowTheirNamesWholeInsideTheWindow)
 {
     const char *const quilograma = R"SQL(
 INSERT INTO norva_mat.unidade_medida (codigo_unidade_medida, descricao) VALUES ('KG', 'QUILOGRAMA')
@@ -2571,6 +2572,7 @@ INSERT INTO norva_mat.conversao_unidade (codigo_material, unidade_medida_convers
 VALUES (501, 'KG', 1, 1);
 UPDATE norva_mat.item_entrada SET codigo_unidade_medida = 'KG', unidade_entrada = 'KG'
  WHERE sequencial_item_entrada = 950;
+UPDATE norva_mat.almoxarifado SET descricao = 'ALMOXARIFADO CENTRAL' WHERE codigo_almoxarifado = 7;
 )SQL";
     // what of the rect of w (in w's coordinates) lies inside its window
     auto shownWidth = [](QWidget *w, const QRect &rect) {
@@ -2589,8 +2591,11 @@ UPDATE norva_mat.item_entrada SET codigo_unidade_medida = 'KG', unidade_entrada 
                    auto *combo =
                        f.findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox1"));
                    auto *texto = f.findChild<ui::DBText *>(QStringLiteral("DBTxtUnidadeEstoque"));
+                   auto *almoxarifado =
+                       f.findChild<ui::DBText *>(QStringLiteral("DBTxtNomeAlmoxarifado"));
                    ASSERT_TRUE(combo);
                    ASSERT_TRUE(texto);
+                   ASSERT_TRUE(almoxarifado);
                    QStyleOptionComboBox option;
                    option.initFrom(combo);
                    option.editable = combo->isEditable();
@@ -2603,7 +2608,9 @@ UPDATE norva_mat.item_entrada SET codigo_unidade_medida = 'KG', unidade_entrada 
                        QString text;
                        QRect rect;
                    } controls[] = {{combo, combo->currentText(), campo},
-                                   {texto, texto->text(), texto->contentsRect()}};
+                                   {texto, texto->text(), texto->contentsRect()},
+                                   {almoxarifado, almoxarifado->text(),
+                                    almoxarifado->contentsRect()}};
                    for (const auto &c : controls) {
                        shown << c.text;
                        const int needs = c.control->fontMetrics().horizontalAdvance(c.text);
@@ -2616,7 +2623,7 @@ UPDATE norva_mat.item_entrada SET codigo_unidade_medida = 'KG', unidade_entrada 
                                       .arg(c.text);
                    }
                }});
-        EXPECT_EQ(shown.join(QStringLiteral(" | ")), QStringLiteral("QUILOGRAMA | QUILOGRAMA"));
+        EXPECT_EQ(shown.join(QStringLiteral(" | ")), QStringLiteral("QUILOGRAMA | QUILOGRAMA | ALMOXARIFADO CENTRAL"));
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     }
     tests::adminExec(QString::fromUtf8(kFixture));
