@@ -2607,10 +2607,10 @@ UPDATE norva_mat.almoxarifado SET descricao = 'ALMOXARIFADO CENTRAL' WHERE codig
                        QWidget *control;
                        QString text;
                        QRect rect;
-                   } controls[] = {{combo, combo->currentText(), campo},
-                                   {texto, texto->text(), texto->contentsRect()},
-                                   {almoxarifado, almoxarifado->text(),
-                                    almoxarifado->contentsRect()}};
+                   } controls[] = {
+                       {combo, combo->currentText(), campo},
+                       {texto, texto->text(), texto->contentsRect()},
+                       {almoxarifado, almoxarifado->text(), almoxarifado->contentsRect()}};
                    for (const auto &c : controls) {
                        shown << c.text;
                        const int needs = c.control->fontMetrics().horizontalAdvance(c.text);
@@ -2623,7 +2623,8 @@ UPDATE norva_mat.almoxarifado SET descricao = 'ALMOXARIFADO CENTRAL' WHERE codig
                                       .arg(c.text);
                    }
                }});
-        EXPECT_EQ(shown.join(QStringLiteral(" | ")), QStringLiteral("QUILOGRAMA | QUILOGRAMA | ALMOXARIFADO CENTRAL"));
+        EXPECT_EQ(shown.join(QStringLiteral(" | ")),
+                  QStringLiteral("QUILOGRAMA | QUILOGRAMA | ALMOXARIFADO CENTRAL"));
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     }
     tests::adminExec(QString::fromUtf8(kFixture));
