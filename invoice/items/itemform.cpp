@@ -603,8 +603,8 @@ void ItemEditor::buildControls()
     } lotes[] = {
         {"ID_LOTE_VALIDADE", "Nº Lote", 60, true},
         {"CODIGO_PRODUTO", "Código", 60, true},
-        {"DESCRICAO", "Produto", 200, true},
-        {"DESCRICAO_UNIDADE_MEDIDA", "Unidade", 80, false},
+        {"DESCRICAO", "Produto", 180, true},
+        {"DESCRICAO_UNIDADE_MEDIDA", "Unidade", 100, false},
         {"QUANTIDADE", "Qtde", 90, false},
         {"DATA_VALIDADE", "Validade", 80, false},
         {"NUMERO_LOTE_FABRICA", "N° Lote Fábrica", 100, false},

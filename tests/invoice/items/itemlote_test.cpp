@@ -19,6 +19,7 @@
 #include <platform/uidata/dbtext.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QDate>
@@ -163,7 +164,8 @@ protected:
 };
 
 // The list holds the item's own batches and those transferred to it, each once; the total adds
-// them in the material's unit (two bags of 20 KG are 40), so a balanced item closes.
+// them in the material's unit (two bags of 20 KG are 40), so a balanced item closes. The page is
+// laid out whole, its values read in full.
 TEST_P(Lote, TheListAndTheTotalCountEachBatchOnceInTheMaterialsUnit)
 {
     QStringList titles;
