@@ -94,13 +94,12 @@ void ItemEditor::b_AdicionaLoteClick()
     // Only the placeholder row goes unchecked: every later post is checked, and the header's
     // save compares the total again.
     const auto limpa = qScopeGuard([this] { ClickAdiciona = false; });
-    if (!MainTable)
+    // Batches are added to a stored item only.
+    if (!MainTable || !emEdicao(*MainTable))
         return;
-    if (emEdicao(*MainTable)) {
-        Grava();
-        Altera();
-        Q_LoteValidade_Tag = 1;
-    }
+    Grava();
+    Altera();
+    Q_LoteValidade_Tag = 1;
     const QVariant material = item(QStringLiteral("CODIGO_MATERIAL")).value();
     db::Database &database = MainTable->database();
     const double pares = database

@@ -358,7 +358,8 @@ TEST_P(Lote, RemovingABatchAsksAndWritesAtOnce)
 }
 
 // What the page lets the user do by the document: a closed one only shows its batches, also once
-// the page is opened; a returned one changes only expiry dates; the next document edits again.
+// the page is opened; a returned one changes only expiry dates (and writes them); the next
+// document edits again.
 TEST_P(Lote, ClosedAndReturnedDocumentsLimitTheBatches)
 {
     const QString situacao =
@@ -407,6 +408,12 @@ TEST_P(Lote, ClosedAndReturnedDocumentsLimitTheBatches)
                    for (ui::GridColumn *col : g->columns())
                        if (!col->isReadOnly())
                            editaveis << col->caption();
+                   // a returned batch takes a new expiry date, written at once
+                   if (c.origem && QLatin1String(c.origem) == QLatin1String("R")) {
+                       typeIntoCell(g, 0, columnOf(g, "Validade"), QStringLiteral("01022031"));
+                       pressKey(g, Qt::Key_Tab);
+                       EXPECT_EQ(lots(9353), "9360:10:01/02/2031:D");
+                   }
                }});
         dialogs().verifyAllShown();
         EXPECT_EQ(adiciona, c.adiciona);
