@@ -883,7 +883,8 @@ CREATE VIEW norva_mat.v_tributacao_entrada AS
 CREATE SEQUENCE norva_mat.sq_lote_validade;
 CREATE TABLE norva_mat.lote_validade (
     id_lote_validade          numeric(10) PRIMARY KEY,
-    sequencial_item_entrada   numeric(10) NOT NULL,
+    -- none for a batch that came by transfer only (its transfer rows name the items)
+    sequencial_item_entrada   numeric(10),
     etiqueta_impressa         numeric(1) DEFAULT 0,
     quantidade                numeric(15, 4),
     sequencial_produto        numeric(10),
@@ -896,6 +897,18 @@ CREATE TABLE norva_mat.lote_validade (
     id_devolucao_cliente_item numeric(10)
 );
 CREATE INDEX lote_validade_i_item ON norva_mat.lote_validade (sequencial_item_entrada);
+
+-- A batch (LOTE_VALIDADE) that reaches an incoming item by transfer, with the quantity of it the
+-- item received.
+CREATE SEQUENCE norva_mat.sq_lote_validade_transferencia;
+CREATE TABLE norva_mat.lote_validade_transferencia (
+    id_lote_validade_transferencia numeric(10) PRIMARY KEY,
+    id_lote_validade               numeric(10) NOT NULL,
+    sequencial_item_entrada        numeric(10) NOT NULL,
+    quantidade                     numeric(15, 4)
+);
+CREATE INDEX lote_validade_transferencia_i_item
+    ON norva_mat.lote_validade_transferencia (sequencial_item_entrada, id_lote_validade);
 
 -- A payable title allotted to the document (in part: VALOR_PAGO).
 CREATE TABLE norva_mat.vencimentos_nota (

@@ -219,6 +219,8 @@ CREATE TABLE norva_ven.produto (
     embalagem_individual         numeric(15, 4),
     embalagem_coletiva           numeric(15, 4),
     quantidade_embalagem         numeric(15, 4),
+    -- how many of the material's unit one of the product holds (1: the material's base product)
+    quantidade_caixa             numeric(15, 4),
     -- the product's own fiscal classification (the Mestrune form prints it beside the material's)
     id_classificacao_fiscal      numeric(10)
 );

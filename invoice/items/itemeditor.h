@@ -40,6 +40,7 @@ class DBText;
 class GridColumn;
 class GridTableView;
 class MenuItem;
+class PopupMenu;
 struct GridCellStyle;
 class TabSheet;
 } // namespace ui
@@ -377,6 +378,21 @@ public:
     ui::SpeedButton *b_AdicionaLote = nullptr;
     ui::SpeedButton *b_ModificaLote = nullptr;
     ui::SpeedButton *b_ExcluiLote = nullptr;
+    // ---- The batch page's commands (itemlote.cpp) ----
+    /// The grid's pop-up: "Adiciona" (Insert) and "Exclui" (Ctrl+Delete).
+    ui::PopupMenu *PopupMenu3 = nullptr;
+    ui::MenuItem *Adiciona2 = nullptr;
+    ui::MenuItem *Exclui2 = nullptr;
+    void b_AdicionaLoteClick();
+    void b_ModificaLoteClick();
+    void b_ExcluiLoteClick();
+    void Adiciona2Click();
+    void Exclui2Click();
+    void DBGrid2ColExit(ui::GridColumn *coluna);
+    void Q_LoteValidadeBeforeInsert(db::Query &q);
+    void Q_LoteValidadeBeforePost(db::Query &q);
+    void Q_LoteValidadeAfterPost(db::Query &q);
+    void Q_LoteValidadeAfterDelete(db::Query &q);
     /// The sub-editors made by FormCreate (empty forms of those names).
     TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo
         *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
@@ -1118,6 +1134,12 @@ private:
 
     /// Attaches the lifecycle handlers to the form, its buttons and page controls.
     void wireLifecycle();
+    /// The batch page's texts, grid columns, pop-up and handlers (itemlote.cpp).
+    void wireLote();
+    /// The batch grid's column of the field selected, the focus given to the grid.
+    void focaColunaLote(const char *campo);
+    /// An F document's batches are only shown: the grid read-only, the buttons off.
+    void lotesSomenteLeitura();
     /// The row and document let the item have batches (UTILIZA_LOTE_VALIDADE "S", no stock
     /// transfer, neither cancelled nor denied).
     bool usaLoteValidade();

@@ -2,14 +2,6 @@
 
 namespace items::editorsql {
 
-const char *const Q_LoteValidade =
-    R"sql(SELECT L.ID_LOTE_VALIDADE, L.SEQUENCIAL_ITEM_ENTRADA, L.SEQUENCIAL_PRODUTO,
-       L.QUANTIDADE, L.DATA_VALIDADE, L.NUMERO_LOTE_FABRICA, L.DOCUMENTO, L.REFERENCIA,
-       L.REFERENCIA2, L.ID_ITEM_COMPRA, L.ID_DEVOLUCAO_CLIENTE_ITEM, L.ETIQUETA_IMPRESSA
-  FROM NORVA_MAT.LOTE_VALIDADE L
- WHERE L.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA
- ORDER BY L.ID_LOTE_VALIDADE)sql";
-
 const char *const GeraLoteValidade =
     R"sql(CALL pkg_lote_validade.gera_lote_validade(:sequencial_item, :codigo_material);
 COMMIT;)sql";
@@ -54,7 +46,6 @@ const char *const Q_FormatoICMSSTRetido = R"sql(SELECT F.CODIGO, F.DESCRICAO
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
-        {"Q_LoteValidade", Q_LoteValidade},
         {"GeraLoteValidade", GeraLoteValidade},
         {"ExcluiLotesZerados", ExcluiLotesZerados},
         {"ObjetoCustoCategoria", ObjetoCustoCategoria},

@@ -1,6 +1,6 @@
 #pragma once
 
-// The SQL texts of the item editor's lifecycle: the batch list, the batch proposal and clean-up,
+// The SQL texts of the item editor's lifecycle: the batch proposal and clean-up,
 // the category's distribution flag and the warehouse-against-reception check. Parameters are
 // bound by name.
 
@@ -10,8 +10,6 @@
 
 namespace items::editorsql {
 
-/// The item's batches (:SEQUENCIAL_ITEM_ENTRADA).
-extern const char *const Q_LoteValidade;
 /// The database proposes the batches of an item that has none, in a block with its own commit
 /// (:sequencial_item, :codigo_material).
 extern const char *const GeraLoteValidade;

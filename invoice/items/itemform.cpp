@@ -3,6 +3,7 @@
 
 #include "itemeditor.h"
 #include "itemeditorsql.h"
+#include "itemlotesql.h"
 #include "itempatrimoniosql.h"
 
 #include <invoice/header/items/itemchecksql.h>
@@ -183,11 +184,11 @@ void ItemEditor::declareDataSets()
     Q_Bem = query("Q_Bem");
     Q_Bem->setSql(QString::fromUtf8(patrimoniosql::Q_Bem));
     Q_TotalLote = query("Q_TotalLote");
-    Q_TotalLote->setSql(QString::fromUtf8(header::itemchecksql::Q_TotalLote));
+    Q_TotalLote->setSql(QString::fromUtf8(lotesql::Q_TotalLote));
     Q_SeriePlaca = query("Q_SeriePlaca");
     Q_Objeto_Custo_Empenho = query("Q_Objeto_Custo_Empenho");
     Q_LoteValidade = query("Q_LoteValidade");
-    Q_LoteValidade->setSql(QString::fromUtf8(editorsql::Q_LoteValidade));
+    Q_LoteValidade->setSql(QString::fromUtf8(lotesql::Q_LoteValidade));
     Q_LoteValidade->setCachedUpdates(true);
     Q_LoteValidade->setUpdateObject(
         findChild<db::UpdateSql *>(QStringLiteral("Upd_LoteValidade"), Qt::FindDirectChildrenOnly));
@@ -636,10 +637,26 @@ void ItemEditor::buildControls()
     TabLoteValidade = page(PageControl1, "TabLoteValidade", "Lote Validade");
     DBGrid2 = new ui::DBGrid(TabLoteValidade, QStringLiteral("DBGrid2"));
     DBGrid2->setDataSource(findChild<db::DataSource *>(QStringLiteral("DS_LoteValidade")));
-    for (const char *column : {"ID_LOTE_VALIDADE", "QUANTIDADE", "DATA_VALIDADE",
-                               "NUMERO_LOTE_FABRICA", "DOCUMENTO", "REFERENCIA", "REFERENCIA2"})
-        DBGrid2->addColumn(QString::fromLatin1(column));
-    DBGrid2->setEnabled(false);
+    const struct
+    {
+        const char *field, *title;
+        int width;
+        bool readOnly;
+    } lotes[] = {
+        {"ID_LOTE_VALIDADE", "Nº Lote", 60, true},
+        {"CODIGO_PRODUTO", "Código", 60, true},
+        {"DESCRICAO", "Produto", 180, true},
+        {"DESCRICAO_UNIDADE_MEDIDA", "Unidade", 100, false},
+        {"QUANTIDADE", "Qtde", 90, false},
+        {"DATA_VALIDADE", "Validade", 80, false},
+        {"NUMERO_LOTE_FABRICA", "N° Lote Fábrica", 100, false},
+        {"DOCUMENTO", "At./Cert.", 80, false},
+        {"REFERENCIA", "Pureza", 70, false},
+        {"REFERENCIA2", "Germinação", 80, false},
+    };
+    for (const auto &l : lotes)
+        DBGrid2->addColumn(QString::fromLatin1(l.field), QString::fromUtf8(l.title), l.width)
+            ->setReadOnly(l.readOnly);
     rowsOf(TabLoteValidade)->addWidget(DBGrid2, 1);
     QBoxLayout *loteBotoes = side(TabLoteValidade);
     b_AdicionaLote = new ui::SpeedButton(TabLoteValidade, QStringLiteral("b_AdicionaLote"),

@@ -304,6 +304,7 @@ void ItemEditor::PageControl1Change(QObject *)
     if (documento(QStringLiteral("ORIGEM")).asString() != QLatin1String("R"))
         for (ui::SpeedButton *b : {b_AdicionaLote, b_ModificaLote, b_ExcluiLote})
             b->setEnabled(true);
+    lotesSomenteLeitura();
     reabrePorItem(Q_LoteValidade);
     if (!Q_LoteValidade->isEmpty())
         return;

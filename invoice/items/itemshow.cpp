@@ -368,6 +368,7 @@ void ItemEditor::exibicaoPaginaLoteValidade()
         !(m_generation.situacaoEmAnalise && situacaoDocumento() == QLatin1String("O")));
     reabrePorItem(Q_LoteValidade);
     reabrePorItem(Q_TotalLote);
+    lotesSomenteLeitura();
 }
 
 void ItemEditor::exibicaoDetalhes()

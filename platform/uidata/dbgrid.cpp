@@ -56,6 +56,25 @@ DBGrid::DBGrid(QWidget *parent, const QString &name)
         if (GridColumn *c = column(section); c && onTitleClick)
             guard(this, [&] { onTitleClick(c); });
     });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (m_keepingColumn || !onColExit || !previous.isValid() || !current.isValid() ||
+                    current.column() == previous.column())
+                    return;
+                GridColumn *left = column(previous.column());
+                if (!left || guard(this, [&] { onColExit(left); }))
+                    return;
+                // refused: the column left stays selected, on the row current by now, unless
+                // the handler chose a column of its own
+                const QModelIndex now = currentIndex();
+                if (!now.isValid() || now.column() != current.column())
+                    return;
+                m_keepingColumn = true;
+                selectionModel()->setCurrentIndex(m_model->index(now.row(), previous.column()),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+                m_keepingColumn = false;
+            });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
         if (m_selectedIndex >= 0)

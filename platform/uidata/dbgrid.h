@@ -74,6 +74,9 @@ public:
     void selectAllRows();
 
     TitleClickEvent onTitleClick;
+    /// ColExit: the column being left, when the selected column changes (the cell's text is the
+    /// field's by then, a row left has posted). A handler that throws keeps the column.
+    Event<GridColumn *> onColExit;
     /// Per cell; the selected row keeps its white on navy whatever the handler sets.
     DrawCellEvent onDrawColumnCell;
 
@@ -93,6 +96,7 @@ private:
     QList<GridColumn *> m_auto;
     QMetaObject::Connection m_autoColumns;
     int m_selectedIndex = -1;
+    bool m_keepingColumn = false;
 };
 
 } // namespace ui

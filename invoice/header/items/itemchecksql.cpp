@@ -79,10 +79,6 @@ const char *const Q_Bem = R"sql(SELECT B.DESCRICAO, B.ID_BEM
   FROM NORVA_FIS.BEM B
  WHERE B.CODIGO_BEM = :CODIGO_BEM)sql";
 
-const char *const Q_TotalLote = R"sql(SELECT NVL(SUM(L.QUANTIDADE), 0) QUANTIDADE
-  FROM NORVA_MAT.LOTE_VALIDADE L
- WHERE L.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA)sql";
-
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
@@ -99,7 +95,6 @@ const std::vector<header::sql::Text> &allTexts()
         {"CalcularDepreciacao", CalcularDepreciacao},
         {"Q_Categoria", Q_Categoria},
         {"Q_Bem", Q_Bem},
-        {"Q_TotalLote", Q_TotalLote},
     };
     return texts;
 }

@@ -43,8 +43,6 @@ extern const char *const CalcularDepreciacao;
 extern const char *const Q_Categoria;
 /// `Q_Bem`: an asset by its code (:CODIGO_BEM).
 extern const char *const Q_Bem;
-/// `Q_TotalLote`: the quantity of an item's lots (:SEQUENCIAL_ITEM_ENTRADA).
-extern const char *const Q_TotalLote;
 
 /// Every text above.
 const std::vector<header::sql::Text> &allTexts();

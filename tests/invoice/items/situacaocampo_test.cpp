@@ -1603,23 +1603,31 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
         // the document's origin; the editor is the one of the rows before.
         {"a document of country 55", Generation::Unified, "", nullptr,
          "taxation shown, tax page ICMS | asset page hidden | boxes hidden | import hidden | "
-         "batches add on, delete on, modify on, panel on, read-only -"},
+         "batches add on, delete on, modify on, panel on, read-only ID_LOTE_VALIDADE "
+         "CODIGO_PRODUTO "
+         "DESCRICAO"},
         {"the company of country 5860", Generation::Unified,
          "UPDATE norva.config_norva SET codigo_pais_empresa = 5860; "
          "UPDATE norva_fis.pais SET codigo_pais = 5860 WHERE id_pais = 1",
          nullptr,
          "taxation shown, tax page IVA | asset page hidden | boxes hidden | import hidden | "
-         "batches add on, delete on, modify on, panel on, read-only -"},
+         "batches add on, delete on, modify on, panel on, read-only ID_LOTE_VALIDADE "
+         "CODIGO_PRODUTO "
+         "DESCRICAO"},
         {"a document of another country: no taxation group", Generation::Unified,
          "UPDATE norva_fis.pais SET codigo_pais = 1058 WHERE id_pais = 1", nullptr,
          "taxation hidden, tax page ICMS | asset page hidden | boxes hidden | import hidden | "
-         "batches add on, delete on, modify on, panel on, read-only -"},
+         "batches add on, delete on, modify on, panel on, read-only ID_LOTE_VALIDADE "
+         "CODIGO_PRODUTO "
+         "DESCRICAO"},
         {"boxes and imports by the category", Generation::Unified,
          "UPDATE norva_mat.categoria_nota_entrada SET utiliza_quantidade_caixa = 1, importacao = 1 "
          "WHERE sequencial_categoria_entrada = 1",
          nullptr,
          "taxation shown, tax page ICMS | asset page hidden | boxes shown | import shown | "
-         "batches add on, delete on, modify on, panel on, read-only -"},
+         "batches add on, delete on, modify on, panel on, read-only ID_LOTE_VALIDADE "
+         "CODIGO_PRODUTO "
+         "DESCRICAO"},
         {"acquisition of one unit, a category with its own depreciation", Generation::Unified,
          "UPDATE norva_mat.categoria_nota_entrada SET controle_patrimonial = 1, "
          "operacao_controle_patrimonial = 'A' WHERE sequencial_categoria_entrada = 1; "
@@ -1631,7 +1639,7 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
          "Depreciação, CIAP, Localização, Complemento, Agregado] at Série e Placa (Registro), "
          "location [Geral, Objeto Custo] at Objeto Custo, cost object hidden, rate off | "
          "boxes hidden | import hidden | batches add on, delete on, modify on, panel on, "
-         "read-only -"},
+         "read-only ID_LOTE_VALIDADE CODIGO_PRODUTO DESCRICAO"},
         {"acquisition of ten units with a first asset: no aggregate", Generation::Unified,
          "UPDATE norva_mat.categoria_nota_entrada SET controle_patrimonial = 1, "
          "operacao_controle_patrimonial = 'A' WHERE sequencial_categoria_entrada = 1; "
@@ -1644,7 +1652,7 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
          // the rate edits are left as the opening before left them
          "location [Geral, Objeto Custo] at Objeto Custo, cost object hidden, rate off | "
          "boxes hidden | import hidden | batches add on, delete on, modify on, panel on, "
-         "read-only -"},
+         "read-only ID_LOTE_VALIDADE CODIGO_PRODUTO DESCRICAO"},
         {"transfer of one unit", Generation::Unified,
          "UPDATE norva_mat.categoria_nota_entrada SET controle_patrimonial = 1, "
          "operacao_controle_patrimonial = 'T' WHERE sequencial_categoria_entrada = 1; "
@@ -1656,7 +1664,7 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
          "Depreciação, CIAP, Localização, Complemento] at Série e Placa (Registro), "
          "location [Geral, Objeto Custo] at Objeto Custo, cost object hidden, rate off | "
          "boxes hidden | import hidden | batches add on, delete on, modify on, panel on, "
-         "read-only -"},
+         "read-only ID_LOTE_VALIDADE CODIGO_PRODUTO DESCRICAO"},
         {"return from repair of one unit", Generation::Unified,
          "UPDATE norva_mat.categoria_nota_entrada SET controle_patrimonial = 1, "
          "operacao_controle_patrimonial = 'R' WHERE sequencial_categoria_entrada = 1; "
@@ -1667,16 +1675,19 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
          "description ro, general hidden, accumulated shown, pages [Localização, Complemento] "
          "at Localização, location [Geral] at Geral, cost object on, rate off | "
          "boxes hidden | import hidden | batches add on, delete on, modify on, panel on, "
-         "read-only -"},
+         "read-only ID_LOTE_VALIDADE CODIGO_PRODUTO DESCRICAO"},
         {"a document of origin R", Generation::Unified,
          "UPDATE norva_mat.nota_entrada SET origem = 'R' WHERE sequencial_nota_entrada = 1",
          nullptr,
          "taxation shown, tax page ICMS | asset page hidden | boxes hidden | import hidden | "
          "batches add off, delete off, modify on, panel off, read-only ID_LOTE_VALIDADE "
-         "QUANTIDADE NUMERO_LOTE_FABRICA DOCUMENTO REFERENCIA REFERENCIA2"},
+         "CODIGO_PRODUTO DESCRICAO DESCRICAO_UNIDADE_MEDIDA QUANTIDADE NUMERO_LOTE_FABRICA "
+         "DOCUMENTO REFERENCIA REFERENCIA2"},
         {"another origin after R", Generation::Unified, "", nullptr,
          "taxation shown, tax page ICMS | asset page hidden | boxes hidden | import hidden | "
-         "batches add on, delete on, modify on, panel on, read-only -"},
+         "batches add on, delete on, modify on, panel on, read-only ID_LOTE_VALIDADE "
+         "CODIGO_PRODUTO "
+         "DESCRICAO"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

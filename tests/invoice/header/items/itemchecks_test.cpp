@@ -108,6 +108,8 @@ struct ClassicCase
 const char *const fixture = R"SQL(
 DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
 DELETE FROM norva_mat.lote_validade WHERE sequencial_item_entrada = 950;
+DELETE FROM norva_mat.lote_validade_transferencia WHERE sequencial_item_entrada = 950;
+DELETE FROM norva_ven.produto WHERE sequencial_produto = 9350;
 DELETE FROM norva_mat.conversao_unidade WHERE codigo_material = 501;
 DELETE FROM norva_ven.boletim_ocorrencia_dev_item WHERE id_boletim_ocorrencia_dev = 40;
 DELETE FROM norva_ven.boletim_ocorrencia_dev WHERE id_boletim_ocorrencia_dev = 40;
@@ -895,6 +897,20 @@ TEST_F(ItemChecks, TheCompletionChecksLotsQuantitiesAndIcmsSt)
         std::string(lots) +
         ";UPDATE norva_mat.item_entrada SET quantidade_und = 8 WHERE sequencial_item_entrada = 950";
     const char *const lotsOfTheStoredQuantity = lotsOfTheStoredQuantityText.c_str();
+    // 2 bags of 4 units: 8
+    const std::string lotsInAPackagingText =
+        "UPDATE norva_mat.material SET utiliza_lote_validade = 'S' WHERE codigo_material = 501;"
+        "INSERT INTO norva_ven.produto (sequencial_produto, codigo_material, descricao, "
+        "codigo_unidade_medida, quantidade_caixa) VALUES (9350, 501, 'Saco', 'SC', 4);"
+        "INSERT INTO norva_mat.lote_validade (id_lote_validade, sequencial_item_entrada, "
+        "sequencial_produto, quantidade) VALUES (71, 950, 9350, 2)";
+    const char *const lotsInAPackaging = lotsInAPackagingText.c_str();
+    // lot 72 is the item's own and reaches it by transfer too: 6 + 2
+    const std::string lotsWithATransferText =
+        std::string(lots) +
+        ";INSERT INTO norva_mat.lote_validade_transferencia (id_lote_validade_transferencia, "
+        "id_lote_validade, sequencial_item_entrada, quantidade) VALUES (9350, 72, 950, 2)";
+    const char *const lotsWithATransfer = lotsWithATransferText.c_str();
     const auto st = [](const char *situacao, QVariant base, QVariant aliquota, QVariant valor) {
         return [=](Item &, db::Query &q) {
             set(q, "CODIGO_SITUACAO_TRIBUTARIA", QString::fromLatin1(situacao));
@@ -947,6 +963,16 @@ TEST_F(ItemChecks, TheCompletionChecksLotsQuantitiesAndIcmsSt)
              "UPDATE norva_mat.lote_validade SET quantidade = 3 WHERE id_lote_validade = 72"},
         {.name = "a lot item whose lots add up",
          .sql = lots,
+         .change = [](Item &, db::Query &q) { set(q, "QUANTIDADE_UND", 8); },
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND quantidade_und = 8"},
+        {.name = "lots in a packaging count in the material's unit",
+         .sql = lotsInAPackaging,
+         .change = [](Item &, db::Query &q) { set(q, "QUANTIDADE_UND", 8); },
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND quantidade_und = 8"},
+        {.name = "a lot that also reaches the item by transfer counts once",
+         .sql = lotsWithATransfer,
          .change = [](Item &, db::Query &q) { set(q, "QUANTIDADE_UND", 8); },
          .stored = true,
          .saved = "sequencial_item_entrada = 950 AND quantidade_und = 8"},
@@ -1576,6 +1602,16 @@ TEST_F(ItemChecks, TheClassicItemPostRunsEveryCheckInOrder)
          .change = [](items::ItemEditor &, db::Query &q) { set(q, "QUANTIDADE_UND", 9); },
          .stored = true,
          .message = "Quantidade da Nota divergente da Quantidade do Lote!"},
+        {.name = "lots in a packaging count in the material's unit",
+         .sql = "UPDATE norva_mat.material SET utiliza_lote_validade = 'S' WHERE codigo_material = "
+                "501; INSERT INTO norva_ven.produto (sequencial_produto, codigo_material, "
+                "descricao, codigo_unidade_medida, quantidade_caixa) VALUES (9350, 501, 'Saco', "
+                "'SC', 4); INSERT INTO norva_mat.lote_validade (id_lote_validade, "
+                "sequencial_item_entrada, sequencial_produto, quantidade) VALUES (71, 950, 9350, "
+                "2); UPDATE norva_mat.item_entrada SET quantidade_und = 8, quantidade = 8, "
+                "quantidade_conversao = 8 WHERE sequencial_item_entrada = 950",
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND quantidade_und = 8"},
         {.name = "the same change while the editor adds lots",
          .sql = lotsText.c_str(),
          .change =
