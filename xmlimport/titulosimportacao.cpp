@@ -8,9 +8,12 @@
 #include <shell/U_NORVA.h>
 #include <shell/error.h>
 
+#include <platform/db/batch.h>
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/memorytable.h>
+
+#include <optional>
 
 namespace xmlimport {
 
@@ -28,24 +31,13 @@ struct Textos
     QString insere = QString::fromUtf8(tsql::InsereTitulo);
     QString custo = QString::fromUtf8(hsql::GeraCustoTitulo);
     QString custoAprovando = QString::fromUtf8(hsql::GeraCustoTituloAprovando);
+    QString ativaDoFornecedor = QString::fromUtf8(tsql::AtivaDoFornecedor);
+    QString chaves = QString::fromUtf8(tsql::ChavesTitulos);
 };
 const Textos &textos()
 {
     static const Textos t;
     return t;
-}
-
-/// The user's local company for the invoice's company: the collection parameter's, else the
-/// company itself.
-QVariant empresaLocal(Gravacao &g)
-{
-    if (const auto linha = g.database.optionalRow(
-            textos().empresaLocal, {{QStringLiteral("codigo_empresa"), g.codigoEmpresa}})) {
-        const QVariant local = linha->value(QStringLiteral("codigo_empresa_local"));
-        if (!local.isNull())
-            return local;
-    }
-    return g.codigoEmpresa;
 }
 
 /// The fields of a payables row, looked up once.
@@ -62,27 +54,26 @@ struct CamposTitulo
     int fornecedor, vencimento, valor, aprovado, adiantamento, sequencialTitulo;
 };
 
-void verificaFornecedorAtivo(const Gravacao &g, const QVariant &fornecedor)
+void verificaFornecedorAtivo(const Gravacao &g, const QVariant &ativa)
 {
-    const QVariant entidade =
-        BuscaValor(QStringLiteral("norva_mat.fornecedor"), QStringLiteral("id_entidade"),
-                   QStringLiteral("codigo_fornecedor"), fornecedor);
-    if (EntidadeAtiva(entidade.toDouble()) == 0)
+    if (entidadeAtiva(ativa) == 0)
         throw shell::Error(g.nNF + QStringLiteral(" - Atenção! Esse Fornecedor encontra-se "
                                                   "inativado no Sistema. Verificar o Cadastro de "
                                                   "Entidades! "));
 }
 
-/// The accepted advance linked to the invoice, then the two stops on what is already paid
-/// against the invoice.
-void vinculaAdiantamento(const Gravacao &g, const QVariant &titulo)
+/// The accepted advance linked to the invoice, and the amount then paid against it, added to
+/// lote; verificaPago checks that amount once the batch ran.
+int pedeAdiantamento(const Gravacao &g, db::Batch &lote, const QVariant &titulo)
 {
-    const db::Binds chaves = {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
-                              {QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), titulo}};
-    g.database.exec(textos().vincula, chaves);
-    const double pago =
-        g.database.value(textos().pago, {{QStringLiteral("sequencial_nota_entrada"), g.nota}})
-            .toDouble();
+    lote.add(textos().vincula, {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
+                                {QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), titulo}});
+    return lote.add(textos().pago, {{QStringLiteral("sequencial_nota_entrada"), g.nota}});
+}
+
+/// The two stops on what is already paid against the invoice.
+void verificaPago(const Gravacao &g, double pago)
+{
     if (pago == 0 && g.nValotTotalNF == 0)
         throw shell::Error(g.nNF + QStringLiteral("Atenção! Não é possível adicionar título, pois "
                                                   "o valor total da nota é igual a zero!"));
@@ -98,35 +89,72 @@ void gravaTitulos(Gravacao &g)
 {
     db::Query *titulos = g.form.RxMTitulos;
     postaEmEdicao(*titulos);
-    const QVariant local = empresaLocal(g);
     static_cast<db::MemoryTable *>(titulos)->setSortFields(QStringLiteral("DataVencimento"));
+    if (titulos->rowCount() == 0)
+        return;
 
     const CamposTitulo c(*titulos);
+    const auto adiantamento = [&](int linha) {
+        return titulos->displayTextAt(linha, c.adiantamento) == QLatin1String("1");
+    };
+    // Read together: the user's local company, the state of each supplier (nothing the save
+    // writes changes a supplier) and the keys of the titles created.
+    QVariantList fornecedores;
+    int criados = 0;
+    for (int linha = 0; linha < titulos->rowCount(); ++linha) {
+        if (const QVariant f = titulos->valueAt(linha, c.fornecedor); !fornecedores.contains(f))
+            fornecedores << f;
+        criados += adiantamento(linha) ? 0 : 1;
+    }
+    db::Batch leituras(g.database);
+    const int empresaLocal =
+        leituras.add(textos().empresaLocal, {{QStringLiteral("codigo_empresa"), g.codigoEmpresa}});
+    std::vector<int> estados;
+    for (const QVariant &f : fornecedores)
+        estados.push_back(
+            leituras.add(textos().ativaDoFornecedor, {{QStringLiteral("CODIGO_FORNECEDOR"), f}}));
+    const int chaves =
+        criados > 0 ? leituras.add(textos().chaves, {{QStringLiteral("QUANTOS"), criados}}) : -1;
+    leituras.run();
+    // the collection parameter's local company, else the company itself
+    QVariant local = g.codigoEmpresa;
+    if (const auto linha = leituras.optionalRow(empresaLocal))
+        if (const QVariant v = linha->value(QStringLiteral("codigo_empresa_local")); !v.isNull())
+            local = v;
+    const QVariantList novas = chaves >= 0 ? leituras.column(chaves) : QVariantList();
+
+    // The titles, their cost blocks and the advances' links in one round trip, but for the
+    // amount paid after each advance, which is checked before the rows after it.
     const QString serie = g.numeroNota + QLatin1Char('-');
-    // Nothing the save writes changes a supplier: each one asked once (a refusal ends it).
-    QVariantList fornecedoresAceitos;
+    std::optional<db::Batch> escrita(std::in_place, g.database);
+    QVariantList aceitos;
+    qsizetype proxima = 0;
     for (int linha = 0; linha < titulos->rowCount(); ++linha) {
         const QVariant fornecedor = titulos->valueAt(linha, c.fornecedor);
-        if (!fornecedoresAceitos.contains(fornecedor)) {
-            verificaFornecedorAtivo(g, fornecedor);
-            fornecedoresAceitos << fornecedor;
+        if (!aceitos.contains(fornecedor)) {
+            verificaFornecedorAtivo(
+                g, leituras.column(estados[size_t(fornecedores.indexOf(fornecedor))]).value(0));
+            aceitos << fornecedor;
         }
 
-        if (titulos->displayTextAt(linha, c.adiantamento) == QLatin1String("1")) {
+        if (adiantamento(linha)) {
             // The advance keeps its own distribution and approval: the cost and approval block
             // is for the titles the import creates.
-            vinculaAdiantamento(g, titulos->valueAt(linha, c.sequencialTitulo));
+            const int pago =
+                pedeAdiantamento(g, *escrita, titulos->valueAt(linha, c.sequencialTitulo));
+            escrita->run();
+            verificaPago(g, escrita->value(pago).toDouble());
+            escrita.emplace(g.database);
             continue;
         }
 
-        const double chave = ProximoSequencial(QStringLiteral("NORVA_FIN.SQ_TITULO_PAGAR"));
-        const QVariant vencimento = titulos->valueAt(linha, c.vencimento);
-        g.database.exec(
+        const QVariant chave = novas.value(proxima++);
+        escrita->add(
             textos().insere,
             {{QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), chave},
              {QStringLiteral("CODIGO_FORNECEDOR"), fornecedor},
              {QStringLiteral("DATA_EMISSAO"), g.dataEntrada},
-             {QStringLiteral("DATA_VENCIMENTO"), vencimento},
+             {QStringLiteral("DATA_VENCIMENTO"), titulos->valueAt(linha, c.vencimento)},
              {QStringLiteral("VALOR"), valorExibido(titulos->displayTextAt(linha, c.valor))},
              {QStringLiteral("NUMERO_TITULO"), serie + QString::number(linha + 1)},
              {QStringLiteral("CODIGO_EMPRESA"), g.codigoEmpresa},
@@ -134,10 +162,11 @@ void gravaTitulos(Gravacao &g)
              {QStringLiteral("CODIGO_EMPRESA_LOCAL"), local}});
 
         const bool aprovado = titulos->displayTextAt(linha, c.aprovado) == QLatin1String("1");
-        g.database.runBlock(aprovado ? textos().custoAprovando : textos().custo,
-                            db::Binds{{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
-                                      {QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), chave}});
+        escrita->addBlock(aprovado ? textos().custoAprovando : textos().custo,
+                          {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
+                           {QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), chave}});
     }
+    escrita->run();
 }
 
 } // namespace xmlimport
