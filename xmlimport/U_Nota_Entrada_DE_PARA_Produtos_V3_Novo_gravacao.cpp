@@ -210,13 +210,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
         gravaDistribuicao(g);
     }
     gravaOrdensCompra(g);
-    {
-        db::AllOrNothing muitas(g.database);
-        xmlimport::gravaTitulos(g);
-    }
-    gravaDocumentosReferenciados(g.nota);
-    // the box quantities and the XML sent together
+    // the payables, the box quantities and the XML sent together
     db::Batch fim(g.database);
+    xmlimport::gravaTitulosEm(g, fim);
+    gravaDocumentosReferenciados(g.nota);
     pedeQtdeCaixas(fim, g);
     if (g.politica.xmlNaUnidade)
         pedeArquivoXML(fim, g, XMLDocument1);
@@ -562,8 +559,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravaca
          contrato ? QVariant(edtContrato->text().trimmed().toDouble()) : nulo()},
         {QStringLiteral("VENCIMENTO_PARCELA"), contrato ? dataDe(edtDataVencimento) : nulo()},
     };
-    // the key and the password drawn by the insert itself
-    g.nota = g.database.value(texto(gsql::InsereNotaEntrada), linha).toDouble();
+    // the key and the password drawn by the insert itself; the payables' reads in its round trip
+    db::Batch lote(g.database);
+    const int nota = lote.add(texto(gsql::InsereNotaEntrada), linha);
+    const std::function<void()> titulos = xmlimport::pedeLeiturasTitulos(g, lote);
+    lote.run();
+    g.nota = lote.value(nota).toDouble();
+    titulos();
     if (F_Nota_Entrada_Detalhe_Novo)
         F_Nota_Entrada_Detalhe_Novo->SequenceNotaEntradaImportacao = g.nota.toDouble();
 }

@@ -15,6 +15,7 @@
 #include <optional>
 
 namespace db {
+class Batch;
 class Database;
 class Query;
 } // namespace db
@@ -53,6 +54,16 @@ struct LeiturasIniciais
     QVariant origemFrete, destinoFrete;
     /// The first row of `gravacaosql::ModeloDocumento` for the document's kind.
     std::optional<QVariantMap> modelo;
+};
+
+/// What the payables step reads: the user's local company for the invoice's company, the stored
+/// `ATIVA` of each supplier of the grid (in first-seen order) and the keys of the titles it
+/// creates.
+struct LeiturasTitulos
+{
+    QVariant empresaLocal;
+    QVariantList fornecedores, ativas;
+    QVariantList chaves;
 };
 
 /// What the steps of one save attempt share. The core fills it from the form before the
@@ -102,6 +113,7 @@ struct Gravacao
     bool geraCustoMedio = false;
     /// Read once, by the first step that needs them.
     std::optional<LeiturasIniciais> leituras;
+    std::optional<LeiturasTitulos> leiturasTitulos;
 };
 
 /// An entity's stored `ATIVA` as the system reads it: 0 for none, else its number.
@@ -147,6 +159,11 @@ void gravaItens(Gravacao &g);
 /// The titles of `RxMTitulos` in due-date order, the advance links, the cost block and
 /// the approvals. @throw shell::Error, db::Error
 void gravaTitulos(Gravacao &g);
+/// The same, its last writes added to depois (the caller runs it) instead of sent.
+void gravaTitulosEm(Gravacao &g, db::Batch &depois);
+/// The payables step's reads (the grid posted and put in due-date order) added to lote; the
+/// function returned, called once lote ran, keeps them in `Gravacao::leiturasTitulos`.
+std::function<void()> pedeLeiturasTitulos(Gravacao &g, db::Batch &lote);
 
 // ---- Learned mappings (aprendizadoimportacao.cpp) ----
 

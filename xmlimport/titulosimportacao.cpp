@@ -85,70 +85,95 @@ void verificaPago(const Gravacao &g, double pago)
 
 } // namespace
 
-void gravaTitulos(Gravacao &g)
+std::function<void()> pedeLeiturasTitulos(Gravacao &g, db::Batch &lote)
 {
     db::Query *titulos = g.form.RxMTitulos;
     postaEmEdicao(*titulos);
     static_cast<db::MemoryTable *>(titulos)->setSortFields(QStringLiteral("DataVencimento"));
     if (titulos->rowCount() == 0)
-        return;
-
+        return [&g] { g.leiturasTitulos.emplace(); };
+    // The user's local company, the state of each supplier (nothing the save writes changes a
+    // supplier) and the keys of the titles created.
     const CamposTitulo c(*titulos);
-    const auto adiantamento = [&](int linha) {
-        return titulos->displayTextAt(linha, c.adiantamento) == QLatin1String("1");
-    };
-    // Read together: the user's local company, the state of each supplier (nothing the save
-    // writes changes a supplier) and the keys of the titles created.
     QVariantList fornecedores;
     int criados = 0;
     for (int linha = 0; linha < titulos->rowCount(); ++linha) {
         if (const QVariant f = titulos->valueAt(linha, c.fornecedor); !fornecedores.contains(f))
             fornecedores << f;
-        criados += adiantamento(linha) ? 0 : 1;
+        criados += titulos->displayTextAt(linha, c.adiantamento) == QLatin1String("1") ? 0 : 1;
     }
-    db::Batch leituras(g.database);
     const int empresaLocal =
-        leituras.add(textos().empresaLocal, {{QStringLiteral("codigo_empresa"), g.codigoEmpresa}});
+        lote.add(textos().empresaLocal, {{QStringLiteral("codigo_empresa"), g.codigoEmpresa}});
     std::vector<int> estados;
     for (const QVariant &f : fornecedores)
         estados.push_back(
-            leituras.add(textos().ativaDoFornecedor, {{QStringLiteral("CODIGO_FORNECEDOR"), f}}));
+            lote.add(textos().ativaDoFornecedor, {{QStringLiteral("CODIGO_FORNECEDOR"), f}}));
     const int chaves =
-        criados > 0 ? leituras.add(textos().chaves, {{QStringLiteral("QUANTOS"), criados}}) : -1;
-    leituras.run();
-    // the collection parameter's local company, else the company itself
-    QVariant local = g.codigoEmpresa;
-    if (const auto linha = leituras.optionalRow(empresaLocal))
-        if (const QVariant v = linha->value(QStringLiteral("codigo_empresa_local")); !v.isNull())
-            local = v;
-    const QVariantList novas = chaves >= 0 ? leituras.column(chaves) : QVariantList();
+        criados > 0 ? lote.add(textos().chaves, {{QStringLiteral("QUANTOS"), criados}}) : -1;
+    return [&g, &lote, fornecedores, empresaLocal, estados, chaves] {
+        LeiturasTitulos l;
+        // the collection parameter's local company, else the company itself
+        l.empresaLocal = g.codigoEmpresa;
+        if (const auto linha = lote.optionalRow(empresaLocal))
+            if (const QVariant v = linha->value(QStringLiteral("codigo_empresa_local"));
+                !v.isNull())
+                l.empresaLocal = v;
+        l.fornecedores = fornecedores;
+        for (const int estado : estados)
+            l.ativas << lote.column(estado).value(0);
+        if (chaves >= 0)
+            l.chaves = lote.column(chaves);
+        g.leiturasTitulos = std::move(l);
+    };
+}
+
+void gravaTitulosEm(Gravacao &g, db::Batch &depois)
+{
+    if (!g.leiturasTitulos) {
+        db::Batch leituras(g.database);
+        const std::function<void()> guarda = pedeLeiturasTitulos(g, leituras);
+        leituras.run();
+        guarda();
+    }
+    const LeiturasTitulos &l = *g.leiturasTitulos;
+    db::Query *titulos = g.form.RxMTitulos;
+    if (titulos->rowCount() == 0)
+        return;
+    const CamposTitulo c(*titulos);
 
     // The titles, their cost blocks and the advances' links in one round trip, but for the
-    // amount paid after each advance, which is checked before the rows after it.
+    // amount paid after each advance, which is checked before the rows after it: with an
+    // advance the step sends its own batches.
     const QString serie = g.numeroNota + QLatin1Char('-');
-    std::optional<db::Batch> escrita(std::in_place, g.database);
+    bool comAdiantamento = false;
+    for (int linha = 0; linha < titulos->rowCount(); ++linha)
+        comAdiantamento =
+            comAdiantamento || titulos->displayTextAt(linha, c.adiantamento) == QLatin1String("1");
+    std::optional<db::Batch> proprio;
+    if (comAdiantamento)
+        proprio.emplace(g.database);
+    db::Batch *escrita = comAdiantamento ? &*proprio : &depois;
     QVariantList aceitos;
     qsizetype proxima = 0;
     for (int linha = 0; linha < titulos->rowCount(); ++linha) {
         const QVariant fornecedor = titulos->valueAt(linha, c.fornecedor);
         if (!aceitos.contains(fornecedor)) {
-            verificaFornecedorAtivo(
-                g, leituras.column(estados[size_t(fornecedores.indexOf(fornecedor))]).value(0));
+            verificaFornecedorAtivo(g, l.ativas.value(l.fornecedores.indexOf(fornecedor)));
             aceitos << fornecedor;
         }
 
-        if (adiantamento(linha)) {
+        if (titulos->displayTextAt(linha, c.adiantamento) == QLatin1String("1")) {
             // The advance keeps its own distribution and approval: the cost and approval block
             // is for the titles the import creates.
             const int pago =
-                pedeAdiantamento(g, *escrita, titulos->valueAt(linha, c.sequencialTitulo));
-            escrita->run();
-            verificaPago(g, escrita->value(pago).toDouble());
-            escrita.emplace(g.database);
+                pedeAdiantamento(g, *proprio, titulos->valueAt(linha, c.sequencialTitulo));
+            proprio->run();
+            verificaPago(g, proprio->value(pago).toDouble());
+            proprio.emplace(g.database);
             continue;
         }
 
-        const QVariant chave = novas.value(proxima++);
+        const QVariant chave = l.chaves.value(proxima++);
         escrita->add(
             textos().insere,
             {{QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), chave},
@@ -159,14 +184,22 @@ void gravaTitulos(Gravacao &g)
              {QStringLiteral("NUMERO_TITULO"), serie + QString::number(linha + 1)},
              {QStringLiteral("CODIGO_EMPRESA"), g.codigoEmpresa},
              {QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
-             {QStringLiteral("CODIGO_EMPRESA_LOCAL"), local}});
+             {QStringLiteral("CODIGO_EMPRESA_LOCAL"), l.empresaLocal}});
 
         const bool aprovado = titulos->displayTextAt(linha, c.aprovado) == QLatin1String("1");
         escrita->addBlock(aprovado ? textos().custoAprovando : textos().custo,
                           {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
                            {QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), chave}});
     }
-    escrita->run();
+    if (proprio)
+        proprio->run();
+}
+
+void gravaTitulos(Gravacao &g)
+{
+    db::Batch escrita(g.database);
+    gravaTitulosEm(g, escrita);
+    escrita.run();
 }
 
 } // namespace xmlimport
