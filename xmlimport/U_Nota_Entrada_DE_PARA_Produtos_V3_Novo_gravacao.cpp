@@ -18,6 +18,7 @@
 #include <shell/error.h>
 #include <shell/rounding.h>
 
+#include <platform/db/batch.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -84,6 +85,69 @@ TF_Nota_Entrada_Novo *browseUnificado()
     return qobject_cast<TF_Nota_Entrada_Novo *>(F_Nota_Entrada_Novo);
 }
 
+/// The access key as the invoice stores it.
+QString chaveDaNota(const TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo &f)
+{
+    return QString(f.ChaveAcessoNFe).remove(QStringLiteral("NFe"));
+}
+
+/// What the unit reads before it writes, in one round trip: the key's lock and its invoice, the
+/// entity's supplier or customer and its state, the freight's cities and the document model.
+const xmlimport::LeiturasIniciais &leiturasIniciais(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo &f,
+                                                    xmlimport::Gravacao &g)
+{
+    if (g.leituras)
+        return *g.leituras;
+    db::Batch lote(g.database);
+    const QString chave = chaveDaNota(f);
+    int chaveCadastrada = -1;
+    if (!chave.trimmed().isEmpty()) {
+        const db::Binds valores{{QStringLiteral("CODIGO_EMPRESA"), f.CodigoEmpresa},
+                                {QStringLiteral("CHAVE_ACESSO_NFE"), chave}};
+        // Two attempts on one key wait for each other: the second sees the first one's invoice.
+        lote.add(texto(gsql::TravaChave), valores);
+        chaveCadastrada = lote.add(texto(gsql::ChaveCadastrada), valores);
+    }
+    const db::Binds entidade{{QStringLiteral("ID_ENTIDADE"), f.IdEntidade}};
+    const int parte = lote.add(texto(g.devolucao ? gsql::Cliente : gsql::Fornecedor), entidade);
+    const int ativa = lote.add(texto(gsql::AtivaDaEntidade), entidade);
+    auto cidade = [&lote](const QString &ibge) {
+        const std::optional<double> codigo = xmlimport::codigoMaterial(ibge);
+        return codigo ? lote.add(texto(gsql::CidadeIbge),
+                                 {{QStringLiteral("CODIGO_MUNICIPIO_IBGE"), *codigo}})
+                      : -1;
+    };
+    const int origem = cidade(f.cMunicipioOrigem);
+    const int destino = cidade(f.cMunicipioDestino);
+    static const QString modeloSql = texto(gsql::ModeloDocumento) + QStringLiteral("\n LIMIT 1");
+    const int modelo = lote.add(modeloSql, {{QStringLiteral("CODIGO"), f.Especie}});
+    lote.run();
+
+    xmlimport::LeiturasIniciais l;
+    if (chaveCadastrada >= 0)
+        l.chaveCadastrada = lote.optionalRow(chaveCadastrada);
+    l.parteDaEntidade = lote.column(parte).value(0);
+    l.entidadeAtiva = lote.column(ativa).value(0);
+    if (origem >= 0)
+        l.origemFrete = lote.value(origem);
+    if (destino >= 0)
+        l.destinoFrete = lote.value(destino);
+    l.modelo = lote.optionalRow(modelo);
+    return g.leituras.emplace(std::move(l));
+}
+
+void pedeQtdeCaixas(db::Batch &lote, const xmlimport::Gravacao &g)
+{
+    lote.addBlock(texto(gsql::AtualizaQtdeCaixas),
+                  {{QStringLiteral("P_SEQUENCIAL_NOTA_ENTRADA"), g.nota}});
+}
+
+void pedeArquivoXML(db::Batch &lote, const xmlimport::Gravacao &g, const QString &xml)
+{
+    lote.add(texto(gsql::GravaXML), {{QStringLiteral("ARQUIVO_XML"), xml},
+                                     {QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota}});
+}
+
 /// A failure after the commit: the invoice stays; the user is told so, so that the document is
 /// not imported a second time.
 const char *const kNotaGravada =
@@ -140,22 +204,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
     {
         // Many rows, and any failure fails the unit: no savepoint per statement.
         db::AllOrNothing muitas(g.database);
-        xmlimport::aprendeCodigosFornecedor(g);
-        xmlimport::agrupaItens(g);
+        xmlimport::aprendeEAgrupa(g);
         btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
-        xmlimport::aprendeConversoesEMapeamentos(g);
         xmlimport::gravaItens(g);
         gravaDistribuicao(g);
     }
     gravaOrdensCompra(g);
-    {
-        db::AllOrNothing muitas(g.database);
-        xmlimport::gravaTitulos(g);
-    }
+    // the payables, the box quantities and the XML sent together
+    db::Batch fim(g.database);
+    xmlimport::gravaTitulosEm(g, fim);
     gravaDocumentosReferenciados(g.nota);
-    atualizaQtdeCaixas(g);
+    pedeQtdeCaixas(fim, g);
     if (g.politica.xmlNaUnidade)
-        gravaArquivoXML(g);
+        pedeArquivoXML(fim, g, XMLDocument1);
+    fim.run();
 }
 
 // ---- Opening checks ----------------------------------------------------------------------------
@@ -244,25 +306,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preparaGravacao(xmlimport::Gravac
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::recusaChaveCadastrada(xmlimport::Gravacao &g)
 {
-    const QString chave = QString(ChaveAcessoNFe).remove(QStringLiteral("NFe"));
-    if (chave.trimmed().isEmpty())
+    const std::optional<QVariantMap> &cadastrada = leiturasIniciais(*this, g).chaveCadastrada;
+    if (!cadastrada)
         return;
-    const db::Binds valores{{QStringLiteral("CODIGO_EMPRESA"), CodigoEmpresa},
-                            {QStringLiteral("CHAVE_ACESSO_NFE"), chave}};
-    // Two attempts on one key wait for each other: the second sees the first one's invoice.
-    (void)g.database.value(texto(gsql::TravaChave), valores);
-    db::Query cadastrada(g.database);
-    cadastrada.sql().setText(texto(gsql::ChaveCadastrada));
-    cadastrada.setParamValues(valores);
-    cadastrada.open();
-    if (!cadastrada.isEmpty())
-        throw shell::Error(
-            QStringLiteral("Uma nota de entrada com esta chave de acesso já existe cadastrada no "
-                           "sistema") +
-            CR + CR + QStringLiteral("Documento: ") +
-            cadastrada.fieldByName(QStringLiteral("NOTA_ENTRADA")).asString() + CR +
-            QStringLiteral("Data de Entrada: ") +
-            cadastrada.fieldByName(QStringLiteral("DATA_ENTRADA")).asString());
+    // as the system writes a number or a date as text
+    const auto campo = [&cadastrada](const char *nome) {
+        const QVariant v = cadastrada->value(QString::fromLatin1(nome));
+        if (v.typeId() == QMetaType::Double)
+            return text::formatFloat(QString(), v.toDouble());
+        if (v.typeId() == QMetaType::QDateTime)
+            return text::formatDateTime(QString(), v.toDateTime());
+        return v.toString();
+    };
+    throw shell::Error(QStringLiteral("Uma nota de entrada com esta chave de acesso já existe "
+                                      "cadastrada no sistema") +
+                       CR + CR + QStringLiteral("Documento: ") + campo("nota_entrada") + CR +
+                       QStringLiteral("Data de Entrada: ") + campo("data_entrada"));
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaLinhas(xmlimport::Gravacao &g)
@@ -396,15 +455,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaTotalTitulos(const xmlimp
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaEntidade(xmlimport::Gravacao &g)
 {
-    auto primeiro = [this, &g](const char *sql) -> QVariant {
-        db::Query q(g.database);
-        q.sql().setText(texto(sql));
-        q.paramByName(QStringLiteral("ID_ENTIDADE")).setValue(IdEntidade);
-        q.open();
-        return q.isEmpty() ? QVariant() : q.field(0).value();
-    };
+    const xmlimport::LeiturasIniciais &l = leiturasIniciais(*this, g);
     if (!g.devolucao) {
-        const QVariant fornecedor = primeiro(gsql::Fornecedor);
+        const QVariant fornecedor = l.parteDaEntidade;
         if (fornecedor.isNull()) {
             codFornec = 0;
             g.codigoFornecedor = 0;
@@ -416,13 +469,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaEntidade(xmlimport::Grava
         g.codigoFornecedor = codFornec;
         m_clienteNota = QVariant();
     } else {
-        const QVariant cliente = primeiro(gsql::Cliente);
+        const QVariant cliente = l.parteDaEntidade;
         if (cliente.isNull())
             throw shell::Error(nNF + QStringLiteral(" - Atenção! Para notas de devolução a "
                                                     "entidade cadastrada deve ser um Cliente."));
         m_clienteNota = cliente;
     }
-    if (EntidadeAtiva(IdEntidade) == 0)
+    if (xmlimport::entidadeAtiva(l.entidadeAtiva) == 0)
         throw shell::Error(nNF + QStringLiteral(" - Atenção! Esse Fornecedor encontra-se inativado "
                                                 "no Sistema. Verificar o Cadastro de Entidades!"));
 }
@@ -432,14 +485,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaEntidade(xmlimport::Grava
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravacao &g)
 {
     ordena(RxMemoryData, "ProdutoPara");
-    // The keys, the user and the document model, asked together.
-    const QVariantMap servidor = g.database
-                                     .optionalRow(QString::fromUtf8(gsql::valoresCabecalho()),
-                                                  {{QStringLiteral("CODIGO"), Especie}})
-                                     .value_or(QVariantMap());
-    g.nota = servidor.value(QStringLiteral("sequencial_nota_entrada")).toDouble();
-    if (F_Nota_Entrada_Detalhe_Novo)
-        F_Nota_Entrada_Detalhe_Novo->SequenceNotaEntradaImportacao = g.nota.toDouble();
+    const xmlimport::LeiturasIniciais &leituras = leiturasIniciais(*this, g);
+    const QVariantMap servidor = leituras.modelo.value_or(QVariantMap());
 
     using xmlimport::valorDoDocumento;
     const bool cte = g.tipoDocumento == QLatin1String("CTe");
@@ -468,17 +515,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravaca
                 Q_ParametrosMateriais->fieldByName(QStringLiteral("CODIGO_GRUPO_TENSAO")).value();
         }
     }
-    auto cidade = [&g](const QString &ibge) -> QVariant {
-        const std::optional<double> codigo = xmlimport::codigoMaterial(ibge);
-        if (!codigo)
-            return QVariant();
-        return g.database.value(texto(gsql::CidadeIbge),
-                                {{QStringLiteral("CODIGO_MUNICIPIO_IBGE"), *codigo}});
-    };
     const bool contrato = contrato_despesa == 1;
     const std::optional<double> numeroNota = xmlimport::codigoMaterial(NumeroNota);
     const db::Binds linha{
-        {QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
         {QStringLiteral("CODIGO_FORNECEDOR"), g.devolucao ? nulo() : QVariant(codFornec)},
         {QStringLiteral("CODIGO_CLIENTE"), g.devolucao ? m_clienteNota : nulo()},
         {QStringLiteral("CODIGO_EMPRESA"), CodigoEmpresa},
@@ -493,14 +532,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravaca
         {QStringLiteral("TOTAL_PRODUTOS"), servico ? 0.0 : valorDoDocumento(TotalProdutos)},
         {QStringLiteral("VALOR_SERVICO"),
          !servico ? 0.0 : valorDoDocumento(cte ? valorServico : TotalProdutos)},
-        {QStringLiteral("SENHA"), servidor.value(QStringLiteral("senha")).toDouble()},
         // The ICMS the document states is the document's, as its other totals.
         {QStringLiteral("BASE_ICMS"), valorDoDocumento(BaseICMSNota)},
         {QStringLiteral("VALOR_ICMS"), valorDoDocumento(ValorICMSNota)},
         {QStringLiteral("VALOR_IPI"), valorDoDocumento(ValorIPINota)},
         {QStringLiteral("FRETE"), valorDoDocumento(ValorFrete)},
         {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), g.categoria},
-        {QStringLiteral("USUARIO"), servidor.value(QStringLiteral("usuario")).toString()},
         {QStringLiteral("TIPO_FRETE"), tipoFrete},
         {QStringLiteral("PESO_BRUTO"), valorDoDocumento(PesoBruto)},
         {QStringLiteral("PESO_LIQUIDO"), valorDoDocumento(PesoLiquido)},
@@ -510,19 +547,27 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravaca
         {QStringLiteral("UF"), UF},
         {QStringLiteral("PLACA_VEICULO"), PlacaTransporte},
         {QStringLiteral("UF_PLACA"), UFTransportadora},
-        {QStringLiteral("CHAVE_ACESSO_NFE"), QString(ChaveAcessoNFe).remove(QStringLiteral("NFe"))},
+        {QStringLiteral("CHAVE_ACESSO_NFE"), chaveDaNota(*this)},
         {QStringLiteral("ID_MODELO_DOCUMENTO_EFD"), idModelo},
         {QStringLiteral("CODIGO_TIPO_LIGACAO"), ligacao},
         {QStringLiteral("CODIGO_GRUPO_TENSAO"), tensao},
-        {QStringLiteral("ORIGEM_FRETE"), cidade(cMunicipioOrigem)},
-        {QStringLiteral("DESTINO_FRETE"), cidade(cMunicipioDestino)},
+        {QStringLiteral("ORIGEM_FRETE"), leituras.origemFrete},
+        {QStringLiteral("DESTINO_FRETE"), leituras.destinoFrete},
         {QStringLiteral("ID_MODALIDADE_TRANSPORTE"),
          vIdModalidadeTransporte >= 1 ? QVariant(vIdModalidadeTransporte) : nulo()},
         {QStringLiteral("ID_CONTRATO"),
          contrato ? QVariant(edtContrato->text().trimmed().toDouble()) : nulo()},
         {QStringLiteral("VENCIMENTO_PARCELA"), contrato ? dataDe(edtDataVencimento) : nulo()},
     };
-    g.database.exec(texto(gsql::InsereNotaEntrada), linha);
+    // the key and the password drawn by the insert itself; the payables' reads in its round trip
+    db::Batch lote(g.database);
+    const int nota = lote.add(texto(gsql::InsereNotaEntrada), linha);
+    const std::function<void()> titulos = xmlimport::pedeLeiturasTitulos(g, lote);
+    lote.run();
+    g.nota = lote.value(nota).toDouble();
+    titulos();
+    if (F_Nota_Entrada_Detalhe_Novo)
+        F_Nota_Entrada_Detalhe_Novo->SequenceNotaEntradaImportacao = g.nota.toDouble();
 }
 
 // ---- Cattle orders, occurrence reports ---------------------------------------------------------
@@ -600,21 +645,24 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDistribuicao(xmlimport::Grav
     const db::Field &valor = RxMDistribuicaoCusto->fieldByName(QStringLiteral("Valor"));
     const QString sql = texto(gsql::InsereDistribuicaoCusto);
     const db::ControlsDisabled desligados(*RxMDistribuicaoCusto);
+    // every share in one round trip
+    db::Batch lote(g.database);
     for (RxMDistribuicaoCusto->first(); !RxMDistribuicaoCusto->eof();
          RxMDistribuicaoCusto->next()) {
         const std::optional<double> codigoMaterial = xmlimport::codigoMaterial(material.asString());
         const std::optional<double> codigoObjeto = xmlimport::codigoMaterial(objeto.asString());
         const double deposito = almoxarifado.asFloat();
-        g.database.exec(sql, {{QStringLiteral("CODIGO_MATERIAL"),
-                               codigoMaterial ? QVariant(*codigoMaterial) : nulo()},
-                              {QStringLiteral("CODIGO_ALMOXARIFADO"),
-                               deposito != 0 ? deposito : g.ultimoAlmoxarifado},
-                              {QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
-                              {QStringLiteral("CODIGO_OBJETO_CUSTO"),
-                               codigoObjeto ? QVariant(*codigoObjeto) : nulo()},
-                              {QStringLiteral("CODIGO_EMPENHO"), conta.value()},
-                              {QStringLiteral("VALOR"), valor.value()}});
+        lote.add(sql, {{QStringLiteral("CODIGO_MATERIAL"),
+                        codigoMaterial ? QVariant(*codigoMaterial) : nulo()},
+                       {QStringLiteral("CODIGO_ALMOXARIFADO"),
+                        deposito != 0 ? deposito : g.ultimoAlmoxarifado},
+                       {QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
+                       {QStringLiteral("CODIGO_OBJETO_CUSTO"),
+                        codigoObjeto ? QVariant(*codigoObjeto) : nulo()},
+                       {QStringLiteral("CODIGO_EMPENHO"), conta.value()},
+                       {QStringLiteral("VALOR"), valor.value()}});
     }
+    lote.run();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaOrdensCompra(xmlimport::Gravacao &g)
@@ -622,39 +670,46 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaOrdensCompra(xmlimport::Grav
     const QStringList linhas = ordensListadas();
     if (linhas.isEmpty())
         return;
+    // The orders and the start of their settlement at the close, read together.
+    db::Batch leituras(g.database);
     db::Binds valores;
-    db::Query ordens(g.database);
-    ordens.sql().setText(xmlimport::deparasql::comOrdens(gsql::OrdensDoMemo, linhas, valores));
-    ordens.setParamValues(valores);
-    ordens.open();
-    if (ordens.isEmpty())
+    const int ordens =
+        leituras.add(xmlimport::deparasql::comOrdens(gsql::OrdensDoMemo, linhas, valores), valores);
+    const int inicioBaixa = leituras.add(texto(gsql::InicioBaixaOrdemCompra));
+    leituras.run();
+    const std::vector<QVariantMap> encontradas = leituras.rows(ordens);
+    if (encontradas.empty())
         return;
     // Orders are settled here for entries before the settlement at the close began.
-    const QVariant inicio = g.database.value(texto(gsql::InicioBaixaOrdemCompra));
+    const QVariant inicio = leituras.value(inicioBaixa);
     const bool atualiza = inicio.isNull() || g.dataEntrada < inicio.toDateTime().date();
-    const db::Field &ano = ordens.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA"));
-    const db::Field &numero = ordens.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA"));
-    for (ordens.first(); !ordens.eof(); ordens.next()) {
-        g.database.exec(texto(gsql::InsereOrdemCompra),
-                        {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
-                         {QStringLiteral("ANO_ORDEM_COMPRA"), ano.value()},
-                         {QStringLiteral("NUMERO_ORDEM_COMPRA"), numero.value()}});
+    db::Batch escrita(g.database);
+    for (const QVariantMap &ordem : encontradas) {
+        escrita.add(
+            texto(gsql::InsereOrdemCompra),
+            {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
+             {QStringLiteral("ANO_ORDEM_COMPRA"), ordem.value(QStringLiteral("ano_ordem_compra"))},
+             {QStringLiteral("NUMERO_ORDEM_COMPRA"),
+              ordem.value(QStringLiteral("numero_ordem_compra"))}});
         if (atualiza)
-            g.database.runBlock(texto(gsql::AtualizaOrdemCompra),
-                                db::Binds{{QStringLiteral("P_SEQUENCIAL_NOTA_ENTRADA"), g.nota}});
+            escrita.addBlock(texto(gsql::AtualizaOrdemCompra),
+                             {{QStringLiteral("P_SEQUENCIAL_NOTA_ENTRADA"), g.nota}});
     }
+    escrita.run();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaArquivoXML(xmlimport::Gravacao &g)
 {
-    g.database.exec(texto(gsql::GravaXML), {{QStringLiteral("ARQUIVO_XML"), XMLDocument1},
-                                            {QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota}});
+    db::Batch lote(g.database);
+    pedeArquivoXML(lote, g, XMLDocument1);
+    lote.run();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaQtdeCaixas(xmlimport::Gravacao &g)
 {
-    g.database.runBlock(texto(gsql::AtualizaQtdeCaixas),
-                        db::Binds{{QStringLiteral("P_SEQUENCIAL_NOTA_ENTRADA"), g.nota}});
+    db::Batch lote(g.database);
+    pedeQtdeCaixas(lote, g);
+    lote.run();
 }
 
 // ---- After the commit: the hand-over -----------------------------------------------------------

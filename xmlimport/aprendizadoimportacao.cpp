@@ -10,6 +10,7 @@
 #include <shell/Rotinas.h>
 #include <shell/error.h>
 
+#include <platform/db/batch.h>
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -71,14 +72,11 @@ public:
             m_valores.emplace_back();
         return m_valores[onde->second];
     }
-    /// Runs sql once per pair. @return the rows each run touched, in the pairs' order
-    std::vector<int> grava(db::Database &database, const QString &sql) const
+    /// sql once per pair, in the pairs' order.
+    void pede(db::Batch &lote, const QString &sql) const
     {
-        std::vector<int> linhas;
-        linhas.reserve(m_valores.size());
         for (const db::Binds &valores : m_valores)
-            linhas.push_back(database.exec(sql, valores));
-        return linhas;
+            lote.add(sql, valores);
     }
     const std::vector<db::Binds> &valores() const { return m_valores; }
     /// The values of nome of every pair in order, as the text of an array.
@@ -109,9 +107,8 @@ QString chaveMaterial(const QString &codigo)
     return digitos.mid(zeros);
 }
 
-} // namespace
-
-void aprendeCodigosFornecedor(Gravacao &g)
+/// The supplier codes of the grid in its current order, one statement added to lote.
+void pedeCodigosFornecedor(Gravacao &g, db::Batch &lote)
 {
     const Grade grade(*g.form.RxMemoryData);
     const int de = grade.campo("ProdutoDe");
@@ -135,16 +132,45 @@ void aprendeCodigosFornecedor(Gravacao &g)
     }
     // every pair in one statement, in the pairs' order
     if (!pares.valores().empty())
-        g.database.exec(
-            textos().materialFornecedor,
-            {{QStringLiteral("CODIGO_FORNECEDOR"), g.codigoFornecedor},
-             {QStringLiteral("MATERIAIS"), pares.array(QStringLiteral("CODIGO_MATERIAL"))},
-             {QStringLiteral("DESCRICOES"), pares.array(QStringLiteral("DESCRICAO"))},
-             {QStringLiteral("CODIGOS"),
-              pares.array(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"))}});
+        lote.add(textos().materialFornecedor,
+                 {{QStringLiteral("CODIGO_FORNECEDOR"), g.codigoFornecedor},
+                  {QStringLiteral("MATERIAIS"), pares.array(QStringLiteral("CODIGO_MATERIAL"))},
+                  {QStringLiteral("DESCRICOES"), pares.array(QStringLiteral("DESCRICAO"))},
+                  {QStringLiteral("CODIGOS"),
+                   pares.array(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"))}});
 }
 
-void aprendeConversoesEMapeamentos(Gravacao &g)
+/// The unit factors gathered for one statement, checked once it ran.
+struct Conversoes
+{
+    Pares pares;
+    int comando = -1; // the statement's position in its batch
+
+    /// The first unit, in the grid's order, that the material does not convert from stops the
+    /// save. @throw shell::Error
+    void verifica(const db::Batch &lote) const
+    {
+        if (comando < 0)
+            return;
+        std::vector<bool> convertidas(pares.valores().size());
+        for (const QVariant &posicao : lote.column(comando))
+            if (const qint64 p = posicao.toLongLong(); p >= 1 && p <= qint64(convertidas.size()))
+                convertidas[size_t(p - 1)] = true;
+        for (std::size_t i = 0; i < convertidas.size(); ++i)
+            if (!convertidas[i])
+                throw shell::Error(
+                    QStringLiteral("Atenção! Para a conversão de unidade automática é necessário "
+                                   "cadastrar o tipo de unidade ") +
+                    pares.valores()[i]
+                        .value(QStringLiteral("unidade_medida_conversao"))
+                        .toString() +
+                    QStringLiteral(" ou informar manualmente um tipo de unidade já cadastrado."));
+    }
+};
+
+/// Unit factors and the four category mappings of one pass over the grid, added to lote: the
+/// factors first, then the mappings.
+Conversoes pedeConversoesEMapeamentos(Gravacao &g, db::Batch &lote)
 {
     const Grade grade(*g.form.RxMemoryData);
     const int material = grade.campo("ProdutoPara");
@@ -195,36 +221,48 @@ void aprendeConversoesEMapeamentos(Gravacao &g)
                 {QStringLiteral("CODIGO_ST_PIS_COFINS_PARA"), grade.texto(linha, cofinsPara)}};
     }
 
-    // Only a unit the material already converts from takes the grid's factor; the first unit
-    // without one, in the grid's order, stops the save.
-    std::vector<bool> convertidas(conversoes.valores().size());
-    if (!convertidas.empty()) {
-        db::Query atualizadas(g.database);
-        atualizadas.sql().setText(textos().conversao);
-        atualizadas.setParamValues(
-            {{QStringLiteral("FATORES"), conversoes.array(QStringLiteral("fator_conversao"))},
-             {QStringLiteral("MATERIAIS"), conversoes.array(QStringLiteral("codigo_material"))},
+    // Only a unit the material already converts from takes the grid's factor.
+    Conversoes c{std::move(conversoes), -1};
+    if (!c.pares.valores().empty())
+        c.comando = lote.add(
+            textos().conversao,
+            {{QStringLiteral("FATORES"), c.pares.array(QStringLiteral("fator_conversao"))},
+             {QStringLiteral("MATERIAIS"), c.pares.array(QStringLiteral("codigo_material"))},
              {QStringLiteral("UNIDADES"),
-              conversoes.array(QStringLiteral("unidade_medida_conversao"))}});
-        atualizadas.open();
-        for (atualizadas.first(); !atualizadas.eof(); atualizadas.next())
-            if (const qint64 posicao = atualizadas.fields().at(0)->asLargeInt();
-                posicao >= 1 && posicao <= qint64(convertidas.size()))
-                convertidas[size_t(posicao - 1)] = true;
-    }
-    for (std::size_t i = 0; i < convertidas.size(); ++i)
-        if (!convertidas[i])
-            throw shell::Error(
-                QStringLiteral("Atenção! Para a conversão de unidade automática é necessário "
-                               "cadastrar o tipo de unidade ") +
-                conversoes.valores()[i]
-                    .value(QStringLiteral("unidade_medida_conversao"))
-                    .toString() +
-                QStringLiteral(" ou informar manualmente um tipo de unidade já cadastrado."));
-    cfops.grava(g.database, textos().cfop);
-    icmss.grava(g.database, textos().icms);
-    ipis.grava(g.database, textos().ipi);
-    pisCofins.grava(g.database, textos().pisCofins);
+              c.pares.array(QStringLiteral("unidade_medida_conversao"))}});
+    cfops.pede(lote, textos().cfop);
+    icmss.pede(lote, textos().icms);
+    ipis.pede(lote, textos().ipi);
+    pisCofins.pede(lote, textos().pisCofins);
+    return c;
+}
+
+} // namespace
+
+void aprendeCodigosFornecedor(Gravacao &g)
+{
+    db::Batch lote(g.database);
+    pedeCodigosFornecedor(g, lote);
+    lote.run();
+}
+
+void aprendeConversoesEMapeamentos(Gravacao &g)
+{
+    db::Batch lote(g.database);
+    const Conversoes c = pedeConversoesEMapeamentos(g, lote);
+    lote.run();
+    c.verifica(lote);
+}
+
+void aprendeEAgrupa(Gravacao &g)
+{
+    // one round trip for everything learned; the merge needs none of it
+    db::Batch lote(g.database);
+    pedeCodigosFornecedor(g, lote);
+    agrupaItens(g);
+    const Conversoes c = pedeConversoesEMapeamentos(g, lote);
+    lote.run();
+    c.verifica(lote);
 }
 
 } // namespace xmlimport

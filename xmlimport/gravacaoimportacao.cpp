@@ -31,6 +31,18 @@ double comVirgula(const QString &texto)
 
 } // namespace
 
+int entidadeAtiva(const QVariant &ativa)
+{
+    if (ativa.isNull())
+        return 0;
+    const QString texto = ativa.toString().trimmed();
+    bool ok = false;
+    const int valor = texto.toInt(&ok);
+    if (!ok)
+        throw shell::ConversionError::notAnInteger(texto);
+    return valor;
+}
+
 void postaEmEdicao(db::Query &tabela)
 {
     if (tabela.state() == db::DataSetState::Edit || tabela.state() == db::DataSetState::Insert)

@@ -9,9 +9,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <QVariantMap>
+
 #include <functional>
+#include <optional>
 
 namespace db {
+class Batch;
 class Database;
 class Query;
 } // namespace db
@@ -32,6 +36,34 @@ struct PoliticaGravacao
     bool fechaNoCabecalho = true;
 
     static const PoliticaGravacao &unificada();
+};
+
+/// What the unit reads before it writes, asked in one round trip by the first step that needs it:
+/// the invoice the company already entered with the access key (under the key's lock), the
+/// entity's supplier (a purchase) or customer (a return) and whether the entity is active, the
+/// freight's cities and the document model. Nothing the save writes changes them.
+struct LeiturasIniciais
+{
+    /// `NOTA_ENTRADA`, `DATA_ENTRADA` of that invoice; nothing when none (or no key).
+    std::optional<QVariantMap> chaveCadastrada;
+    /// The first supplier or customer of the entity by code; null when none.
+    QVariant parteDaEntidade;
+    /// The entity's `ATIVA` as stored; null when none.
+    QVariant entidadeAtiva;
+    /// The cities of the freight's IBGE codes; null for an empty or unknown code.
+    QVariant origemFrete, destinoFrete;
+    /// The first row of `gravacaosql::ModeloDocumento` for the document's kind.
+    std::optional<QVariantMap> modelo;
+};
+
+/// What the payables step reads: the user's local company for the invoice's company, the stored
+/// `ATIVA` of each supplier of the grid (in first-seen order) and the keys of the titles it
+/// creates.
+struct LeiturasTitulos
+{
+    QVariant empresaLocal;
+    QVariantList fornecedores, ativas;
+    QVariantList chaves;
 };
 
 /// What the steps of one save attempt share. The core fills it from the form before the
@@ -79,7 +111,14 @@ struct Gravacao
     double ultimoAlmoxarifado = 0;
     /// Set by the item rows: some item credits IPI, ICMS, ICMS ST, PIS or COFINS.
     bool geraCustoMedio = false;
+    /// Read once, by the first step that needs them.
+    std::optional<LeiturasIniciais> leituras;
+    std::optional<LeiturasTitulos> leiturasTitulos;
 };
+
+/// An entity's stored `ATIVA` as the system reads it: 0 for none, else its number.
+/// @throw shell::ConversionError for a text that is no integer
+int entidadeAtiva(const QVariant &ativa);
 
 /// The number rule of the document's value texts: empty gives 0; otherwise every "." becomes ","
 /// and the text is read with the decimal comma. A text that is no number gives 0.
@@ -120,6 +159,11 @@ void gravaItens(Gravacao &g);
 /// The titles of `RxMTitulos` in due-date order, the advance links, the cost block and
 /// the approvals. @throw shell::Error, db::Error
 void gravaTitulos(Gravacao &g);
+/// The same, its last writes added to depois (the caller runs it) instead of sent.
+void gravaTitulosEm(Gravacao &g, db::Batch &depois);
+/// The payables step's reads (the grid posted and put in due-date order) added to lote; the
+/// function returned, called once lote ran, keeps them in `Gravacao::leiturasTitulos`.
+std::function<void()> pedeLeiturasTitulos(Gravacao &g, db::Batch &lote);
 
 // ---- Learned mappings (aprendizadoimportacao.cpp) ----
 
@@ -128,5 +172,9 @@ void aprendeCodigosFornecedor(Gravacao &g);
 /// Unit factors and the four category mappings, one pass over the grid.
 /// @throw shell::Error (a unit without conversion), db::Error
 void aprendeConversoesEMapeamentos(Gravacao &g);
+/// The two steps above sent together, with agrupaItens between them: the supplier codes are
+/// gathered from the grid in its order before the merge sorts it, the unit factors and mappings
+/// after, as the steps one by one gather them. @throw as the three steps
+void aprendeEAgrupa(Gravacao &g);
 
 } // namespace xmlimport

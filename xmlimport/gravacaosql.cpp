@@ -1,7 +1,5 @@
 #include "gravacaosql.h"
 
-#include <string>
-
 namespace xmlimport::gravacaosql {
 
 const char *const Fornecedor = R"sql(SELECT CODIGO_FORNECEDOR 
@@ -29,23 +27,15 @@ const char *const ModeloDocumento = R"sql(SELECT ID_MODELO_DOCUMENTO_EFD, CODIGO
   FROM NORVA_FIS.MODELO_DOCUMENTO_EFD
  WHERE CODIGO = :CODIGO)sql";
 
-const char *valoresCabecalho()
-{
-    static const std::string texto =
-        std::string(R"sql(SELECT NEXTVAL('NORVA_MAT.SQ_NOTA_ENTRADA') SEQUENCIAL_NOTA_ENTRADA,
-       NEXTVAL('NORVA_MAT.SQ_SENHA_NOTA') SENHA, UPPER(SESSION_USER) USUARIO,
-       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO
-  FROM DUAL
-  LEFT JOIN LATERAL ()sql")
-            .append(ModeloDocumento)
-            .append("\n LIMIT 1) M ON TRUE");
-    return texto.c_str();
-}
+const char *const AtivaDaEntidade = R"sql(SELECT ATIVA
+  FROM NORVA_VEN.ENTIDADE
+ WHERE ID_ENTIDADE = :ID_ENTIDADE)sql";
 
 const char *const CidadeIbge = R"sql(SELECT MIN(ID_CIDADE)
   FROM NORVA_FIN.CIDADE
  WHERE CODIGO_MUNICIPIO_IBGE = :CODIGO_MUNICIPIO_IBGE)sql";
 
+// The key and the password each from its sequence, in that order, and the session's user.
 const char *const InsereNotaEntrada = R"sql(INSERT INTO NORVA_MAT.NOTA_ENTRADA
   (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_CLIENTE, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE,
    ESPECIE, DATA_EMISSAO, DATA_ENTRADA, DESPESAS_ACESSORIAS, VALOR_TOTAL, DESCONTOS, TOTAL_PRODUTOS,
@@ -58,15 +48,16 @@ const char *const InsereNotaEntrada = R"sql(INSERT INTO NORVA_MAT.NOTA_ENTRADA
    SEQUENCIAL_CONDICAO_PAGAMENTO, IMPORTADA, CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO,
    ORIGEM_FRETE, DESTINO_FRETE, ID_MODALIDADE_TRANSPORTE, ID_CONTRATO, VENCIMENTO_PARCELA)
 VALUES
-  (:SEQUENCIAL_NOTA_ENTRADA, :CODIGO_FORNECEDOR, :CODIGO_CLIENTE, :CODIGO_EMPRESA, :NOTA_ENTRADA,
-   :SERIE, :ESPECIE, :DATA_EMISSAO, :DATA_ENTRADA, :DESPESAS_ACESSORIAS, :VALOR_TOTAL, :DESCONTOS,
-   :TOTAL_PRODUTOS, :VALOR_SERVICO, :SENHA, 'N', :BASE_ICMS, 0, :VALOR_ICMS, 0, 0, 0, 0, 0, 0,
+  (NEXTVAL('NORVA_MAT.SQ_NOTA_ENTRADA'), :CODIGO_FORNECEDOR, :CODIGO_CLIENTE, :CODIGO_EMPRESA,
+   :NOTA_ENTRADA, :SERIE, :ESPECIE, :DATA_EMISSAO, :DATA_ENTRADA, :DESPESAS_ACESSORIAS, :VALOR_TOTAL,
+   :DESCONTOS, :TOTAL_PRODUTOS, :VALOR_SERVICO, NEXTVAL('NORVA_MAT.SQ_SENHA_NOTA'), 'N', :BASE_ICMS, 0, :VALOR_ICMS, 0, 0, 0, 0, 0, 0,
    :VALOR_IPI, :FRETE,
-   'A', 0, :SEQUENCIAL_CATEGORIA_ENTRADA, :USUARIO, :TIPO_FRETE, :PESO_BRUTO, :PESO_LIQUIDO,
+   'A', 0, :SEQUENCIAL_CATEGORIA_ENTRADA, UPPER(SESSION_USER), :TIPO_FRETE, :PESO_BRUTO, :PESO_LIQUIDO,
    :ESPECIE_VOLUMES, :DATA_LIVRO, :SUBSTITUICAO_ICMS, 'M', :UF, 0, 0, 0, 0, 0, :PLACA_VEICULO,
    :UF_PLACA, 1, :CHAVE_ACESSO_NFE, :ID_MODELO_DOCUMENTO_EFD, NULL, 1, :CODIGO_TIPO_LIGACAO,
    :CODIGO_GRUPO_TENSAO, :ORIGEM_FRETE, :DESTINO_FRETE, :ID_MODALIDADE_TRANSPORTE, :ID_CONTRATO,
-   :VENCIMENTO_PARCELA))sql";
+   :VENCIMENTO_PARCELA)
+RETURNING SEQUENCIAL_NOTA_ENTRADA)sql";
 
 const char *const InsereOrdemCompraGado =
     R"sql( insert into NORVA_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO        
@@ -138,7 +129,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"TravaChave", TravaChave},
         {"ChaveCadastrada", ChaveCadastrada},
         {"ModeloDocumento", ModeloDocumento},
-        {"ValoresCabecalho", valoresCabecalho()},
+        {"AtivaDaEntidade", AtivaDaEntidade},
         {"CidadeIbge", CidadeIbge},
         {"InsereNotaEntrada", InsereNotaEntrada},
         {"InsereOrdemCompraGado", InsereOrdemCompraGado},

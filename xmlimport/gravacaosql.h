@@ -23,14 +23,12 @@ extern const char *const ChaveCadastrada;
 
 /// `Q_ModeloDocumento`: the document model of the code :CODIGO.
 extern const char *const ModeloDocumento;
-/// What the header row takes from the server besides the form, in one round trip: its key
-/// `SEQUENCIAL_NOTA_ENTRADA` and `SENHA` (each from its sequence), `USUARIO` (the session's user
-/// in capitals) and the first row of `ModeloDocumento` for :CODIGO (`ID_MODELO_DOCUMENTO_EFD`,
-/// `CODIGO`; NULL without one). One row.
-const char *valoresCabecalho();
+/// `ATIVA` of the entity :ID_ENTIDADE (no row when none).
+extern const char *const AtivaDaEntidade;
 /// The city of the IBGE code :CODIGO_MUNICIPIO_IBGE (NULL when none).
 extern const char *const CidadeIbge;
-/// `Q_InsereNotaEntrada`: the header row, column by column.
+/// `Q_InsereNotaEntrada`: the header row, column by column; its key `SEQUENCIAL_NOTA_ENTRADA`
+/// and `SENHA` each from its sequence, `USUARIO` the session's user in capitals. Returns the key.
 extern const char *const InsereNotaEntrada;
 
 /// The cattle purchase order :ID_ORDEM_COMPRA_GADO linked to the invoice.

@@ -27,11 +27,22 @@ const char *const VinculaAdiantamento =
    SET SEQUENCIAL_NOTA_ENTRADA = CAST(:SEQUENCIAL_NOTA_ENTRADA AS NUMERIC)
  WHERE SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS NUMERIC))sql";
 
+const char *const AtivaDoFornecedor = R"sql(SELECT E.ATIVA
+  FROM NORVA_MAT.FORNECEDOR F
+  LEFT JOIN NORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE
+ WHERE F.CODIGO_FORNECEDOR = CAST(:CODIGO_FORNECEDOR AS NUMERIC)
+ LIMIT 1)sql";
+
+const char *const ChavesTitulos = R"sql(SELECT NEXTVAL('NORVA_FIN.SQ_TITULO_PAGAR') SEQUENCIAL
+  FROM GENERATE_SERIES(1, CAST(:QUANTOS AS INTEGER)))sql";
+
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
         {"InsereTitulo", InsereTitulo},
         {"VinculaAdiantamento", VinculaAdiantamento},
+        {"AtivaDoFornecedor", AtivaDoFornecedor},
+        {"ChavesTitulos", ChavesTitulos},
     };
     return texts;
 }

@@ -20,6 +20,12 @@ extern const char *const InsereTitulo;
 /// :SEQUENCIAL_TITULO_PAGAR).
 extern const char *const VinculaAdiantamento;
 
+/// `ATIVA` of the entity of the supplier :CODIGO_FORNECEDOR (no row without the supplier, NULL
+/// without its entity).
+extern const char *const AtivaDoFornecedor;
+/// :QUANTOS keys of new titles, in the order drawn.
+extern const char *const ChavesTitulos;
+
 /// Every text above, for the check that every text prepares.
 const std::vector<header::sql::Text> &allTexts();
 

@@ -131,12 +131,14 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *formulario(int itens)
 }
 
 /// One unit of the save on the form, given up at its end; the items it wrote.
-int umaGravacao(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *form)
+int umaGravacao(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *form, QVariant *nota = nullptr)
 {
     xmlimport::Gravacao g(*form, *g_db, xmlimport::PoliticaGravacao::unificada());
     form->preparaGravacao(g);
     db::SaveScope unidade(*g_db);
     form->gravaNaUnidade(g);
+    if (nota)
+        *nota = g.nota;
     return g_db
         ->value(QStringLiteral("SELECT count(*) FROM norva_mat.item_entrada WHERE "
                                "sequencial_nota_entrada = :nota"),
@@ -328,7 +330,11 @@ const Lote &loteDe(int itens)
         return it->second;
     Lote &lote = lotes[itens];
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *form = formulario(itens);
-    lote.envios = capturaEnvios([form] { umaGravacao(form); });
+    QVariant nota;
+    lote.envios = capturaEnvios([form, &nota] { umaGravacao(form, &nota); });
+    // The header row draws its key itself; the bare side writes the one the items were bound to.
+    for (Enviado &e : lote.envios)
+        e.sql.replace("NEXTVAL('NORVA_MAT.SQ_NOTA_ENTRADA')", nota.toString().toLatin1());
     QHash<QByteArray, QByteArray> nomes;
     for (const Enviado &e : lote.envios) {
         QByteArray chave = e.sql;
@@ -430,6 +436,9 @@ INSERT INTO norva_mat.material_fornecedor (sequencial_material_fornecedor, codig
        codigo_material, codigo_material_fornecedor)
 SELECT 1000 + g, 1001 + g % 200, 6000 + g, (g % 997)::text FROM generate_series(1, 5000) g;
 SELECT setval('norva_mat.sq_material_fornecedor', 10000);
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome, tipo_natureza, operacao)
+VALUES (1101, 'Compra para industrialização', 'Compra p/ industrialização', 'DE', 'E')
+ON CONFLICT DO NOTHING;
 INSERT INTO norva_mat.depara_natureza_operacao
 SELECT g, 1000 + g, '5101', 1101 FROM generate_series(1, 300) g;
 INSERT INTO norva_mat.depara_natureza_operacao VALUES (1000, 41, '5101', 1101);
@@ -447,6 +456,13 @@ VALUES ('090', 'Outras', 3) ON CONFLICT DO NOTHING;
 INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
        aliq_pis_nao_cumulativo, aliq_pis_cumulativo, aliq_cofins_nao_cumulativo, aliq_cofins_cumulativo)
 VALUES ('50', 'Crédito vinculado a receita tributada', 'E', 1.65, 0.65, 7.6, 3);
+-- the codes the mapping grid's rules accept for an entry
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero)
+VALUES ('49', 'Outras entradas', 'E', 3, 0)
+    ON CONFLICT (codigo_situacao_ipi) DO UPDATE SET operacao = 'E';
+UPDATE norva_fis.situacao_tributaria_pis_cofins SET permite_pessoa_fisica = 1, tributado_aliquota_zero = 0
+ WHERE codigo_situacao_pis_cofins = '50';
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada,
        data_entrada, codigo_fornecedor, chave_acesso_nfe)
 SELECT g, 71, g, DATE '2025-01-01' + g % 400, 1001 + g % 200, lpad(g::text, 44, '0')

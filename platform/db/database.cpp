@@ -63,6 +63,14 @@ const QString &lostConnectionText()
 
 } // namespace
 
+namespace detail {
+// The batch reads a block as runBlock does.
+int blockStatementKind(const QString &statement)
+{
+    return int(classify(statement));
+}
+} // namespace detail
+
 Database::Database(QObject *parent) : QObject(parent)
 {
     registry().push_back(this);

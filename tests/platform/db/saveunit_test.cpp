@@ -3,6 +3,7 @@
 
 #include "dbtest.h"
 
+#include <platform/db/batch.h>
 #include <platform/db/params.h>
 #include <platform/db/savescope.h>
 #include <platform/db/updatesql.h>
@@ -12,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -722,4 +724,132 @@ TEST_F(SaveUnit, AllOrNothingGuardsAnUntypedTextOnlyUntilItsStatementIsPrepared)
            "the others under the unit's own";
     EXPECT_EQ(mine(), 4);
     scope.rollback();
+}
+
+// Statements sent together: each one's answer by its position, in the order run; the first that
+// fails leaves nothing of the batch, nothing after it runs, and its own error (text, SQLSTATE,
+// statement) is what the caller gets; the transaction or unit around goes on as a failed
+// statement alone would leave it.
+TEST_F(SaveUnit, ABatchRunsInOrderAndAFailureInTheMiddleLeavesNothingOfIt)
+{
+    const QString kInsert = QStringLiteral("INSERT INTO norva.unidade_teste (id, quantidade) "
+                                           "VALUES (:id, :quantidade)");
+    const QString kDuplicate = QStringLiteral("INSERT INTO norva.unidade_teste (id) VALUES (1)");
+    insert(1);
+    // the error the duplicate gives when it runs alone
+    QString alone;
+    try {
+        db->exec(kDuplicate);
+    } catch (const db::Error &e) {
+        alone = e.message();
+    }
+    ASSERT_FALSE(alone.isEmpty());
+    const QString kFailed =
+        QStringLiteral("Um comando desta gravação falhou; nada mais será gravado.");
+
+    enum class Around { Nothing, Unit, AllOrNothing };
+    const struct
+    {
+        const char *name;
+        Around around;
+        bool failing; // the duplicate in the middle
+    } cases[] = {
+        {"alone, every statement runs", Around::Nothing, false},
+        {"alone, a failure", Around::Nothing, true},
+        {"in a unit, every statement runs", Around::Unit, false},
+        {"in a unit, a failure", Around::Unit, true},
+        {"all or nothing, every statement runs", Around::AllOrNothing, false},
+        {"all or nothing, a failure", Around::AllOrNothing, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM norva.unidade_teste WHERE id <> 1"));
+        std::optional<db::SaveScope> scope;
+        std::optional<db::AllOrNothing> whole;
+        if (c.around != Around::Nothing) {
+            scope.emplace(*db);
+            insert(2); // before the batch, in the unit
+        }
+        if (c.around == Around::AllOrNothing)
+            whole.emplace(*db);
+        // three rounds: sent as they are, prepared, then prepared already
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            // the server forgets what it prepared: the batch prepares it again and runs once more
+            if (round == 2 && c.around != Around::AllOrNothing)
+                db->exec(QStringLiteral("DEALLOCATE ALL"));
+            db::Batch batch(*db);
+            batch.add(kInsert, {{"id", 10 + round}, {"quantidade", 1}});
+            const int count = batch.add(QStringLiteral("SELECT count(*) FROM norva.unidade_teste "
+                                                       "WHERE quantidade = :quantidade"),
+                                        {{"quantidade", 1}});
+            if (c.failing)
+                batch.add(kDuplicate);
+            batch.add(kInsert, {{"id", 20 + round}, {"quantidade", 2}});
+            // a text the server cannot type from its context is sent again as text (under the
+            // batch's savepoint, which an all-or-nothing unit has only for such a text)
+            const int untyped = c.around == Around::AllOrNothing
+                                    ? -1
+                                    : batch.add(QStringLiteral("SELECT :nome IS NULL"),
+                                                {{"nome", QStringLiteral("x")}});
+            if (!c.failing) {
+                batch.run();
+                EXPECT_EQ(batch.value(count).toInt(), round + 1) << "the insert before it ran";
+                if (untyped >= 0) {
+                    EXPECT_FALSE(batch.value(untyped).toBool());
+                }
+                continue;
+            }
+            try {
+                batch.run();
+                ADD_FAILURE() << "no error";
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.message(), alone);
+                EXPECT_EQ(e.sqlState(), "23505");
+                EXPECT_EQ(e.sql(), kDuplicate);
+            }
+            if (c.around == Around::AllOrNothing)
+                break; // the unit has failed
+            EXPECT_EQ(mine(), c.around == Around::Unit ? 2 : 1) << "nothing of the batch";
+        }
+        if (c.around == Around::Nothing) {
+            EXPECT_EQ(committed(), c.failing ? 1 : 7);
+            continue;
+        }
+        if (c.failing && c.around == Around::AllOrNothing) {
+            try {
+                insert(30);
+                ADD_FAILURE() << "a later statement ran";
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.message(), kFailed);
+            }
+            whole.reset();
+            EXPECT_THROW(scope->commit(), db::Error);
+            scope.reset();
+            EXPECT_EQ(committed(), 1);
+            continue;
+        }
+        insert(30); // the unit goes on
+        whole.reset();
+        scope->commit();
+        scope.reset();
+        EXPECT_EQ(committed(), c.failing ? 3 : 9);
+    }
+}
+
+// A block's statements join the batch as runBlock reads them: its COMMIT is the unit's owner's;
+// a block that would end or split the transaction is refused before anything is sent.
+TEST_F(SaveUnit, ABatchTakesABlockAndRefusesOneThatControlsTheTransaction)
+{
+    db::SaveScope scope(*db);
+    db::Batch batch(*db);
+    batch.addBlock(block(41, QStringLiteral("COMMIT;")));
+    EXPECT_THROW(batch.addBlock(block(42, QStringLiteral("ROLLBACK;"))), db::UsageError);
+    EXPECT_EQ(batch.size(), 1) << "nothing of the refused block";
+    batch.run();
+    EXPECT_TRUE(db->inTransaction());
+    EXPECT_EQ(mine(), 1);
+    EXPECT_EQ(committed(), 0);
+    scope.commit();
+    EXPECT_EQ(committed(), 1);
 }

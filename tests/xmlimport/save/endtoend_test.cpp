@@ -270,6 +270,55 @@ VALUES (921, 'Armazém Parado', 9921, 'SP');
     EXPECT_EQ(conta("norva_mat.ordem_compra_entregue"), 0);
 }
 
+// The save sends statements that need no answer in between together: one of them failing in the
+// middle (a test trigger) leaves nothing of the document and its own text is the error shown.
+TEST_F(EndToEnd, AStatementFailingAmongThoseSentTogetherLeavesNothingAndIsNamed)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+CREATE OR REPLACE FUNCTION norva.teste_falha() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_TABLE_NAME = 'titulo_pagar' THEN
+        IF NEW.numero_titulo <> '7890-2' THEN
+            RETURN NEW;
+        END IF;
+    END IF;
+    RAISE EXCEPTION 'Falha de teste em %', TG_TABLE_NAME;
+END
+$$;
+)SQL"));
+    const struct
+    {
+        const char *name, *tabela;
+    } cases[] = {
+        {"an ICMS mapping, among the learned codes, factors and mappings",
+         "norva_mat.depara_situacao_tributaria"},
+        {"the second title, among the payables, box quantities and XML", "norva_fin.titulo_pagar"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tabela = QString::fromLatin1(c.tabela);
+        tests::adminExec(QStringLiteral("CREATE TRIGGER teste_falha BEFORE INSERT OR UPDATE ON %1 "
+                                        "FOR EACH ROW EXECUTE FUNCTION norva.teste_falha()")
+                             .arg(tabela));
+        abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
+        const QString antes = gravado();
+        const int objetos = conta("norva_mat.objeto_custo_item_entrada");
+        naTelaAteFechar({[&] {
+            mapeia();
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                    QStringLiteral("Erro ao importar nota 7890 - Falha de teste "
+                                                   "em ") +
+                                        tabela.section(u'.', 1));
+            click(f->B_Grava);
+            dialogs().verifyAllShown();
+        }});
+        tests::adminExec(QStringLiteral("DROP TRIGGER teste_falha ON %1").arg(tabela));
+        EXPECT_EQ(gravado(), antes);
+        EXPECT_EQ(conta("norva_mat.objeto_custo_item_entrada"), objetos);
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote")).toInt(), 0);
+    }
+}
+
 TEST_F(EndToEnd, AFailureAfterTheCommitSaysTheInvoiceIsThereAndASecondImportIsRefused)
 {
     abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
