@@ -135,13 +135,15 @@ void ItemEditor::cbGerarCIAPClick(QObject *)
         if (transferencia) {
             mostraComRotulo(cbNumeroParcela, true);
             mostraComRotulo(edtValorParcela, true);
-            valor->setReadOnly(false);
+            if (valor->isReadOnly())
+                valor->setReadOnly(false);
             item("NUMERO_PARCELA_CIAP_BEM").clear();
         } else {
             for (QWidget *w : std::initializer_list<QWidget *>{cbNumeroParcela, edtValorParcela,
                                                                dbeValorOriginalCiap})
                 mostraComRotulo(w, false);
-            valor->setReadOnly(true);
+            if (!valor->isReadOnly())
+                valor->setReadOnly(true);
             item("NUMERO_PARCELA_CIAP_BEM").setAsFloat(kParcelasAquisicao);
         }
         reabreCiap();
@@ -252,9 +254,12 @@ void ItemEditor::bGerarParcelasClick(QObject *)
 
 void ItemEditor::edicaoValorCiap()
 {
-    cxgCiap->columnByField(QStringLiteral("VALOR"))
-        ->setReadOnly(situacaoDocumento() == QLatin1String("F") ||
-                      vOperacaoControlePatrimonial != QLatin1String("T"));
+    // Set only when it changes: a changed column lays the grid out again.
+    auto *valor = cxgCiap->columnByField(QStringLiteral("VALOR"));
+    const bool somenteLeitura = situacaoDocumento() == QLatin1String("F") ||
+                                vOperacaoControlePatrimonial != QLatin1String("T");
+    if (valor->isReadOnly() != somenteLeitura)
+        valor->setReadOnly(somenteLeitura);
 }
 
 bool ItemEditor::validaSomaParcelaCIAPBem()

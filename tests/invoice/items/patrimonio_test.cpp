@@ -23,6 +23,7 @@
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QLabel>
+#include <QTableView>
 
 #include <libpq-fe.h>
 
@@ -1318,6 +1319,49 @@ TEST_P(Patrimonio, AClosedDocumentsItemShowsNoCiapValueControls)
     });
     dialogs().verifyAllShown();
     EXPECT_EQ(ciapGravado().toStdString(), "1|30.00|48|30.00|48|30.000000");
+}
+
+TEST_P(Patrimonio, ATypedInstalmentValueIsWrittenAtOnceOnlyInATransfer)
+{
+    // Stored item 9300 with a credit of 100.00 in 3 instalments: on the sub-page "CIAP" a
+    // transfer takes a typed "Valor" and writes it when the row is left, as typed (more than two
+    // decimals kept); an acquisition's column takes no typing.
+    struct Case
+    {
+        const char *name;
+        const char *operacao;
+        const char *gravado; // the instalments afterwards
+    };
+    const Case cases[] = {
+        {"transfer", "T", "33.333350 33.333250 33.333400"},
+        {"acquisition", "A", "33.333300 33.333300 33.333400"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        preparaCiap(c.operacao,
+                    "UPDATE norva_mat.item_entrada SET gerar_ciap_bem = 1, valor_base_ciap_bem = "
+                    "100, numero_parcela_ciap_bem = 3, valor_original_ciap_bem = 150 WHERE "
+                    "sequencial_item_entrada = 9300; CALL "
+                    "pkg_item_entrada_bem_ciap.gerar_parcela_item_entrada(9300, 3, 100, 0)");
+        inStoredItem(9300, [&](items::ItemEditor &editor, db::Query &) {
+            showAndActivate(&editor); // typing in a cell goes to the active window's focus
+            ciap(editor, "Gerar CIAP");
+            QTableView *t = editor.cxgCiap->tableView();
+            ASSERT_EQ(editor.Q_CiapBem->recordCount(), 3);
+            // two values that still add up to the credit
+            typeIntoCell(t, 0, 3, QStringLiteral("33,33335"));
+            clickCell(t, 1, 0);
+            typeIntoCell(t, 1, 3, QStringLiteral("33,33325"));
+            clickCell(t, 2, 0);
+        });
+        dialogs().verifyAllShown();
+        EXPECT_EQ(value(QStringLiteral("SELECT string_agg(CAST(valor AS text), ' ' ORDER BY "
+                                       "numero_parcela) FROM norva_mat.item_entrada_bem_ciap "
+                                       "WHERE sequencial_item_entrada = 9300"))
+                      .toString()
+                      .toStdString(),
+                  c.gravado);
+    }
 }
 
 TEST(CiapSql, everyTextPreparesAgainstTheTemplate)
