@@ -1329,13 +1329,14 @@ CREATE TABLE norva_mat.item_entrada_bem (
 );
 CREATE INDEX item_entrada_bem_i_item ON norva_mat.item_entrada_bem (sequencial_item_entrada);
 
--- CIAP instalments of an item's asset credit.
+-- CIAP instalments of an item's asset credit; a value keeps six decimals, so that a typed one is
+-- stored as typed and the four-decimal check of the sum sees it.
 CREATE SEQUENCE norva_mat.sq_item_entrada_bem_ciap;
 CREATE TABLE norva_mat.item_entrada_bem_ciap (
     id_item_entrada_bem_ciap numeric(10) PRIMARY KEY,
     sequencial_item_entrada  numeric(10) NOT NULL,
     numero_parcela           numeric(5),
-    valor                    numeric(15, 2)
+    valor                    numeric(15, 6)
 );
 CREATE INDEX item_entrada_bem_ciap_i_item ON norva_mat.item_entrada_bem_ciap (sequencial_item_entrada);
 

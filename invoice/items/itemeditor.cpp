@@ -3,8 +3,6 @@
 #include "U_NotaEntradaRotinas.h"
 #include "itemnovosql.h"
 
-#include <invoice/header/items/itemeventssql.h>
-
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -39,6 +37,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireLiberacao();
     wirePatrimonio();
     wireLote();
+    wireCiap();
     resize(1000, 600);
     onShow = [this] { FormShow(); };
 }
@@ -74,16 +73,6 @@ bool ItemEditor::configurarCampoDesconto(double sequencial_item_entrada, double 
     return true;
 }
 
-void ItemEditor::excluirCiapItem(double sequencialItemEntrada)
-{
-    // No commit of its own: the item's delete that calls it carries it.
-    db::Query *nota = m_header.documento();
-    if (!nota)
-        throw db::UsageError(QStringLiteral("O cabeçalho não tem o documento"));
-    nota->database().exec(QString::fromUtf8(header::itemeventssql::ExcluiCiapItem),
-                          {{QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), sequencialItemEntrada}});
-}
-
 bool ItemEditor::responde(const QString &rotina, const QStringList &argumentos)
 {
     // The record is made in one piece: the tax runs make it a dozen times each.
@@ -101,11 +90,6 @@ bool ItemEditor::responde(const QString &rotina, const QStringList &argumentos)
     chamada.append(QLatin1Char(')'));
     chamadas.append(std::move(chamada));
     return recusas.isEmpty() || !recusas.contains(rotina);
-}
-
-bool ItemEditor::validaSomaParcelaCIAPBem()
-{
-    return responde(QStringLiteral("validaSomaParcelaCIAPBem"), {});
 }
 
 namespace {

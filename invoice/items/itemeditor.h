@@ -32,7 +32,9 @@ class QLabel;
 class QMoveEvent;
 
 namespace ui {
+class CalcEdit;
 class DBCheckBox;
+class DBComboBox;
 class Edit;
 class Label;
 class DBGrid;
@@ -72,10 +74,11 @@ public:
     bool configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
                                  const QString &gravar_valor) override;
 
-    // Routines the item checks call: validaSomaParcelaCIAPBem only records its call in
-    // `chamadas` (`recusas` can make it answer false); excluirCiapItem deletes the item's CIAP
-    // rows. GerarBem creates or renumbers the item's assets, atualizaDadosBemPatrimonio writes the
-    // item's asset data into its first asset (itempatrimonio.cpp); both record their call too.
+    // Routines the item checks call: validaSomaParcelaCIAPBem records its call in `chamadas`
+    // (`recusas` can make it answer false) before its own check (itemciap.cpp); excluirCiapItem
+    // deletes the item's CIAP rows. GerarBem creates or renumbers the item's assets,
+    // atualizaDadosBemPatrimonio writes the item's asset data into its first asset
+    // (itempatrimonio.cpp); both record their call too.
     /// The CFOP's exit (itemcfop.cpp): an empty field clears the CFOP; otherwise the code checked
     /// (an entry CFOP; outside the country 5860 one with a credit base and type, whose defaults
     /// it loads; of the kind the two states ask for, freight documents excepted), its name shown
@@ -123,8 +126,8 @@ public:
                                  ui::DBCheckBox *liberadoCofins) override;
     bool ValidaPisCofinsPessoaFisica(const QString &situacao, double fornecedor) override;
 
-    /// Names of the neutral routines (validaSomaParcelaCIAPBem) that answer false,
-    /// without a message of their own.
+    /// Names of the routines (validaSomaParcelaCIAPBem) that answer false at once, without a
+    /// message of their own.
     QStringList recusas;
     /// Every call of the neutral routines, as "name(arguments)", in order.
     QStringList chamadas;
@@ -371,7 +374,6 @@ public:
     ui::TabSheet *TabSheet2 = nullptr;               // "Distribuição Financeira"
     ui::TabSheet *TabLoteValidade = nullptr;         // "Lote Validade"
     ui::TabSheet *tsObjetoCusto = nullptr;           // location page "Objeto Custo"
-    ui::DBCheckBox *DBChkGerarCiap = nullptr;        // "Gerar CIAP"
     ui::DBCheckBox *chkPossuiContribuicao = nullptr; // PREV_POSSUI_CONTRIBUICAO
     /// The batch grid (no columns of its own) and its buttons.
     ui::DBGrid *DBGrid2 = nullptr;
@@ -882,8 +884,6 @@ public:
     /// until that page has its grid.
     ui::SpeedButton *b_exc_obj_custo_empenho = nullptr;
     ui::SpeedButton *btnDespesa = nullptr;
-    /// Neutral: records its call in `chamadas`.
-    void cbGerarCIAPClick(QObject *Sender);
 
 private:
     /// The SQL of the show's datasets and what the form gives the batch grid (the constructor
@@ -969,6 +969,52 @@ public:
     /// The location grid's pop-up items "Adiciona" (Insert) and "Exclui" (Ctrl+Delete).
     ui::MenuItem *AdicionaHistorico1 = nullptr;
     ui::MenuItem *ExcluiHistorico1 = nullptr;
+
+public:
+    // ---- The CIAP instalments of the asset page (itemciap.cpp) ----
+    /// `cbGerarCIAPClick`: checked on an item in edit, the credit's controls shown (in a transfer
+    /// also the number and the instalment value, the number emptied; otherwise 48 instalments)
+    /// and the instalments read; else the controls hidden and, with the box's tag 1 on an item
+    /// in edit, the credit, original credit and number zeroed, the item stored and its
+    /// instalments deleted, in one unit. Then the depreciation base while the item is in edit.
+    void cbGerarCIAPClick(QObject *Sender);
+    /// `DBValorCreditoEnter`: `valorBaseCiapOld` := the credit.
+    void DBValorCreditoEnter(QObject *Sender);
+    /// `DBValorCreditoExit`: a credit fills an empty number with 48, none empties it; 48
+    /// instalments make the original credit the credit; a changed credit zeroes the instalment
+    /// value, recomputes the depreciation base and, in a transfer, the instalment value.
+    void DBValorCreditoExit(QObject *Sender);
+    /// `cbNumeroParcelaChange`: the instalment value := the credit / the chosen number (0 for the
+    /// empty entry).
+    void cbNumeroParcelaChange(QObject *Sender);
+    /// `cbNumeroParcelaExit`: fewer or more than 48 open the original credit (emptied when it
+    /// equals the credit); 48 locks it at the credit.
+    void cbNumeroParcelaExit(QObject *Sender);
+    /// `bGerarParcelasClick`: the number and a credit above 0 required, the item stored, the
+    /// database's generation with the instalment value (the credit / the number when none), the
+    /// item stored again and the instalments read, the first in edit.
+    void bGerarParcelasClick(QObject *Sender);
+    /// The "Valor" column editable only in a transfer of a document not closed ("F").
+    void edicaoValorCiap();
+    /// A row posted or deleted in the editor's own grids written at once and its cache accepted
+    /// (in the open unit when there is one).
+    static void gravaJa(db::Query &q);
+    ui::DBCheckBox *cbGerarCIAP = nullptr;      // "Gerar CIAP"
+    ui::DBEdit *DBValorCredito = nullptr;       // "Valor ICMS Unitário"
+    ui::DBComboBox *cbNumeroParcela = nullptr;  // "Número Parcela(s)": empty, "1" to "48"
+    ui::CalcEdit *edtValorParcela = nullptr;    // "Valor Parcela", bound to no column
+    ui::DBEdit *dbeValorOriginalCiap = nullptr; // "Valor Original CIAP"
+    ui::SpeedButton *bGerarParcelas = nullptr;  // "Gerar Parcelas"
+    ui::GridTableView *cxgCiap = nullptr;       // the instalments, with their sum
+    /// The item's instalments by number, with ANO, MES and TOTAL_PARCELAS.
+    db::Query *Q_CiapBem = nullptr;
+
+private:
+    /// The CIAP controls, the grid's columns and Q_CiapBem's statements and events (the
+    /// constructor calls it).
+    void wireCiap();
+    /// Q_CiapBem read again for the item and the document's entry date.
+    void reabreCiap();
 
 private:
     /// The grids, buttons, pop-up and dataset events of both sub-pages (the constructor calls

@@ -11,6 +11,7 @@
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
+#include <platform/ui/calcedit.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/groupbox.h>
 #include <platform/ui/label.h>
@@ -20,6 +21,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbcheckbox.h>
+#include <platform/uidata/dbcombobox.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
@@ -27,6 +29,7 @@
 #include <platform/uidata/dbmemo.h>
 #include <platform/uidata/dbradiogroup.h>
 #include <platform/uidata/dbtext.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -42,7 +45,7 @@ namespace items {
 
 namespace {
 
-enum class Kind { Edit, Text, Check, Memo, Date, Lookup, Choice, Plain };
+enum class Kind { Edit, Text, Check, Memo, Date, Lookup, Choice, Plain, List, Number };
 enum class Only { Both, Unified, Classic };
 
 /// One control of a page: its kind, name, caption and the item column it binds.
@@ -296,6 +299,13 @@ void ItemEditor::buildControls()
                 break;
             case Kind::Plain:
                 control = new ui::Edit(parent, name);
+                break;
+            case Kind::List: // a pick-only list of the field's texts
+                control = bind<ui::DBComboBox>(parent, name, ds, column);
+                break;
+            case Kind::Number: // a number of its own, bound to no column
+                control = new ui::CalcEdit(parent, name);
+                control->setMinimumWidth(64);
                 break;
             }
             cell(parent, caption, control, columns);
@@ -703,12 +713,22 @@ void ItemEditor::buildControls()
            {K::Edit, "DBEdit27", "Vida Útil", "VIDA_UTIL_BEM"},
            {K::Edit, "DBEdit32", "Acumulada", "VALOR_DEPRECIACAO_ACUMULADA"}});
     QWidget *tsCiap = page(pcPatrimonio, "tsCiap", "CIAP");
-    place(tsCiap, 3,
-          {{K::Check, "DBChkGerarCiap", "Gerar CIAP", "GERAR_CIAP_BEM"},
-           {K::Edit, "edtValorParcela", "Valor ICMS Unitário", "VALOR_BASE_CIAP_BEM"},
-           {K::Edit, "DBEditNumeroParcela", "Número Parcela(s)", "NUMERO_PARCELA_CIAP_BEM"},
-           {K::Edit, "DBEditValorOriginalCiap", "Valor Original CIAP", "VALOR_ORIGINAL_CIAP_BEM"},
+    // The CIAP panel above the instalments' grid, which takes the room left.
+    auto *pnlCiap = new ui::Panel(tsCiap, QStringLiteral("pnlCiap"));
+    rowsOf(pnlCiap)->setContentsMargins(0, 0, 0, 0);
+    rowsOf(tsCiap)->addWidget(pnlCiap);
+    place(pnlCiap, 3,
+          {{K::Check, "cbGerarCIAP", "Gerar CIAP", "GERAR_CIAP_BEM"},
+           {K::Edit, "DBValorCredito", "Valor ICMS Unitário", "VALOR_BASE_CIAP_BEM"},
+           {K::List, "cbNumeroParcela", "Número Parcela(s)", "NUMERO_PARCELA_CIAP_BEM"},
+           {K::Number, "edtValorParcela", "Valor Parcela", nullptr},
+           {K::Edit, "dbeValorOriginalCiap", "Valor Original CIAP", "VALOR_ORIGINAL_CIAP_BEM"},
            {K::Text, "DBText19", "Valor Base", "VALOR_BASE_DEPRECIACAO_BEM"}});
+    cell(pnlCiap, {},
+         new ui::SpeedButton(pnlCiap, QStringLiteral("bGerarParcelas"),
+                             QStringLiteral("Gerar Parcelas")),
+         3);
+    rowsOf(tsCiap)->addWidget(new ui::GridTableView(tsCiap, QStringLiteral("cxgCiap")), 1);
     QWidget *tsLocalizacao = page(pcPatrimonio, "tsLocalizacao", "Localização");
     ui::PageControl *pcLocalizacao = pages(tsLocalizacao, "pcLocalizacao");
     QWidget *tsGeral = page(pcLocalizacao, "tsGeral", "Geral");
@@ -858,7 +878,7 @@ void ItemEditor::buildControls()
     DBEdit36 = edit("DBEdit36");
     DBEdit64 = edit("DBEdit64");
 
-    DBChkGerarCiap = findChild<ui::DBCheckBox *>(QStringLiteral("DBChkGerarCiap"));
+    cbGerarCIAP = findChild<ui::DBCheckBox *>(QStringLiteral("cbGerarCIAP"));
     chkPossuiContribuicao = findChild<ui::DBCheckBox *>(QStringLiteral("chkPossuiContribuicao"));
 
     // An intermediary is named only for the imports through one.

@@ -233,8 +233,8 @@ void ItemEditor::FormClose(QObject *, ui::CloseAction &Action)
     }
 
     // The CIAP box's mark is cleared.
-    if (DBChkGerarCiap)
-        DBChkGerarCiap->setTag(0);
+    if (cbGerarCIAP)
+        cbGerarCIAP->setTag(0);
 }
 
 void ItemEditor::B_GravaClick()
@@ -262,8 +262,8 @@ void ItemEditor::B_GravaClick()
 void ItemEditor::B_NovoClick()
 {
     Novo = true;
-    if (DBChkGerarCiap)
-        DBChkGerarCiap->setTag(0);
+    if (cbGerarCIAP)
+        cbGerarCIAP->setTag(0);
     try {
         TF_DetailGrid2::B_NovoClick();
     } catch (...) {

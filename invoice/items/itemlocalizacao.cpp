@@ -41,18 +41,6 @@ bool emEdicao(const db::Query &q)
     return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
 }
 
-/// The row just posted or deleted written to the database at once and the cache committed.
-void gravaJa(db::Query &q)
-{
-    db::SaveScope unidade(q.database());
-    q.applyUpdates();
-    unidade.commit();
-    if (unidade.isOutermost())
-        q.commitUpdates();
-    else
-        q.commitUpdatesInUnit(unidade);
-}
-
 QVariant nomeObjetoCusto(const QVariant &codigo)
 {
     if (codigo.isNull() || codigo.toString().trimmed().isEmpty())
@@ -72,6 +60,17 @@ QBoxLayout *linhasComGrade(QWidget *pagina)
 }
 
 } // namespace
+
+void ItemEditor::gravaJa(db::Query &q)
+{
+    db::SaveScope unidade(q.database());
+    q.applyUpdates();
+    unidade.commit();
+    if (unidade.isOutermost())
+        q.commitUpdates();
+    else
+        q.commitUpdatesInUnit(unidade);
+}
 
 void ItemEditor::wireLocalizacao()
 {
@@ -184,6 +183,8 @@ void ItemEditor::wireLocalizacao()
 void ItemEditor::pcPatrimonioChange(QObject *)
 {
     auto *pcPatrimonio = controle<ui::PageControl>("pcPatrimonio");
+    if (MainTable && pcPatrimonio->activePage() == controle<ui::TabSheet>("tsCiap"))
+        edicaoValorCiap();
     if (!MainTable || pcPatrimonio->activePage() != controle<ui::TabSheet>("TabSheet7"))
         return;
     auto releSeriePlaca = [this] {

@@ -11,7 +11,6 @@
 #include <platform/db/field.h>
 #include <platform/db/parkedevents.h>
 #include <platform/db/query.h>
-#include <platform/db/savescope.h>
 #include <platform/ui/formats.h>
 #include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
@@ -81,7 +80,7 @@ bool ItemEditor::GerarBem()
     };
     if (textoDe("DBEdit21").isEmpty() && textoDe("DBEdit22").isEmpty() &&
         textoDe("DBEdit25").isEmpty() && textoDe("DBEdit24").isEmpty() &&
-        !(DBChkGerarCiap && DBChkGerarCiap->isChecked()))
+        !(cbGerarCIAP && cbGerarCIAP->isChecked()))
         return true;
     db::Database &banco = m_header.documento()->database();
     const QVariant chave = linha.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).value();
@@ -547,13 +546,12 @@ void ItemEditor::gravaItemSemEventos(bool)
                        QStringLiteral(" (Aba Patrimônio) deve ser menor que o valor unitário do "
                                       "item ") +
                        numeroCiap(unitario));
+    // The post only caches the row (its events are parked); inside an open unit the row counts
+    // as stored only once that unit has committed.
     gravaItemIntermediario(db::ParkedPostEvents::Parks::BeforeAndAfter, [](db::Query &q) {
-        db::SaveScope unidade(q.database());
         if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert)
             q.post();
-        q.applyUpdates();
-        unidade.commit();
-        q.commitUpdates();
+        gravaJa(q);
     });
 }
 

@@ -222,6 +222,7 @@ void ItemEditor::exibicaoPaginasPatrimonio()
         controle<QWidget>("SpeedButton7")->setEnabled(retorno);
         mostraPagina("TabSheet7", !retorno);
         mostraPagina("tsCiap", true);
+        controle<QWidget>("pnlCiap")->setVisible(!retorno);
         if (retorno) {
             // The CIAP tab is chosen and then hidden, so one of the pages left shows.
             pcPatrimonio->setActivePage(controle<ui::TabSheet>("tsCiap"));
@@ -245,9 +246,9 @@ void ItemEditor::exibicaoPaginasPatrimonio()
         mostraPagina("tsDepreciacao", false);
         mostraPaginas({"DBEdit30"}, false);
     }
-    DBChkGerarCiap->setTag(0);
-    cbGerarCIAPClick(DBChkGerarCiap);
-    DBChkGerarCiap->setTag(1);
+    cbGerarCIAP->setTag(0);
+    cbGerarCIAPClick(cbGerarCIAP);
+    cbGerarCIAP->setTag(1);
 }
 
 void ItemEditor::exibicaoPaginasAtivas()
@@ -295,12 +296,6 @@ void ItemEditor::exibicaoSeriePlaca()
 void ItemEditor::exibicaoDespesaViagem()
 {
     btnDespesa->setEnabled(ui::ownEnabled(b_exc_obj_custo_empenho));
-}
-
-void ItemEditor::cbGerarCIAPClick(QObject *Sender)
-{
-    responde(QStringLiteral("cbGerarCIAPClick"),
-             {Sender ? Sender->objectName() : QStringLiteral("-")});
 }
 
 } // namespace items

@@ -103,7 +103,7 @@ QString renderShown(items::ItemEditor &f, const QString &title)
          {"DBEdit11", "b_almoxarifado", "DBEdit19", "DBEdit13", "DBLookupComboBox1", "DBEdit3",
           "DBEdit17", "DBEdit14", "DBEdit15", "DBEdit46"}},
         {"top panel", {"DBEditDespesasAcessorias"}},
-        {"lower pages", {"DBEdit34", "DBChkGerarCiap", "DBEdit62", "cxDBRadioGroup2"}},
+        {"lower pages", {"DBEdit34", "cbGerarCIAP", "DBEdit62", "cxDBRadioGroup2"}},
         {"tax pages", {"DBEdit20", "DBLCBFormatoICMSST"}},
     };
     for (const auto &g : groups) {

@@ -5,19 +5,25 @@
 
 #include <framework/lookups/C_PesquisaGlobal2.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/items/itemciapsql.h>
 #include <invoice/items/itemeditor.h>
 #include <invoice/items/itempatrimoniosql.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/db/savescope.h>
+#include <platform/ui/calcedit.h>
+#include <platform/ui/combobox.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QLabel>
+#include <QTableView>
 
 #include <libpq-fe.h>
 
@@ -99,6 +105,16 @@ INSERT INTO norva_fis.bem (id_bem, codigo_bem, codigo_empresa, descricao, comple
        taxa_depreciacao, valor_depreciacao_acumulada, codigo_objeto_custo, id_local, responsavel)
 VALUES (6903, 6903, 1, 'COLHEDEIRA', 'COM PLATAFORMA', 6903, 6904, 6905, 'SN-77', 1500, 8, 12.5,
         300, 6903, 6903, 'JOÃO');
+)SQL";
+
+// Item 9300 of document 1, a copy of item 6900 (two units of material 501 at 500.00, no CIAP
+// credit), without instalments.
+const char *const ciapFixture = R"SQL(
+DROP TRIGGER IF EXISTS teste_recusa_exclusao_ciap ON norva_mat.item_entrada_bem_ciap;
+DELETE FROM norva_mat.item_entrada_bem_ciap WHERE sequencial_item_entrada = 9300;
+INSERT INTO norva_mat.item_entrada
+SELECT (jsonb_populate_record(i, jsonb_build_object('sequencial_item_entrada', 9300))).*
+  FROM norva_mat.item_entrada i WHERE i.sequencial_item_entrada = 6900;
 )SQL";
 
 class Patrimonio : public HeaderScreen, public ::testing::WithParamInterface<Generation>
@@ -288,6 +304,58 @@ protected:
         return values.join(QLatin1Char('|'));
     }
 
+    /// Item 9300 under the category's operation ("A" acquisition, "T" transfer), then the case's
+    /// own SQL.
+    static void preparaCiap(const char *operacao, const char *setup = "")
+    {
+        preparaItem("");
+        tests::adminExec(QString::fromUtf8(ciapFixture));
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                                        "operacao_controle_patrimonial = '%1' WHERE "
+                                        "sequencial_categoria_entrada = 1")
+                             .arg(QLatin1String(operacao)));
+        if (*setup)
+            tests::adminExec(QString::fromUtf8(setup));
+    }
+
+    /// Item 9300's CIAP as stored: "flag|credit|number|original|instalments|their sum", "-" for
+    /// an empty column.
+    QString ciapGravado()
+    {
+        return value(QStringLiteral(
+                         "SELECT concat_ws('|', coalesce(CAST(i.gerar_ciap_bem AS text), '-'), "
+                         "coalesce(CAST(i.valor_base_ciap_bem AS text), '-'), "
+                         "coalesce(CAST(i.numero_parcela_ciap_bem AS text), '-'), "
+                         "coalesce(CAST(i.valor_original_ciap_bem AS text), '-'), "
+                         "(SELECT count(*) FROM norva_mat.item_entrada_bem_ciap c WHERE "
+                         "c.sequencial_item_entrada = i.sequencial_item_entrada), "
+                         "coalesce((SELECT CAST(sum(c.valor) AS text) FROM "
+                         "norva_mat.item_entrada_bem_ciap c WHERE c.sequencial_item_entrada = "
+                         "i.sequencial_item_entrada), '-')) FROM norva_mat.item_entrada i WHERE "
+                         "i.sequencial_item_entrada = 9300"))
+            .toString();
+    }
+
+    /// The control of that caption on the asset page's sub-page "CIAP", both tabs clicked.
+    static QWidget *ciap(items::ItemEditor &editor, const char *caption)
+    {
+        return campo(editor, {"TabSheet1", "tsCiap"}, caption);
+    }
+
+    /// The button of that caption on the CIAP sub-page.
+    static ui::SpeedButton *botaoCiap(items::ItemEditor &editor, const char *caption)
+    {
+        for (auto *b : editor.findChild<ui::TabSheet *>(QStringLiteral("tsCiap"))
+                           ->findChildren<ui::SpeedButton *>())
+            if (b->text() == QString::fromUtf8(caption))
+                return b;
+        ADD_FAILURE() << "no button " << caption;
+        return nullptr;
+    }
+
+    /// Leaves the field the focus is in for the asset description.
+    static void sai(items::ItemEditor &editor) { focus(campo(editor, {"TabSheet1"}, "Descrição")); }
+
     /// Item 6900's column as stored, as text ("" when null).
     QString storedItem(const char *column)
     {
@@ -331,6 +399,8 @@ TEST_P(Patrimonio, TheIntermediatePostStoresTheRowWithoutTheItemChecks)
                        QStringLiteral("Gravação recusada"));
         inStoredItem(6900, [&](items::ItemEditor &editor, db::Query &q) {
             retype(campo(editor, {"TabSheet1"}, "Descrição"), QStringLiteral("TRATOR"));
+            // the credit is typed once the box shows it
+            click(campo(editor, {"TabSheet1", "tsCiap"}, "Gerar CIAP"));
             retype(campo(editor, {"TabSheet1", "tsCiap"}, "Valor ICMS Unitário"),
                    QString::fromUtf8(c.ciap));
             focus(campo(editor, {"TabSheet1"}, "Descrição"));
@@ -350,6 +420,12 @@ TEST_P(Patrimonio, TheIntermediatePostStoresTheRowWithoutTheItemChecks)
             EXPECT_TRUE(q.afterPost);
             EXPECT_EQ(q.fieldByName(QStringLiteral("DESCRICAO_BEM")).asString(),
                       QStringLiteral("TRATOR"));
+            // the stored credit's instalments, which the close checks
+            if (!failed)
+                tests::adminExec(QStringLiteral("CALL pkg_item_entrada_bem_ciap."
+                                                "gerar_parcela_item_entrada(6900, 48, %1, 0)")
+                                     .arg(QString::fromUtf8(c.ciap).replace(QLatin1Char(','),
+                                                                            QLatin1Char('.'))));
         });
         dialogs().verifyAllShown();
         EXPECT_EQ(storedItem("descricao_bem"), QString::fromUtf8(c.stored));
@@ -924,9 +1000,12 @@ TEST_P(Patrimonio, ATypedDepreciationBaseStaysUntilAValueItComesFromChanges)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // (with the instalments of its credit, which the save checks)
         preparaItem(
             "UPDATE norva_mat.item_entrada SET id_categoria_bem = 6905, gerar_ciap_bem = 1, "
-            "valor_base_ciap_bem = 10 WHERE sequencial_item_entrada = 6900");
+            "valor_base_ciap_bem = 10, numero_parcela_ciap_bem = 48 WHERE "
+            "sequencial_item_entrada = 6900; CALL "
+            "pkg_item_entrada_bem_ciap.gerar_parcela_item_entrada(6900, 48, 10, 0)");
         inStoredItem(6900, [&](items::ItemEditor &editor, db::Query &) {
             retype(campo(editor, {"TabSheet1"}, "Valor Base Depreciação"), QStringLiteral("300"));
             focus(campo(editor, {"TabSheet1"}, "Descrição"));
@@ -950,6 +1029,346 @@ TEST_P(Patrimonio, ATypedDepreciationBaseStaysUntilAValueItComesFromChanges)
                       .toStdString(),
                   c.stored);
     }
+}
+
+TEST_P(Patrimonio, TheCiapBoxAndTheCreditSetTheInstalmentsTheGenerationGets)
+{
+    // Stored item 9300: the box checked, the credit typed and left, a number chosen and left,
+    // "Gerar Parcelas". An acquisition takes 48 instalments with the list hidden; a transfer
+    // starts with no number, takes 48 once a credit is typed and lets the user choose; a number
+    // other than 48 opens the original credit (emptied when it was the credit), 48 locks it at
+    // the credit.
+    struct Case
+    {
+        const char *name;
+        const char *operacao;
+        const char *credito;     // typed into "Valor ICMS Unitário"
+        int escolha;             // chosen in "Número Parcela(s)", 0: none
+        const char *numeroCaixa; // NUMERO_PARCELA_CIAP_BEM once the box is checked
+        bool listaVisivel;       // "Número Parcela(s)" shown
+        const char *parcela;     // "Valor Parcela" once the list is left (hidden: "")
+        bool originalAberto;     // "Valor Original CIAP" enabled once the list is left
+        const char *original;    // VALOR_ORIGINAL_CIAP_BEM then
+        const char *enviado;     // the generation's arguments
+        const char *gravado;     // item 9300's CIAP afterwards
+    };
+    const Case cases[] = {
+        {"acquisition of a credit of 480.00", "A", "480", 0, "48", false, "", false, "480",
+         "9300, 48, 480, 10", "1|480.00|48|480.00|48|480.000000"},
+        {"transfer in 12 instalments", "T", "480", 12, "-", true, "40,000", true, "0",
+         "9300, 12, 480, 40", "1|480.00|12|0.00|12|480.000000"},
+        {"transfer in 48 instalments", "T", "480", 48, "-", true, "10,000", false, "480",
+         "9300, 48, 480, 10", "1|480.00|48|480.00|48|480.000000"},
+        {"a credit of 100.00 in 3", "T", "100", 3, "-", true, "33,333", true, "0",
+         "9300, 3, 100, 33.333333333333336", "1|100.00|3|0.00|3|100.000000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        preparaCiap(c.operacao);
+        inStoredItem(9300, [&](items::ItemEditor &editor, db::Query &q) {
+            click(ciap(editor, "Gerar CIAP"));
+            EXPECT_EQ(colunas(editor, q, "NUMERO_PARCELA_CIAP_BEM").toStdString(), c.numeroCaixa);
+            auto *lista = static_cast<ui::ComboBox *>(ciap(editor, "Número Parcela(s)"));
+            EXPECT_EQ(lista->isVisible(), c.listaVisivel);
+            retype(ciap(editor, "Valor ICMS Unitário"), QString::fromLatin1(c.credito));
+            sai(editor);
+            EXPECT_EQ(colunas(editor, q, "NUMERO_PARCELA_CIAP_BEM"), QStringLiteral("48"));
+            if (c.escolha) {
+                chooseItem(lista, c.escolha);
+                sai(editor);
+            }
+            auto *parcela = static_cast<ui::CalcEdit *>(ciap(editor, "Valor Parcela"));
+            EXPECT_EQ(parcela->isVisible() ? parcela->text().toStdString() : std::string(),
+                      c.parcela);
+            QWidget *original = ciap(editor, "Valor Original CIAP");
+            EXPECT_EQ(original->isVisible() && original->isEnabled(), c.originalAberto);
+            EXPECT_EQ(colunas(editor, q, "VALOR_ORIGINAL_CIAP_BEM").toStdString(), c.original);
+            click(botaoCiap(editor, "Gerar Parcelas"));
+            EXPECT_EQ(editor.Q_CiapBem->recordCount(), c.escolha ? c.escolha : 48);
+            EXPECT_EQ(editor.Q_CiapBem->state(), State::Edit);
+            // the grid lists them from the document's entry month on
+            const QString inicio =
+                value(QStringLiteral("SELECT to_char(data_entrada, 'YYYY|MM') FROM "
+                                     "norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1"))
+                    .toString();
+            EXPECT_EQ(colunas(editor, *editor.Q_CiapBem, "NUMERO_PARCELA ANO MES"),
+                      QStringLiteral("1|") + inicio);
+            // the instalments must add up before the editor can be left
+            if (c.escolha != 0 && c.escolha != 48)
+                tests::adminExec(QStringLiteral("UPDATE norva_mat.item_entrada SET "
+                                                "valor_original_ciap_bem = 900 WHERE "
+                                                "sequencial_item_entrada = 9300"));
+        });
+        dialogs().verifyAllShown();
+        // the case's own call, the last one
+        EXPECT_EQ(calls(QStringLiteral("pkg_item_entrada_bem_ciap.gerar_parcela_item_entrada"))
+                      .section(QLatin1Char('\n'), -1)
+                      .toStdString(),
+                  std::string("pkg_item_entrada_bem_ciap.gerar_parcela_item_entrada(") + c.enviado +
+                      ")");
+        // (the original credit as the case left it, before the test's own)
+        const QString gravado = ciapGravado();
+        EXPECT_EQ((c.escolha != 0 && c.escolha != 48
+                       ? gravado.section(QLatin1Char('|'), 0, 2) + QStringLiteral("|0.00|") +
+                             gravado.section(QLatin1Char('|'), 4)
+                       : gravado)
+                      .toStdString(),
+                  c.gravado);
+    }
+}
+
+TEST_P(Patrimonio, TheItemsSaveChecksTheInstalmentsCountAndSumAtFourDecimals)
+{
+    // Stored transfer item 9300 with a credit of 100.00 in 3 instalments (its original credit
+    // 150.00): "&Grava" saves only while the instalments are as many as the number and add up to
+    // the credit at four decimals; otherwise the box, and the editor stays open.
+    struct Case
+    {
+        const char *name;
+        const char *valores; // the stored instalments
+        int escolha;         // chosen in "Número Parcela(s)" before saving, 0: none
+        const char *message; // nullptr: saved
+    };
+    const Case cases[] = {
+        {"a sum of 100.00004", "33.33335, 33.33335, 33.33334", 0, nullptr},
+        {"a sum of 99.99996", "33.33332, 33.33332, 33.33332", 0, nullptr},
+        {"a sum of 99.9999", "33.3333, 33.3333, 33.3333", 0,
+         "A Soma das parcelas do CIAP (R$ 100,00) não confere com o valor do Crédito (R$ "
+         "100,00). \nPor favor, verifique os valores na aba CIAP dentro da aba Patrimônio!"},
+        {"a sum of 90.00", "30, 30, 30", 0,
+         "A Soma das parcelas do CIAP (R$ 90,00) não confere com o valor do Crédito (R$ "
+         "100,00). \nPor favor, verifique os valores na aba CIAP dentro da aba Patrimônio!"},
+        {"no instalments", "", 0,
+         "As parcelas do CIAP não foram geradas. \nPor favor, verifique na aba CIAP dentro da "
+         "aba Patrimônio!"},
+        {"the number changed after generating", "33.3333, 33.3333, 33.3334", 4,
+         "A quantidade de parcelas do CIAP não confere com o número de parcelas informado. \n"
+         "Por favor, verifique na aba CIAP dentro da aba Patrimônio!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString setup = QStringLiteral(
+            "UPDATE norva_mat.item_entrada SET gerar_ciap_bem = 1, valor_base_ciap_bem = 100, "
+            "numero_parcela_ciap_bem = 3, valor_original_ciap_bem = 150 WHERE "
+            "sequencial_item_entrada = 9300;");
+        const QStringList valores =
+            QString::fromLatin1(c.valores).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        for (qsizetype n = 0; n < valores.size(); ++n)
+            setup += QStringLiteral(" INSERT INTO norva_mat.item_entrada_bem_ciap VALUES (%1, "
+                                    "9300, %2, %3);")
+                         .arg(9301 + n)
+                         .arg(n + 1)
+                         .arg(valores.at(n));
+        preparaCiap("T", setup.toUtf8().constData());
+        inStoredItem(9300, [&](items::ItemEditor &editor, db::Query &) {
+            if (c.escolha) {
+                chooseItem(static_cast<ui::ComboBox *>(ciap(editor, "Número Parcela(s)")),
+                           c.escolha);
+                sai(editor);
+            }
+            if (c.message)
+                dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                                        QString::fromUtf8(c.message));
+            click(editor.B_Grava);
+            EXPECT_EQ(editor.isVisible(), c.message != nullptr);
+            if (!c.message)
+                return;
+            // instalments that fit the stored item, so that the editor can be left
+            tests::adminExec(QStringLiteral(
+                "CALL pkg_item_entrada_bem_ciap.gerar_parcela_item_entrada(9300, 3, 100, 0)"));
+        });
+        dialogs().verifyAllShown();
+    }
+}
+
+TEST_P(Patrimonio, UncheckingTheCiapBoxZeroesStoresAndDeletesTogether)
+{
+    // Stored item 9300 with a credit of 30.00 in 48 instalments: unchecking "Gerar CIAP" zeroes
+    // the credit, the original credit and the number, stores the item and deletes its
+    // instalments, all or nothing, also inside a unit already open; the opening's own run of
+    // the box (an unchecked box with the credit and instalments stored) clears nothing.
+    struct Case
+    {
+        const char *name;
+        bool marcado;          // the stored box
+        bool clica;            // the box clicked
+        bool exclusaoRecusada; // the database refuses the deletion
+        bool unidadeFalha;     // clicked inside a unit that then rolls back
+        const char *gravado;   // item 9300's CIAP afterwards
+    };
+    const Case cases[] = {
+        {"unchecked", true, true, false, false, "0|0.00|0|0.00|0|-"},
+        {"the deletion refused", true, true, true, false, "1|30.00|48|30.00|48|30.000000"},
+        {"inside a unit that fails", true, true, false, true, "1|30.00|48|30.00|48|30.000000"},
+        {"the opening's own run", false, false, false, false, "0|30.00|48|30.00|48|30.000000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        preparaCiap("A", c.marcado ? "UPDATE norva_mat.item_entrada SET gerar_ciap_bem = 1, "
+                                     "valor_base_ciap_bem = 30, numero_parcela_ciap_bem = 48, "
+                                     "valor_original_ciap_bem = 30 WHERE "
+                                     "sequencial_item_entrada = 9300; CALL "
+                                     "pkg_item_entrada_bem_ciap.gerar_parcela_item_entrada(9300, "
+                                     "48, 30, 0)"
+                                   : "UPDATE norva_mat.item_entrada SET gerar_ciap_bem = 0, "
+                                     "valor_base_ciap_bem = 30, numero_parcela_ciap_bem = 48, "
+                                     "valor_original_ciap_bem = 30 WHERE "
+                                     "sequencial_item_entrada = 9300; CALL "
+                                     "pkg_item_entrada_bem_ciap.gerar_parcela_item_entrada(9300, "
+                                     "48, 30, 0)");
+        if (c.exclusaoRecusada)
+            tests::adminExec(QStringLiteral(R"SQL(
+CREATE OR REPLACE FUNCTION norva.teste_recusa_exclusao_ciap() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION 'Exclusão recusada';
+END
+$$;
+CREATE TRIGGER teste_recusa_exclusao_ciap BEFORE DELETE ON norva_mat.item_entrada_bem_ciap
+    FOR EACH ROW EXECUTE FUNCTION norva.teste_recusa_exclusao_ciap();
+)SQL"));
+        inStoredItem(9300, [&](items::ItemEditor &editor, db::Query &q) {
+            QWidget *caixa = ciap(editor, "Gerar CIAP");
+            if (!c.clica) {
+                EXPECT_EQ(colunas(editor, q, "VALOR_BASE_CIAP_BEM NUMERO_PARCELA_CIAP_BEM"),
+                          QStringLiteral("30|48"));
+                return;
+            }
+            if (c.exclusaoRecusada)
+                dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                        QStringLiteral("Exclusão recusada"));
+            std::unique_ptr<db::SaveScope> unidade;
+            if (c.unidadeFalha)
+                unidade = std::make_unique<db::SaveScope>(q.database());
+            click(caixa);
+            if (unidade)
+                unidade->rollback();
+            EXPECT_EQ(q.state(), State::Edit);
+            EXPECT_FALSE(ciap(editor, "Valor ICMS Unitário")->isVisible());
+        });
+        dialogs().verifyAllShown();
+        EXPECT_EQ(ciapGravado().toStdString(), c.gravado);
+    }
+}
+
+TEST_P(Patrimonio, TheCiapGenerationRefusesWithoutANumberOrACreditBelowTheUnitValue)
+{
+    // Stored transfer item 9300 (unit value 500.00), the box checked: "Gerar Parcelas" refuses
+    // the empty number, a credit not above 0 and a credit not below the unit value; nothing is
+    // generated.
+    struct Case
+    {
+        const char *name;
+        const char *credito; // typed
+        int escolha;         // chosen afterwards, -1: none
+        const char *message;
+    };
+    const Case cases[] = {
+        {"the empty number", "100", 0,
+         "O número de parcelas do CIAP deve ser informado. Por favor verifique!"},
+        {"a credit of 0", "0", 12,
+         "O Valor Crédito do CIAP deve ser maior que zero. Por favor verifique!"},
+        {"a credit of the unit value", "500", -1,
+         "ATENÇÃO! O valor ICMS unitário do CIAP 500,00 (Aba Patrimônio) deve ser menor que o "
+         "valor unitário do item 500,00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        preparaCiap("T");
+        inStoredItem(9300, [&](items::ItemEditor &editor, db::Query &q) {
+            click(ciap(editor, "Gerar CIAP"));
+            retype(ciap(editor, "Valor ICMS Unitário"), QString::fromLatin1(c.credito));
+            sai(editor);
+            if (c.escolha >= 0) {
+                chooseItem(static_cast<ui::ComboBox *>(ciap(editor, "Número Parcela(s)")),
+                           c.escolha);
+                sai(editor);
+            }
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                    QString::fromUtf8(c.message));
+            click(botaoCiap(editor, "Gerar Parcelas"));
+            EXPECT_EQ(q.state(), State::Edit);
+            // the box unchecked again, so that the editor can be left
+            click(ciap(editor, "Gerar CIAP"));
+        });
+        dialogs().verifyAllShown();
+        EXPECT_EQ(calls(QStringLiteral("pkg_item_entrada_bem_ciap.gerar_parcela_item_entrada")),
+                  QString());
+        EXPECT_EQ(ciapGravado().section(QLatin1Char('|'), 4).toStdString(), "0|-");
+    }
+}
+
+TEST_P(Patrimonio, AClosedDocumentsItemShowsNoCiapValueControls)
+{
+    // Stored item 9300 with its credit and instalments on a closed document: the box shows
+    // checked, nothing of its values, and the grid is closed.
+    preparaCiap("A", "UPDATE norva_mat.item_entrada SET gerar_ciap_bem = 1, valor_base_ciap_bem "
+                     "= 30, numero_parcela_ciap_bem = 48, valor_original_ciap_bem = 30 WHERE "
+                     "sequencial_item_entrada = 9300; CALL "
+                     "pkg_item_entrada_bem_ciap.gerar_parcela_item_entrada(9300, 48, 30, 0); "
+                     "UPDATE norva_mat.nota_entrada SET situacao = 'F' WHERE "
+                     "sequencial_nota_entrada = 1");
+    inStoredItem(9300, [&](items::ItemEditor &editor, db::Query &) {
+        EXPECT_TRUE(editor.cbGerarCIAP->isChecked());
+        // (the lower pages are closed with the document: the panel is looked at as it stands)
+        auto *painel = editor.findChild<QWidget *>(QStringLiteral("pnlCiap"));
+        for (const char *caption :
+             {"Valor ICMS Unitário", "Número Parcela(s)", "Valor Parcela", "Valor Original CIAP"})
+            EXPECT_FALSE(fieldByCaption(painel, QString::fromUtf8(caption))->isVisibleTo(painel))
+                << caption;
+        EXPECT_FALSE(editor.cxgCiap->isEnabled());
+    });
+    dialogs().verifyAllShown();
+    EXPECT_EQ(ciapGravado().toStdString(), "1|30.00|48|30.00|48|30.000000");
+}
+
+TEST_P(Patrimonio, ATypedInstalmentValueIsWrittenAtOnceOnlyInATransfer)
+{
+    // Stored item 9300 with a credit of 100.00 in 3 instalments: on the sub-page "CIAP" a
+    // transfer takes a typed "Valor" and writes it when the row is left, as typed (more than two
+    // decimals kept); an acquisition's column takes no typing.
+    struct Case
+    {
+        const char *name;
+        const char *operacao;
+        const char *gravado; // the instalments afterwards
+    };
+    const Case cases[] = {
+        {"transfer", "T", "33.333350 33.333250 33.333400"},
+        {"acquisition", "A", "33.333300 33.333300 33.333400"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        preparaCiap(c.operacao,
+                    "UPDATE norva_mat.item_entrada SET gerar_ciap_bem = 1, valor_base_ciap_bem = "
+                    "100, numero_parcela_ciap_bem = 3, valor_original_ciap_bem = 150 WHERE "
+                    "sequencial_item_entrada = 9300; CALL "
+                    "pkg_item_entrada_bem_ciap.gerar_parcela_item_entrada(9300, 3, 100, 0)");
+        inStoredItem(9300, [&](items::ItemEditor &editor, db::Query &) {
+            showAndActivate(&editor); // typing in a cell goes to the active window's focus
+            ciap(editor, "Gerar CIAP");
+            QTableView *t = editor.cxgCiap->tableView();
+            ASSERT_EQ(editor.Q_CiapBem->recordCount(), 3);
+            // two values that still add up to the credit
+            typeIntoCell(t, 0, 3, QStringLiteral("33,33335"));
+            clickCell(t, 1, 0);
+            typeIntoCell(t, 1, 3, QStringLiteral("33,33325"));
+            clickCell(t, 2, 0);
+        });
+        dialogs().verifyAllShown();
+        EXPECT_EQ(value(QStringLiteral("SELECT string_agg(CAST(valor AS text), ' ' ORDER BY "
+                                       "numero_parcela) FROM norva_mat.item_entrada_bem_ciap "
+                                       "WHERE sequencial_item_entrada = 9300"))
+                      .toString()
+                      .toStdString(),
+                  c.gravado);
+    }
+}
+
+TEST(CiapSql, everyTextPreparesAgainstTheTemplate)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               items::ciapsql::allTexts());
 }
 
 TEST(PatrimonioSql, everyTextPreparesAgainstTheTemplate)

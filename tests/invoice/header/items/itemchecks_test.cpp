@@ -556,6 +556,13 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
             set(q, "VALOR_BASE_CIAP_BEM", base);
             set(q, "VALOR_ORIGINAL_CIAP_BEM", original);
             set(q, "NUMERO_PARCELA_CIAP_BEM", parcelas);
+            // the instalments of that credit, which the save checks before these rules
+            tests::adminExec(
+                QStringLiteral("CALL pkg_item_entrada_bem_ciap."
+                               "gerar_parcela_item_entrada(%1, %2, %3, 0)")
+                    .arg(q.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).asFloat())
+                    .arg(parcelas)
+                    .arg(base));
         };
     };
     const char *const assets =
@@ -1437,6 +1444,13 @@ TEST_F(ItemChecks, TheClassicItemPostRunsEveryCheckInOrder)
             set(q, "VALOR_BASE_CIAP_BEM", 100);
             set(q, "VALOR_ORIGINAL_CIAP_BEM", original);
             set(q, "NUMERO_PARCELA_CIAP_BEM", parcelas);
+            // the instalments of that credit, which the save checks before these rules
+            tests::adminExec(
+                QStringLiteral("CALL pkg_item_entrada_bem_ciap."
+                               "gerar_parcela_item_entrada(%1, %2, %3, 0)")
+                    .arg(q.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).asFloat())
+                    .arg(parcelas)
+                    .arg(100));
         };
     };
     // The ICMS situation with its ST, then the retained ST's format, base, rate and value.

@@ -59,7 +59,7 @@ DELETE FROM norva_mat.conta_corrente_estoque_ajuste WHERE sequencial_nota_entrad
 DELETE FROM norva_mat.item_entrada_adicao WHERE sequencial_item_entrada IN (961, 962, 963);
 DELETE FROM norva_mat.item_entrada_bem;
 DELETE FROM norva_fis.localizacao_bem WHERE sequencial_item_entrada IN (961, 962, 963);
-DELETE FROM norva_mat.item_entrada_bem_ciap WHERE sequencial_item_entrada IN (961, 962, 963);
+DELETE FROM norva_mat.item_entrada_bem_ciap;
 INSERT INTO norva_mat.material (codigo_material, nome) VALUES (571, 'Boi gordo'), (572, 'Vaca magra'),
        (573, 'Novilha precoce') ON CONFLICT (codigo_material) DO UPDATE SET nome = EXCLUDED.nome;
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
