@@ -51,9 +51,9 @@ public:
     /// Runs fn (in receiver's context, after the dataChanged signal) on every notification of
     /// dataChanged for the whole record (field nullptr) and for each field whose name is name,
     /// letter case ignored: a control bound to one field hears only of that field's writes,
-    /// however many controls share the source. Watchers run in the order they were added; one
-    /// removed meanwhile is not run. Returns an id; the watch ends with removeFieldWatch or when
-    /// receiver is destroyed.
+    /// however many controls share the source; and (field nullptr) when the dataset goes. Watchers
+    /// run in the order they were added; one removed meanwhile is not run. Returns an id; the watch
+    /// ends with removeFieldWatch or when receiver is destroyed.
     int watchField(QObject *receiver, const QString &name, std::function<void(Field *)> fn);
     /// The watch of id now follows the field named name (it keeps its place in the order).
     void setWatchedField(int id, const QString &name);
@@ -82,6 +82,7 @@ private:
     void connectDataSet();
     /// The dataChanged signal, then the field watchers.
     void announceData(Field *field);
+    void tellFieldWatches(Field *field);
     void unlistFieldWatch(int id, const QString &key);
     struct FieldWatch
     {
@@ -105,6 +106,9 @@ private:
     std::map<int, FieldWatch> m_fieldWatches;             // by id: the order they were added in
     QHash<QString, std::vector<int>> m_fieldWatchesByKey; // ids, ascending
     std::vector<QMetaObject::Connection> m_connections;
+    // counts of additions and removals, for the runs over handlers and watches
+    quint64 m_handlerChanges = 0;
+    quint64 m_watchChanges = 0;
 };
 
 } // namespace db

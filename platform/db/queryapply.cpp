@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -88,6 +89,19 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (none(a) || none(b))
         return none(a) == none(b);
     return a == b;
+}
+
+// to takes from's values; a value held as the very same bytes (the edit buffer's copy of a field
+// nobody wrote) is left alone: a 200-column row accepted after a post copies what changed.
+void assignValues(std::vector<QVariant> &to, const std::vector<QVariant> &from)
+{
+    if (to.size() != from.size()) {
+        to = from;
+        return;
+    }
+    for (size_t c = 0; c < to.size(); ++c)
+        if (std::memcmp(&to[c].data_ptr(), &from[c].data_ptr(), sizeof(QVariant::Private)) != 0)
+            to[c] = from[c];
 }
 
 // A parameter that stands for a field's value as fetched (the rule of resolve).
@@ -362,7 +376,7 @@ void Query::acceptRow(Record &rec)
         rec.stored.push_back(std::move(returned));
     }
     rec.returned.clear();
-    rec.base = rec.cur;
+    assignValues(rec.base, rec.cur);
 }
 
 void Query::writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qint32 ref,

@@ -61,10 +61,8 @@ void FieldLink::connectSource()
         if (!f || f == field())
             fieldChanged();
     });
-    m_connections << connect(s, &db::DataSource::stateChanged, this, [this] {
-        if (!m_storing && !isEditing())
-            fieldChanged();
-    });
+    // A change of state alone shows nothing new: every one that changes the record's values
+    // (a post, a cancel, an open or close, the dataset gone) tells the whole record after it.
     m_connections << connect(s, &QObject::destroyed, this, [this] { fieldChanged(); });
     m_handlerId = s->addUpdateDataHandler(this, [this] { store(); });
 }
@@ -162,17 +160,34 @@ void FieldLink::show()
     m_shownSet = f ? dataSet()->fieldSetId() : 0;
     m_shown = f ? f->value() : QVariant();
     m_shownFormat = f ? f->displayFormat() : QString();
+    noteStamps(f);
     load();
 }
 
-bool FieldLink::showsCurrentValue() const
+void FieldLink::noteStamps(const db::Field *f)
+{
+    const db::Query *q = f ? dataSet() : nullptr;
+    m_shownRecordStamp = q ? q->recordStamp() : 0;
+    m_shownValueStamp = q ? q->valueStamp(f->index()) : 0;
+}
+
+bool FieldLink::showsCurrentValue()
 {
     db::Field *f = field();
     if (!f || f != m_shownField || dataSet()->fieldSetId() != m_shownSet || m_modified || m_stale)
         return false;
+    if (f->displayFormat() != m_shownFormat)
+        return false;
+    // Neither the record nor the field changed since the value was taken: it is the same.
+    const db::Query *q = dataSet();
+    if (!f->isCalculated() && q->recordStamp() == m_shownRecordStamp &&
+        q->valueStamp(f->index()) == m_shownValueStamp)
+        return true;
     const QVariant v = f->value();
-    return f->displayFormat() == m_shownFormat && v.isNull() == m_shown.isNull() &&
-           v.metaType() == m_shown.metaType() && v == m_shown;
+    if (v.isNull() != m_shown.isNull() || v.metaType() != m_shown.metaType() || v != m_shown)
+        return false;
+    noteStamps(f);
+    return true;
 }
 
 void FieldLink::fieldChanged()
@@ -180,6 +195,9 @@ void FieldLink::fieldChanged()
     // A write of the value it shows, a post or a scroll to a row of the same value changes
     // nothing on screen.
     if (showsCurrentValue())
+        return;
+    // Already waiting to be shown (so neither shown nor focused since): it waits on.
+    if (m_stale && load && mayDefer && mayDefer())
         return;
     // A focused control is the one the user works in: it always shows what it holds.
     if (load && mayDefer && !m_widget->isVisible() && mayDefer() && !m_widget->hasFocus()) {

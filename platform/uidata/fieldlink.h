@@ -104,7 +104,9 @@ private:
     /// The record or the field changed: reload, or mark the display stale (see above).
     void fieldChanged();
     /// True when the control was loaded with the field's current value and not changed since.
-    bool showsCurrentValue() const;
+    bool showsCurrentValue();
+    /// Notes the dataset's stamps of f's value as the value shown.
+    void noteStamps(const db::Field *f);
     /// Loads the control, noting what it shows.
     void show();
     void connectSource();
@@ -129,6 +131,8 @@ private:
     quint64 m_shownSet = 0;
     QVariant m_shown;
     QString m_shownFormat;
+    quint64 m_shownRecordStamp = 0;
+    quint64 m_shownValueStamp = 0;
 };
 
 } // namespace ui
