@@ -173,13 +173,14 @@ void FieldLink::noteStamps(const db::Field *f)
 
 bool FieldLink::showsCurrentValue()
 {
-    db::Field *f = field();
-    if (!f || f != m_shownField || dataSet()->fieldSetId() != m_shownSet || m_modified || m_stale)
+    if (m_modified || m_stale)
         return false;
-    if (f->displayFormat() != m_shownFormat)
+    db::Field *f = field(); // its dataset is m_lookedUpIn
+    if (!f || f != m_shownField || m_lookedUpSet != m_shownSet ||
+        f->displayFormat() != m_shownFormat)
         return false;
     // Neither the record nor the field changed since the value was taken: it is the same.
-    const db::Query *q = dataSet();
+    const db::Query *q = m_lookedUpIn;
     if (!f->isCalculated() && q->recordStamp() == m_shownRecordStamp &&
         q->valueStamp(f->index()) == m_shownValueStamp)
         return true;
