@@ -57,7 +57,7 @@ void DataSource::connectDataSet()
     relay(&Query::dataChanged, [this](Field *f) {
         if (!m_enabled)
             return;
-        announceData(f);
+        announceData(f, true);
         if (onDataChange)
             onDataChange(*this, f);
     });
@@ -89,7 +89,7 @@ void DataSource::connectDataSet()
         m_connections.clear();
         Q_EMIT rowsReset();
         Q_EMIT stateChanged();
-        tellFieldWatches(nullptr); // the controls show that nothing is left
+        tellFieldWatches(nullptr, false); // the controls show that nothing is left
     }));
 }
 
@@ -128,9 +128,9 @@ void DataSource::updateData()
     const QPointer<DataSource> alive(this);
     size_t i = 0;
     quint64 changes = m_handlerChanges;
-    while (i < m_handlers.size() && m_handlers[i].id <= last) {
+    while (m_activeHandlers > 0 && i < m_handlers.size() && m_handlers[i].id <= last) {
         const int id = m_handlers[i].id;
-        if (m_handlers[i].receiver && m_handlers[i].fn) {
+        if (m_handlers[i].active && m_handlers[i].receiver && m_handlers[i].fn) {
             const std::function<void()> fn = m_handlers[i].fn; // it may remove its own
             fn();
             if (!alive)
@@ -153,6 +153,7 @@ int DataSource::addUpdateDataHandler(QObject *receiver, std::function<void()> ha
     const int id = m_nextId++;
     m_handlers.push_back(Handler{id, receiver, std::move(handler)}); // ids ascending
     ++m_handlerChanges;
+    ++m_activeHandlers;
     if (receiver)
         connect(receiver, &QObject::destroyed, this, [this, id] { removeUpdateDataHandler(id); });
     return id;
@@ -161,20 +162,39 @@ int DataSource::addUpdateDataHandler(QObject *receiver, std::function<void()> ha
 void DataSource::removeUpdateDataHandler(int id)
 {
     m_handlers.erase(std::remove_if(m_handlers.begin(), m_handlers.end(),
-                                    [id](const Handler &h) { return h.id == id; }),
+                                    [id, this](const Handler &h) {
+                                        if (h.id != id)
+                                            return false;
+                                        m_activeHandlers -= h.active ? 1 : 0;
+                                        return true;
+                                    }),
                      m_handlers.end());
     ++m_handlerChanges;
 }
 
-void DataSource::announceData(Field *field)
+void DataSource::setUpdateDataHandlerActive(int id, bool active)
 {
-    Q_EMIT dataChanged(field);
-    tellFieldWatches(field);
+    auto h = std::lower_bound(m_handlers.begin(), m_handlers.end(), id,
+                              [](const Handler &x, int v) { return x.id < v; });
+    if (h == m_handlers.end() || h->id != id || h->active == active)
+        return;
+    h->active = active;
+    if (active)
+        ++m_activeHandlers;
+    else
+        --m_activeHandlers;
 }
 
-void DataSource::tellFieldWatches(Field *field)
+void DataSource::announceData(Field *field, bool relayed)
 {
-    if (m_fieldWatches.empty())
+    Q_EMIT dataChanged(field);
+    // read after the signal: any notification its listeners brought about ends the kept one
+    tellFieldWatches(field, relayed && !field && m_dataSet && m_dataSet->isTellingKeptRecord());
+}
+
+void DataSource::tellFieldWatches(Field *field, bool kept)
+{
+    if (m_fieldWatches.empty() || (kept && m_keptHearers == 0))
         return;
     // ids first: a watcher may add or remove watches (its own too)
     std::vector<int> ids;
@@ -199,7 +219,7 @@ void DataSource::tellFieldWatches(Field *field)
         quint64 changes = m_watchChanges;
         for (auto w = m_fieldWatches.begin(); w != m_fieldWatches.end() && w->first <= last;) {
             const int id = w->first;
-            if (w->second.receiver) {
+            if (w->second.receiver && (!kept || w->second.hearsKept)) {
                 const std::function<void(Field *)> fn = w->second.fn; // it may end its own watch
                 fn(nullptr);
                 if (!alive)
@@ -239,6 +259,7 @@ int DataSource::watchField(QObject *receiver, const QString &name, std::function
             connect(receiver, &QObject::destroyed, this, [this, id] { removeFieldWatch(id); });
     m_fieldWatchesByKey[key].push_back(id); // the newest id is the greatest
     ++m_watchChanges;
+    ++m_keptHearers;
     return id;
 }
 
@@ -273,8 +294,21 @@ void DataSource::removeFieldWatch(int id)
         return;
     unlistFieldWatch(id, it->second.key);
     disconnect(it->second.receiverGone);
+    m_keptHearers -= it->second.hearsKept ? 1 : 0;
     m_fieldWatches.erase(it);
     ++m_watchChanges;
+}
+
+void DataSource::setWatchHearsKeptRecord(int id, bool hears)
+{
+    auto it = m_fieldWatches.find(id);
+    if (it == m_fieldWatches.end() || it->second.hearsKept == hears)
+        return;
+    it->second.hearsKept = hears;
+    if (hears)
+        ++m_keptHearers;
+    else
+        --m_keptHearers;
 }
 
 } // namespace db

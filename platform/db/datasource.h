@@ -47,6 +47,9 @@ public:
     /// A handler for updateData; removed when receiver is destroyed. Returns an id.
     int addUpdateDataHandler(QObject *receiver, std::function<void()> handler);
     void removeUpdateDataHandler(int id);
+    /// Whether the handler of id runs at updateData (default: it does); a control with nothing
+    /// typed has nothing to write, and a post asks every control of every source.
+    void setUpdateDataHandlerActive(int id, bool active);
 
     /// Runs fn (in receiver's context, after the dataChanged signal) on every notification of
     /// dataChanged for the whole record (field nullptr) and for each field whose name is name,
@@ -58,6 +61,10 @@ public:
     /// The watch of id now follows the field named name (it keeps its place in the order).
     void setWatchedField(int id, const QString &name);
     void removeFieldWatch(int id);
+    /// Whether the watch of id hears the whole record told again with the values it held (a
+    /// post, Query::isTellingKeptRecord; default: it does). A control that shows its data
+    /// field's value, with nothing typed, has nothing to learn from it.
+    void setWatchHearsKeptRecord(int id, bool hears);
 
     /// Callbacks as in the original (OnDataChange field = nullptr for the whole record).
     std::function<void(DataSource &, Field *)> onDataChange;
@@ -80,9 +87,9 @@ Q_SIGNALS:
 private:
     friend class Query;
     void connectDataSet();
-    /// The dataChanged signal, then the field watchers.
-    void announceData(Field *field);
-    void tellFieldWatches(Field *field);
+    /// The dataChanged signal, then the field watchers; relayed: the dataset's own notification.
+    void announceData(Field *field, bool relayed = false);
+    void tellFieldWatches(Field *field, bool kept);
     void unlistFieldWatch(int id, const QString &key);
     struct FieldWatch
     {
@@ -90,12 +97,14 @@ private:
         QString key; // the field name in lower case
         std::function<void(Field *)> fn;
         QMetaObject::Connection receiverGone;
+        bool hearsKept = true;
     };
     struct Handler
     {
         int id;
         QPointer<QObject> receiver;
         std::function<void()> fn;
+        bool active = true;
     };
 
     QPointer<Query> m_dataSet;
@@ -109,6 +118,8 @@ private:
     // counts of additions and removals, for the runs over handlers and watches
     quint64 m_handlerChanges = 0;
     quint64 m_watchChanges = 0;
+    size_t m_activeHandlers = 0;
+    size_t m_keptHearers = 0;
 };
 
 } // namespace db

@@ -709,6 +709,7 @@ void Query::notifyData(Field *f)
 {
     if (!f)
         m_recordStamp = ++m_lastStamp;
+    m_tellingKept = false;
     if (controlsDisabled())
         return;
     Q_EMIT dataChanged(f);
@@ -718,7 +719,9 @@ void Query::notifyKeptRecord()
 {
     if (controlsDisabled())
         return;
+    m_tellingKept = true;
     Q_EMIT dataChanged(nullptr);
+    m_tellingKept = false;
 }
 
 void Query::notifyState()
@@ -738,6 +741,7 @@ void Query::enableControls()
     if (m_disableCount == 0 || --m_disableCount > 0)
         return;
     m_recordStamp = ++m_lastStamp;
+    m_tellingKept = false;
     Q_EMIT rowsReset();
     Q_EMIT stateChanged();
     Q_EMIT currentRowChanged(m_current);

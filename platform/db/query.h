@@ -162,6 +162,9 @@ public:
     {
         return size_t(column) < m_valueStamps.size() ? m_valueStamps[size_t(column)] : 0;
     }
+    /// True while dataChanged(nullptr) tells the record again with the values it held (a post),
+    /// until any other notification starts.
+    bool isTellingKeptRecord() const { return m_tellingKept; }
     QStringList fieldNames() const;
     /// A field that onCalcFields sets for each row; kept across reopenings.
     /// @throw UsageError while active.
@@ -426,6 +429,7 @@ private:
     quint64 m_lastStamp = 0;
     quint64 m_recordStamp = 0;
     std::vector<quint64> m_valueStamps; // by data field
+    bool m_tellingKept = false;
 
     std::vector<QVariant> m_buffer; // edit buffer (data fields)
     // per data field: kModified, kOldKept

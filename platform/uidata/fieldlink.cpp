@@ -65,6 +65,29 @@ void FieldLink::connectSource()
     // (a post, a cancel, an open or close, the dataset gone) tells the whole record after it.
     m_connections << connect(s, &QObject::destroyed, this, [this] { fieldChanged(); });
     m_handlerId = s->addUpdateDataHandler(this, [this] { store(); });
+    m_handlerActive = m_hearsKept = true;
+}
+
+void FieldLink::followState()
+{
+    if (!m_source)
+        return;
+    const bool active = m_modified;
+    const bool hears = m_modified || m_stale || !m_shownField || m_shownCalculated;
+    if (active != m_handlerActive && m_handlerId) {
+        m_source->setUpdateDataHandlerActive(m_handlerId, active);
+        m_handlerActive = active;
+    }
+    if (hears != m_hearsKept && m_watchId) {
+        m_source->setWatchHearsKeptRecord(m_watchId, hears);
+        m_hearsKept = hears;
+    }
+}
+
+void FieldLink::setModified(bool modified)
+{
+    m_modified = modified;
+    followState();
 }
 
 void FieldLink::leaveSource()
@@ -151,17 +174,21 @@ void FieldLink::reload()
 
 void FieldLink::show()
 {
-    if (!load)
+    if (!load) {
+        followState();
         return;
+    }
     // taken before the load: a write the load itself causes (an OnChange) loads again and is
     // then what the control shows
     db::Field *f = field();
     m_shownField = f;
+    m_shownCalculated = f && f->isCalculated();
     m_shownSet = f ? dataSet()->fieldSetId() : 0;
     m_shown = f ? f->value() : QVariant();
     m_shownFormat = f ? f->displayFormat() : QString();
     noteStamps(f);
     load();
+    followState();
 }
 
 void FieldLink::noteStamps(const db::Field *f)
@@ -204,6 +231,7 @@ void FieldLink::fieldChanged()
     if (load && mayDefer && !m_widget->isVisible() && mayDefer() && !m_widget->hasFocus()) {
         m_modified = false;
         m_stale = true;
+        followState();
         return;
     }
     reload();
