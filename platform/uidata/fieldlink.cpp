@@ -72,8 +72,10 @@ void FieldLink::followState()
 {
     if (!m_source)
         return;
+    // Told again the values it held, a control showing a data field, or none, finds nothing new;
+    // one waiting to be shown waits on unless it may no longer wait.
     const bool active = m_modified;
-    const bool hears = m_modified || m_stale || !m_shownField || m_shownCalculated;
+    const bool hears = m_modified || m_shownCalculated || (m_stale && !(mayDefer && mayDefer()));
     if (active != m_handlerActive && m_handlerId) {
         m_source->setUpdateDataHandlerActive(m_handlerId, active);
         m_handlerActive = active;

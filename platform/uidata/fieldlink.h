@@ -108,7 +108,7 @@ private:
     /// Notes the dataset's stamps of f's value as the value shown.
     void noteStamps(const db::Field *f);
     /// Tells the source what this link needs of it now: its update handler only with something
-    /// typed; a post's notification only while typed, stale or showing a calculated field.
+    /// typed; a post's notification only while typed or showing a calculated field.
     void followState();
     /// Loads the control, noting what it shows.
     void show();
