@@ -10,6 +10,9 @@
 // The classic header's post of one item of a document of 30, 100, 300 and 990 items runs with its
 // checks: the checks and completion before the post, then the item's apply, the totals, the
 // automatic lines deleted and regenerated, against its own statements replayed bare.
+//
+// BM_Paired*: both sides in one loop, a post and a replay in every iteration, each pair's ratio
+// kept; the median ratio and its quartiles are the figures that hold under a changing load.
 
 #include "itembench.h"
 
@@ -38,8 +41,11 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -146,6 +152,82 @@ template <class H> void replayPostItem(benchmark::State &state)
     state.counters["statements"] = double(replays.front().statements());
 }
 
+// Wall and this thread's CPU, in milliseconds.
+struct Instant
+{
+    double wall;
+    double cpu;
+};
+Instant now()
+{
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    const auto wall = std::chrono::steady_clock::now().time_since_epoch();
+    return {std::chrono::duration<double, std::milli>(wall).count(),
+            double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6};
+}
+
+// The value below which a fraction p of the samples lie.
+double quantile(std::vector<double> samples, double p)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const double at = p * double(samples.size() - 1);
+    const size_t below = size_t(at);
+    const double above = below + 1 < samples.size() ? samples[below + 1] : samples[below];
+    return samples[below] + (at - double(below)) * (above - samples[below]);
+}
+
+// A post on the layer and the replay of one bare, side by side in every iteration, the side that
+// goes first in turn; the ratio of each pair's two, so that a change of the machine's load moves
+// both sides of a ratio alike. The database goes up and down in step: the layer posts up, the
+// replay down; the replay up, the layer down. Time is the layer's post; the counters are the
+// medians of either side (wall and CPU of the process) and of the pairs' ratios, with their
+// quartiles as the spread.
+template <class H> void pairedPostItem(benchmark::State &state)
+{
+    H h(double(state.range(0)));
+    for (bool up : {true, false, true, false})
+        h.post(up);
+    std::vector<bench::Replay> replays; // down, then up
+    for (bool up : {true, false})
+        replays.push_back(bench::replayOf(*g_db, g_bare, [&] { h.post(up); }));
+    std::swap(replays[0], replays[1]);
+    vacuum();
+    std::vector<double> layer, bare, layerCpu, bareCpu, ratios;
+    int64_t pairs = 0;
+    for (auto _ : state) {
+        const bool layerFirst = pairs % 2 == 0;
+        double wall[2] = {}, cpu[2] = {}; // layer, bare
+        for (int side : {layerFirst ? 0 : 1, layerFirst ? 1 : 0}) {
+            const Instant start = now();
+            if (side == 0)
+                h.post(layerFirst);
+            else
+                replays[layerFirst ? 0 : 1].run();
+            const Instant end = now();
+            wall[side] = end.wall - start.wall;
+            cpu[side] = end.cpu - start.cpu;
+        }
+        state.SetIterationTime(wall[0] / 1e3);
+        layer.push_back(wall[0]);
+        bare.push_back(wall[1]);
+        layerCpu.push_back(cpu[0]);
+        bareCpu.push_back(cpu[1]);
+        ratios.push_back(wall[0] / wall[1]);
+        if (++pairs % 50 == 0)
+            vacuum();
+    }
+    state.counters["post_ms"] = quantile(layer, 0.5);
+    state.counters["replay_ms"] = quantile(bare, 0.5);
+    state.counters["ratio"] = quantile(ratios, 0.5);
+    state.counters["ratio_q1"] = quantile(ratios, 0.25);
+    state.counters["ratio_q3"] = quantile(ratios, 0.75);
+    state.counters["post_cpu_ms"] = quantile(layerCpu, 0.5);
+    state.counters["replay_cpu_ms"] = quantile(bareCpu, 0.5);
+}
+
 void BM_PostItem(benchmark::State &state)
 {
     postItem<Header>(state);
@@ -162,6 +244,18 @@ BENCHMARK(BM_ReplayPostItem)
     ->Arg(990)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+void BM_PairedPostItem(benchmark::State &state)
+{
+    pairedPostItem<Header>(state);
+}
+BENCHMARK(BM_PairedPostItem)
+    ->Arg(30)
+    ->Arg(300)
+    ->Arg(990)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 // The messages of the benchmark's header, the last one kept: a refused post names its refusal.
 class LastMessage : public bench::AnsweringDialogs
@@ -239,6 +333,12 @@ void BM_ReplayClassicPostItem(benchmark::State &state)
     replayPostItem<ClassicHeader>(state);
 }
 BENCHMARK(BM_ReplayClassicPostItem)->Apply(classicDocuments);
+
+void BM_PairedClassicPostItem(benchmark::State &state)
+{
+    pairedPostItem<ClassicHeader>(state);
+}
+BENCHMARK(BM_PairedClassicPostItem)->Apply(classicDocuments)->UseManualTime()->MinTime(2.0);
 
 } // namespace
 

@@ -1,7 +1,5 @@
 #include "datasource.h"
 
-#include <QVarLengthArray>
-
 #include "field.h"
 #include "query.h"
 
@@ -59,7 +57,7 @@ void DataSource::connectDataSet()
     relay(&Query::dataChanged, [this](Field *f) {
         if (!m_enabled)
             return;
-        announceData(f);
+        announceData(f, true);
         if (onDataChange)
             onDataChange(*this, f);
     });
@@ -91,6 +89,7 @@ void DataSource::connectDataSet()
         m_connections.clear();
         Q_EMIT rowsReset();
         Q_EMIT stateChanged();
+        tellFieldWatches(nullptr, false); // the controls show that nothing is left
     }));
 }
 
@@ -123,18 +122,38 @@ bool DataSource::edit()
 
 void DataSource::updateData()
 {
-    // a handler may add or remove handlers: the ones of the call's start, kept off the heap
-    const QVarLengthArray<Handler, 4> handlers(m_handlers.begin(), m_handlers.end());
-    for (const Handler &h : handlers)
-        if (h.receiver && h.fn)
-            h.fn();
+    // A handler may add or remove handlers: the ones of the call's start run, in order, found
+    // again by id after a change (every post asks a hundred controls: nothing is copied ahead).
+    const int last = m_nextId - 1;
+    const QPointer<DataSource> alive(this);
+    size_t i = 0;
+    quint64 changes = m_handlerChanges;
+    while (m_activeHandlers > 0 && i < m_handlers.size() && m_handlers[i].id <= last) {
+        const int id = m_handlers[i].id;
+        if (m_handlers[i].active && m_handlers[i].receiver && m_handlers[i].fn) {
+            const std::function<void()> fn = m_handlers[i].fn; // it may remove its own
+            fn();
+            if (!alive)
+                return;
+        }
+        if (changes == m_handlerChanges) {
+            ++i;
+            continue;
+        }
+        changes = m_handlerChanges;
+        i = size_t(std::upper_bound(m_handlers.begin(), m_handlers.end(), id,
+                                    [](int v, const Handler &h) { return v < h.id; }) -
+                   m_handlers.begin());
+    }
     Q_EMIT updateDataRequested();
 }
 
 int DataSource::addUpdateDataHandler(QObject *receiver, std::function<void()> handler)
 {
     const int id = m_nextId++;
-    m_handlers.push_back(Handler{id, receiver, std::move(handler)});
+    m_handlers.push_back(Handler{id, receiver, std::move(handler)}); // ids ascending
+    ++m_handlerChanges;
+    ++m_activeHandlers;
     if (receiver)
         connect(receiver, &QObject::destroyed, this, [this, id] { removeUpdateDataHandler(id); });
     return id;
@@ -143,14 +162,39 @@ int DataSource::addUpdateDataHandler(QObject *receiver, std::function<void()> ha
 void DataSource::removeUpdateDataHandler(int id)
 {
     m_handlers.erase(std::remove_if(m_handlers.begin(), m_handlers.end(),
-                                    [id](const Handler &h) { return h.id == id; }),
+                                    [id, this](const Handler &h) {
+                                        if (h.id != id)
+                                            return false;
+                                        m_activeHandlers -= h.active ? 1 : 0;
+                                        return true;
+                                    }),
                      m_handlers.end());
+    ++m_handlerChanges;
 }
 
-void DataSource::announceData(Field *field)
+void DataSource::setUpdateDataHandlerActive(int id, bool active)
+{
+    auto h = std::lower_bound(m_handlers.begin(), m_handlers.end(), id,
+                              [](const Handler &x, int v) { return x.id < v; });
+    if (h == m_handlers.end() || h->id != id || h->active == active)
+        return;
+    h->active = active;
+    if (active)
+        ++m_activeHandlers;
+    else
+        --m_activeHandlers;
+}
+
+void DataSource::announceData(Field *field, bool relayed)
 {
     Q_EMIT dataChanged(field);
-    if (m_fieldWatches.empty())
+    // read after the signal: any notification its listeners brought about ends the kept one
+    tellFieldWatches(field, relayed && !field && m_dataSet && m_dataSet->isTellingKeptRecord());
+}
+
+void DataSource::tellFieldWatches(Field *field, bool kept)
+{
+    if (m_fieldWatches.empty() || (kept && m_keptHearers == 0))
         return;
     // ids first: a watcher may add or remove watches (its own too)
     std::vector<int> ids;
@@ -169,9 +213,26 @@ void DataSource::announceData(Field *field)
         }
         ids = *it;
     } else {
-        ids.reserve(m_fieldWatches.size());
-        for (const auto &w : m_fieldWatches)
-            ids.push_back(w.first);
+        // every watch of the call's start, in order, found again by id after a change
+        const int last = m_nextId - 1;
+        const QPointer<DataSource> alive(this);
+        quint64 changes = m_watchChanges;
+        for (auto w = m_fieldWatches.begin(); w != m_fieldWatches.end() && w->first <= last;) {
+            const int id = w->first;
+            if (w->second.receiver && (!kept || w->second.hearsKept)) {
+                const std::function<void(Field *)> fn = w->second.fn; // it may end its own watch
+                fn(nullptr);
+                if (!alive)
+                    return;
+            }
+            if (changes == m_watchChanges) {
+                ++w;
+                continue;
+            }
+            changes = m_watchChanges;
+            w = m_fieldWatches.upper_bound(id);
+        }
+        return;
     }
     const QPointer<DataSource> alive(this); // a watcher may even take the source away
     for (int id : ids) {
@@ -197,6 +258,8 @@ int DataSource::watchField(QObject *receiver, const QString &name, std::function
         w.receiverGone =
             connect(receiver, &QObject::destroyed, this, [this, id] { removeFieldWatch(id); });
     m_fieldWatchesByKey[key].push_back(id); // the newest id is the greatest
+    ++m_watchChanges;
+    ++m_keptHearers;
     return id;
 }
 
@@ -231,7 +294,21 @@ void DataSource::removeFieldWatch(int id)
         return;
     unlistFieldWatch(id, it->second.key);
     disconnect(it->second.receiverGone);
+    m_keptHearers -= it->second.hearsKept ? 1 : 0;
     m_fieldWatches.erase(it);
+    ++m_watchChanges;
+}
+
+void DataSource::setWatchHearsKeptRecord(int id, bool hears)
+{
+    auto it = m_fieldWatches.find(id);
+    if (it == m_fieldWatches.end() || it->second.hearsKept == hears)
+        return;
+    it->second.hearsKept = hears;
+    if (hears)
+        ++m_keptHearers;
+    else
+        --m_keptHearers;
 }
 
 } // namespace db

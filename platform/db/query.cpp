@@ -582,6 +582,9 @@ void Query::setCurrentValue(Field &f, const QVariant &v)
         flags |= kOldKept;
     }
     m_buffer[size_t(column)] = std::move(value);
+    if (m_valueStamps.size() <= size_t(column))
+        m_valueStamps.resize(size_t(columnCount()));
+    m_valueStamps[size_t(column)] = ++m_lastStamp;
     flags |= kModified;
     m_modified = true;
     m_calcRow = -1;
@@ -704,9 +707,21 @@ Field &Query::addCalculatedField(const QString &name, FieldKind kind, int size)
 
 void Query::notifyData(Field *f)
 {
+    if (!f)
+        m_recordStamp = ++m_lastStamp;
+    m_tellingKept = false;
     if (controlsDisabled())
         return;
     Q_EMIT dataChanged(f);
+}
+
+void Query::notifyKeptRecord()
+{
+    if (controlsDisabled())
+        return;
+    m_tellingKept = true;
+    Q_EMIT dataChanged(nullptr);
+    m_tellingKept = false;
 }
 
 void Query::notifyState()
@@ -725,6 +740,8 @@ void Query::enableControls()
 {
     if (m_disableCount == 0 || --m_disableCount > 0)
         return;
+    m_recordStamp = ++m_lastStamp;
+    m_tellingKept = false;
     Q_EMIT rowsReset();
     Q_EMIT stateChanged();
     Q_EMIT currentRowChanged(m_current);

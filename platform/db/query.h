@@ -152,6 +152,19 @@ public:
     /// changed (an open whose columns differ from the last one's, a calculated field added), so
     /// a lookup by name may be kept while it stays.
     quint64 fieldSetId() const { return m_fieldSetId; }
+    /// Stamps of the current record's values, for a control asking whether what it shows may
+    /// have changed: recordStamp() moves at every notification of the whole record (open,
+    /// scroll, cancel, insert, refresh, ...) but a post's, which keeps the values;
+    /// valueStamp(column) at every write of that data field. Both as they were: the data field
+    /// holds the value it held (calculated fields are not followed).
+    quint64 recordStamp() const { return m_recordStamp; }
+    quint64 valueStamp(int column) const
+    {
+        return size_t(column) < m_valueStamps.size() ? m_valueStamps[size_t(column)] : 0;
+    }
+    /// True while dataChanged(nullptr) tells the record again with the values it held (a post),
+    /// until any other notification starts.
+    bool isTellingKeptRecord() const { return m_tellingKept; }
     QStringList fieldNames() const;
     /// A field that onCalcFields sets for each row; kept across reopenings.
     /// @throw UsageError while active.
@@ -297,6 +310,8 @@ private:
     void afterRowChange();
     void computeCalc(int row) const;
     void notifyData(Field *f);
+    // the whole record told again with the values it holds (a post)
+    void notifyKeptRecord();
     void notifyState();
     void rebuildVisible();
     // After rebuildVisible: current row (clamped), flags and a reset for the controls.
@@ -411,6 +426,10 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     quint64 m_changeSeq = 0;
+    quint64 m_lastStamp = 0;
+    quint64 m_recordStamp = 0;
+    std::vector<quint64> m_valueStamps; // by data field
+    bool m_tellingKept = false;
 
     std::vector<QVariant> m_buffer; // edit buffer (data fields)
     // per data field: kModified, kOldKept

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -88,6 +89,26 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (none(a) || none(b))
         return none(a) == none(b);
     return a == b;
+}
+
+// True when a and b hold the very same bytes (a copy of a value nobody wrote since: the edit
+// buffer's copy of a field): the same value, known without comparing it.
+bool sameHeld(const QVariant &a, const QVariant &b)
+{
+    return std::memcmp(&a.data_ptr(), &b.data_ptr(), sizeof(QVariant::Private)) == 0;
+}
+
+// to takes from's values; the ones it already holds are left alone: a 200-column row accepted
+// after a post copies what changed.
+void assignValues(std::vector<QVariant> &to, const std::vector<QVariant> &from)
+{
+    if (to.size() != from.size()) {
+        to = from;
+        return;
+    }
+    for (size_t c = 0; c < to.size(); ++c)
+        if (!sameHeld(to[c], from[c]))
+            to[c] = from[c];
 }
 
 // A parameter that stands for a field's value as fetched (the rule of resolve).
@@ -282,6 +303,16 @@ std::vector<int> Query::changedAssignments(const std::vector<AssignmentReads> &r
 {
     std::vector<int> kept;
     bool changed = false;
+    // a row kept in memory has its values as fetched at hand: most are the ones the buffer copied
+    const std::vector<QVariant> *base = nullptr;
+    if (ref < 0 && !m_records[size_t(-ref - 1)]->base.empty())
+        base = &m_records[size_t(-ref - 1)]->base;
+    const auto differs = [&](int f) {
+        const QVariant &v = values[size_t(f)];
+        if (base)
+            return !sameHeld(v, (*base)[size_t(f)]) && !sameValue(v, (*base)[size_t(f)]);
+        return !sameValue(v, baseValue(ref, f));
+    };
     for (size_t k = 0; k < reads.size(); ++k) {
         // along with a change, what may make the column other than read, as writing the whole
         // row did: values that read no field (SYSDATE), a rule on a NULL (NVL(:X, 0)), values
@@ -292,7 +323,7 @@ std::vector<int> Query::changedAssignments(const std::vector<AssignmentReads> &r
                                    !sameValue(values[size_t(r.copied)], values[size_t(r.column)])));
         bool changedHere = false;
         for (int f : r.fields)
-            if (!sameValue(values[size_t(f)], baseValue(ref, f))) {
+            if (differs(f)) {
                 keep = changed = changedHere = true;
                 break;
             }
@@ -362,7 +393,7 @@ void Query::acceptRow(Record &rec)
         rec.stored.push_back(std::move(returned));
     }
     rec.returned.clear();
-    rec.base = rec.cur;
+    assignValues(rec.base, rec.cur);
 }
 
 void Query::writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qint32 ref,

@@ -181,11 +181,12 @@ void Query::post()
             rec.seq = ++m_changeSeq;
         } else if (rec.status == UpdateStatus::Unmodified) {
             if (rec.base.empty() && rec.source < 0)
-                rec.base = rec.cur;
+                rec.base = std::move(rec.cur);
             rec.status = UpdateStatus::Modified;
             rec.seq = ++m_changeSeq;
         }
-        rec.cur = m_buffer;
+        // the buffer is emptied below: its values move to the row, not copied
+        rec.cur = std::move(m_buffer);
     } else {
         if (!m_inMemory)
             writeRow(m_state == DataSetState::Insert ? UpdateStatus::Inserted
@@ -197,7 +198,7 @@ void Query::post()
             m_editRecord = -1;
             m_editOld.clear();
         } else {
-            rec.cur = m_buffer;
+            rec.cur = std::move(m_buffer);
             acceptRow(rec);
         }
         rec.status = UpdateStatus::Unmodified;
@@ -213,7 +214,7 @@ void Query::post()
     notifyState();
     if (!controlsDisabled())
         Q_EMIT rowChanged(m_current);
-    notifyData(nullptr);
+    notifyKeptRecord();
     if (afterPost)
         afterPost(*this);
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -24,9 +25,18 @@ public:
     {
         {
             std::lock_guard lock(m_mutex);
+            // The same text object asked again (an update object's statement at every row):
+            // found by its shared storage, not hashed and compared whole. The kept copy holds
+            // that storage, so it cannot come to hold another text (raw data is never taken).
+            for (const Recent &r : m_recent)
+                if (r.value && r.text.data_ptr().isSharedWith(text.data_ptr()) &&
+                    r.text.constData() == text.constData() && r.text.size() == text.size())
+                    return r.value;
             auto it = m_kept.constFind(text);
-            if (it != m_kept.constEnd())
+            if (it != m_kept.constEnd()) {
+                m_recent[m_nextRecent++ % m_recent.size()] = Recent{text, *it};
                 return *it;
+            }
         }
         auto made = std::make_shared<const T>(make(text));
         std::lock_guard lock(m_mutex);
@@ -47,6 +57,13 @@ private:
     std::mutex m_mutex;
     QHash<QString, std::shared_ptr<const T>> m_kept;
     std::deque<QString> m_order; // oldest first
+    struct Recent
+    {
+        QString text;
+        std::shared_ptr<const T> value;
+    };
+    std::array<Recent, 4> m_recent; // the last texts found
+    size_t m_nextRecent = 0;
 };
 
 } // namespace db::detail

@@ -61,12 +61,35 @@ void FieldLink::connectSource()
         if (!f || f == field())
             fieldChanged();
     });
-    m_connections << connect(s, &db::DataSource::stateChanged, this, [this] {
-        if (!m_storing && !isEditing())
-            fieldChanged();
-    });
+    // A change of state alone shows nothing new: every one that changes the record's values
+    // (a post, a cancel, an open or close, the dataset gone) tells the whole record after it.
     m_connections << connect(s, &QObject::destroyed, this, [this] { fieldChanged(); });
     m_handlerId = s->addUpdateDataHandler(this, [this] { store(); });
+    m_handlerActive = m_hearsKept = true;
+}
+
+void FieldLink::followState()
+{
+    if (!m_source)
+        return;
+    // Told again the values it held, a control showing a data field, or none, finds nothing new;
+    // one waiting to be shown waits on unless it may no longer wait.
+    const bool active = m_modified;
+    const bool hears = m_modified || m_shownCalculated || (m_stale && !(mayDefer && mayDefer()));
+    if (active != m_handlerActive && m_handlerId) {
+        m_source->setUpdateDataHandlerActive(m_handlerId, active);
+        m_handlerActive = active;
+    }
+    if (hears != m_hearsKept && m_watchId) {
+        m_source->setWatchHearsKeptRecord(m_watchId, hears);
+        m_hearsKept = hears;
+    }
+}
+
+void FieldLink::setModified(bool modified)
+{
+    m_modified = modified;
+    followState();
 }
 
 void FieldLink::leaveSource()
@@ -153,26 +176,48 @@ void FieldLink::reload()
 
 void FieldLink::show()
 {
-    if (!load)
+    if (!load) {
+        followState();
         return;
+    }
     // taken before the load: a write the load itself causes (an OnChange) loads again and is
     // then what the control shows
     db::Field *f = field();
     m_shownField = f;
+    m_shownCalculated = f && f->isCalculated();
     m_shownSet = f ? dataSet()->fieldSetId() : 0;
     m_shown = f ? f->value() : QVariant();
     m_shownFormat = f ? f->displayFormat() : QString();
+    noteStamps(f);
     load();
+    followState();
 }
 
-bool FieldLink::showsCurrentValue() const
+void FieldLink::noteStamps(const db::Field *f)
 {
-    db::Field *f = field();
-    if (!f || f != m_shownField || dataSet()->fieldSetId() != m_shownSet || m_modified || m_stale)
+    const db::Query *q = f ? dataSet() : nullptr;
+    m_shownRecordStamp = q ? q->recordStamp() : 0;
+    m_shownValueStamp = q ? q->valueStamp(f->index()) : 0;
+}
+
+bool FieldLink::showsCurrentValue()
+{
+    if (m_modified || m_stale)
         return false;
+    db::Field *f = field(); // its dataset is m_lookedUpIn
+    if (!f || f != m_shownField || m_lookedUpSet != m_shownSet ||
+        f->displayFormat() != m_shownFormat)
+        return false;
+    // Neither the record nor the field changed since the value was taken: it is the same.
+    const db::Query *q = m_lookedUpIn;
+    if (!f->isCalculated() && q->recordStamp() == m_shownRecordStamp &&
+        q->valueStamp(f->index()) == m_shownValueStamp)
+        return true;
     const QVariant v = f->value();
-    return f->displayFormat() == m_shownFormat && v.isNull() == m_shown.isNull() &&
-           v.metaType() == m_shown.metaType() && v == m_shown;
+    if (v.isNull() != m_shown.isNull() || v.metaType() != m_shown.metaType() || v != m_shown)
+        return false;
+    noteStamps(f);
+    return true;
 }
 
 void FieldLink::fieldChanged()
@@ -181,10 +226,14 @@ void FieldLink::fieldChanged()
     // nothing on screen.
     if (showsCurrentValue())
         return;
+    // Already waiting to be shown (so neither shown nor focused since): it waits on.
+    if (m_stale && load && mayDefer && mayDefer())
+        return;
     // A focused control is the one the user works in: it always shows what it holds.
     if (load && mayDefer && !m_widget->isVisible() && mayDefer() && !m_widget->hasFocus()) {
         m_modified = false;
         m_stale = true;
+        followState();
         return;
     }
     reload();

@@ -71,7 +71,7 @@ public:
     /// Exceptions of the dataset's events pass on.
     bool edit();
     /// Marks the control as changed by the user since its last load.
-    void setModified(bool modified = true) { m_modified = modified; }
+    void setModified(bool modified = true);
     bool isModified() const { return m_modified; }
 
     /// Shows the field again, now (drops what the user typed).
@@ -104,7 +104,12 @@ private:
     /// The record or the field changed: reload, or mark the display stale (see above).
     void fieldChanged();
     /// True when the control was loaded with the field's current value and not changed since.
-    bool showsCurrentValue() const;
+    bool showsCurrentValue();
+    /// Notes the dataset's stamps of f's value as the value shown.
+    void noteStamps(const db::Field *f);
+    /// Tells the source what this link needs of it now: its update handler only with something
+    /// typed; a post's notification only while typed or showing a calculated field.
+    void followState();
     /// Loads the control, noting what it shows.
     void show();
     void connectSource();
@@ -126,9 +131,15 @@ private:
     bool m_stale = false;
     // what the last load showed
     db::Field *m_shownField = nullptr;
+    bool m_shownCalculated = false;
     quint64 m_shownSet = 0;
     QVariant m_shown;
     QString m_shownFormat;
+    quint64 m_shownRecordStamp = 0;
+    quint64 m_shownValueStamp = 0;
+    // what the source was last told (its defaults when connected)
+    bool m_handlerActive = true;
+    bool m_hearsKept = true;
 };
 
 } // namespace ui

@@ -307,4 +307,48 @@ TEST_F(QueryTest, DataSourceRelaysNotificationsAndAutoEdits)
     EXPECT_FALSE(ds.edit());
 }
 
+// The controls' update handlers and whole-record watches of a source, added or removed by one of
+// them while they run: the ones of the run's start run, in order, but one removed meanwhile; one
+// added runs from the next run on.
+TEST_F(QueryTest, HandlersAndWatchesThatComeAndGoWhileTheyRun)
+{
+    auto q = fiveRows();
+    db::DataSource ds;
+    ds.setDataSet(q.get());
+    QObject owner;
+    const struct
+    {
+        const char *name;
+        std::function<int(std::function<void()>)> add;
+        std::function<void(int)> remove;
+        std::function<void()> run;
+    } sides[] = {
+        {"update handlers", [&](auto fn) { return ds.addUpdateDataHandler(&owner, fn); },
+         [&](int id) { ds.removeUpdateDataHandler(id); }, [&] { ds.updateData(); }},
+        {"whole-record watches",
+         [&](auto fn) {
+             return ds.watchField(&owner, QStringLiteral("nome"), [fn](db::Field *) { fn(); });
+         },
+         [&](int id) { ds.removeFieldWatch(id); }, [&] { q->next(); }},
+    };
+    QStringList ran;
+    for (const auto &side : sides) {
+        SCOPED_TRACE(side.name);
+        ran.clear();
+        int a = 0, c = 0;
+        a = side.add([&] {
+            ran << "a";
+            side.remove(a);
+            side.remove(c);
+            side.add([&] { ran << "d"; });
+        });
+        const int b = side.add([&] { ran << "b"; });
+        c = side.add([&] { ran << "c"; });
+        side.run();
+        side.run();
+        EXPECT_EQ(ran.join(','), "a,b,b,d");
+        side.remove(b);
+    }
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 // Controls follow their field: every write of it reaches every control bound to it (and no
-// other control), through another control, by code, after a rebinding, in another dataset, and
-// after the dataset reopens with columns that changed.
+// other control), through another control, by code, after a rebinding, in another dataset,
+// after the dataset reopens with columns that changed, and after a post and its after-post.
 
 #include "uidatatest.h"
 
@@ -118,6 +118,85 @@ TEST_F(FollowingTest, ControlsFollowAReopenedDataSetWhoseColumnsChanged)
     field("nome").setAsFloat(5);
     field("observacao").setAsString(QStringLiteral("NOVA"));
     EXPECT_EQ(shown(), "5||NOVA");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// What a post and its after-post leave is what every control shows: a field the after-post
+// writes or refreshes, in each control of it; a calculated field computed anew; the others, and
+// a refresh that brings the values already shown, leave the focused edit as the user left it.
+TEST_F(FollowingTest, ControlsShowWhatThePostAndItsAfterPostLeave)
+{
+    QString rotulo = QStringLiteral("ANTES");
+    q->close();
+    q->addCalculatedField(QStringLiteral("ROTULO"), db::FieldKind::String, 20);
+    q->onCalcFields = [&](db::Query &d) {
+        d.fieldByName(QStringLiteral("ROTULO")).setAsString(rotulo);
+    };
+    q->open();
+    auto *nome = edit("DBE_Nome", "nome", 0);
+    auto *copia = new ui::DBText(form.get(), QStringLiteral("DBT_Nome"));
+    copia->move(0, 30);
+    copia->setDataSource(ds.get());
+    copia->setDataField(QStringLiteral("NOME"));
+    auto *tipo = edit("DBE_Tipo", "tipo", 60);
+    auto *calculado = new ui::DBText(form.get(), QStringLiteral("DBT_Rotulo"));
+    calculado->move(0, 90);
+    calculado->setDataSource(ds.get());
+    calculado->setDataField(QStringLiteral("ROTULO"));
+    showForm();
+    ui::test::focus(nome);
+    auto refreshFromServer = [&](db::Query &d) {
+        db::Query fresh(*db);
+        fresh.setSql(QStringLiteral("SELECT codigo, nome, valor, ativo, tipo, data, empresa "
+                                    "FROM fornecedor_teste WHERE codigo = 1001"));
+        fresh.open();
+        d.refreshRecord(fresh);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(db::Query &)> afterPost;
+        const char *shown;
+        bool selectionKept;
+    } cases[] = {
+        {"nothing after the post", nullptr, "FORNECEDOR A|FORNECEDOR A|F|ANTES", true},
+        {"the after-post writes the field in a new edit",
+         [&](db::Query &d) {
+             d.edit();
+             d.fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("DEPOIS"));
+         },
+         "DEPOIS|DEPOIS|F|ANTES", false},
+        {"the after-post refreshes the row as the server holds it",
+         [&](db::Query &d) {
+             (void)db->exec(QStringLiteral(
+                 "UPDATE fornecedor_teste SET nome = 'DO SERVIDOR' WHERE codigo = 1001"));
+             refreshFromServer(d);
+         },
+         "DO SERVIDOR|DO SERVIDOR|F|ANTES", false},
+        {"the after-post refreshes the values already shown", refreshFromServer,
+         "DO SERVIDOR|DO SERVIDOR|F|ANTES", true},
+        {"a calculated field computes another value at the post", nullptr,
+         "DO SERVIDOR|DO SERVIDOR|F|DEPOIS", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        q->afterPost = nullptr;
+        q->post(); // a case's own edit left open
+        nome->setSelection(2, 3);
+        const QString selected = nome->selectedText();
+        q->afterPost = c.afterPost;
+        q->edit();
+        q->fieldByName(QStringLiteral("valor"))
+            .setAsFloat(q->fieldByName(QStringLiteral("valor")).asFloat() + 1);
+        rotulo = QString::fromUtf8(c.shown).section('|', 3); // what the calculation reads
+        q->post();
+        EXPECT_EQ(
+            QStringList({nome->text(), copia->text(), tipo->text(), calculado->text()}).join('|'),
+            QString::fromUtf8(c.shown));
+        EXPECT_EQ(nome->selectedText() == selected, c.selectionKept)
+            << nome->selectedText().toStdString();
+    }
+    q->afterPost = nullptr;
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

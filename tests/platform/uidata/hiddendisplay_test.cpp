@@ -105,12 +105,14 @@ protected:
     ui::DBEdit *front = nullptr;
 };
 
-// Each kind of edit, its field written while its page is away (then the page chosen by a click, or
-// the edit read through its getters while hidden) or while its page is shown.
+// Each kind of edit, its field written while its page is away (then the page chosen by a click,
+// also after the row posted, or the edit read through its getters while hidden) or while its page
+// is shown.
 TEST_F(HiddenDisplayTest, AnEditShowsAndReadsTheFieldWhereverItsPageIs)
 {
-    enum class When { ThenPageChosen, ReadWhileHidden, WhileShown };
-    for (When when : {When::ThenPageChosen, When::ReadWhileHidden, When::WhileShown}) {
+    enum class When { ThenPageChosen, PostedThenPageChosen, ReadWhileHidden, WhileShown };
+    for (When when : {When::ThenPageChosen, When::PostedThenPageChosen, When::ReadWhileHidden,
+                      When::WhileShown}) {
         for (const Case &c : kCases) {
             SCOPED_TRACE(::testing::Message() << c.name << ", case " << int(when));
             TearDown();
@@ -120,7 +122,9 @@ TEST_F(HiddenDisplayTest, AnEditShowsAndReadsTheFieldWhereverItsPageIs)
             if (when == When::WhileShown)
                 clickPage(second);
             write(c);
-            if (when == When::ThenPageChosen) {
+            if (when == When::PostedThenPageChosen)
+                q->post();
+            if (when == When::ThenPageChosen || when == When::PostedThenPageChosen) {
                 clickPage(second);
                 ASSERT_TRUE(edit->isVisible());
             }

@@ -364,6 +364,8 @@ TEST_F(LifetimeTest, ControlsOutliveTheirDataSourceAndDataSetInEitherOrder)
             QApplication::processEvents();
             EXPECT_EQ(grid->dataModel()->rowCount(), 0);
             EXPECT_EQ(view->tableView()->model()->rowCount(), 0);
+            EXPECT_EQ(label->text(), QString()) << "the source stays, its dataset gone";
+            EXPECT_EQ(inPanel->text(), QString());
             delete ds2;
         } else {
             delete ds2;
