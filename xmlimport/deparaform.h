@@ -527,6 +527,9 @@ public:
     /// While a row's completion writes it: the factor's writes leave the post to the
     /// completion's one post at its end (the row is posted once, with every value written).
     bool m_completandoLinha = false;
+    /// While the engine builds the row being completed: the row, still being inserted, is
+    /// posted once at the end of its build with every value written, not by its completion.
+    bool m_linhaDoMotor = false;
     /// The factor the row's completion has written, if it has.
     std::optional<double> m_fatorDaLinha;
     /// The current row completed from its `ProdutoPara` (nothing when empty). A material that is

@@ -476,7 +476,8 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         // The document unit's factor wins when the material has one.
         AtualizaFatorConversao(produto, campo(d, "UnidadeMedida").asString());
     }
-    d->post();
+    if (!(m_linhaDoMotor && d->state() == db::DataSetState::Insert))
+        d->post();
     return true;
 }
 
