@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -211,39 +212,38 @@ const char *localNameIn(const char *qualifiedName)
 void firstChildren(pugi::xml_node parent, const char *const *localNames, std::size_t n,
                    pugi::xml_node *found)
 {
-    // a child's name is compared only with the wanted names of its length (most differ)
-    constexpr std::size_t kMeasured = 32;
-    std::size_t lengths[kMeasured];
-    const bool measured = n <= kMeasured;
-    std::size_t missing = 0;
+    // the names still wanted as bits: asking a found node whether it is empty is a library call
+    static const pugi::xml_node none;
+    quint64 wanted = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        found[i] = pugi::xml_node();
-        if (localNames[i]) {
-            ++missing;
-            if (measured)
-                lengths[i] = std::strlen(localNames[i]);
-        }
+        found[i] = none;
+        if (localNames[i] && i < 64)
+            wanted |= quint64(1) << i;
     }
-    for (pugi::xml_node e = parent.first_child(); e && missing > 0; e = e.next_sibling()) {
+    for (pugi::xml_node e = parent.first_child(); e && wanted != 0; e = e.next_sibling()) {
         // an element's children are elements or texts, and a text has no name: the type is
         // asked only of a name that matched
-        const char *name = e.name();
-        const char *end = name;
-        for (; *end; ++end)
-            if (*end == ':')
-                name = end + 1;
-        const std::size_t size = std::size_t(end - name);
-        if (size == 0)
+        const char *name = afterPrefix(e.name());
+        if (name[0] == '\0')
             continue;
-        for (std::size_t i = 0; i < n; ++i)
-            if (localNames[i] && !found[i] &&
-                (measured ? lengths[i] == size && std::memcmp(name, localNames[i], size) == 0
-                          : sameName(name, localNames[i])) &&
+        for (quint64 w = wanted; w != 0; w &= w - 1) {
+            const int i = std::countr_zero(w);
+            if (name[0] == localNames[i][0] && sameName(name, localNames[i]) &&
                 e.type() == pugi::node_element) {
                 found[i] = e;
-                --missing;
+                wanted &= ~(quint64(1) << i);
             }
+        }
     }
+    // beyond 64 names (none of the layouts asks so many), one by one
+    for (std::size_t i = 64; i < n; ++i)
+        if (localNames[i])
+            for (pugi::xml_node e = parent.first_child(); e; e = e.next_sibling())
+                if (sameName(afterPrefix(e.name()), localNames[i]) &&
+                    e.type() == pugi::node_element) {
+                    found[i] = e;
+                    break;
+                }
 }
 
 QByteArray namespaceUri(pugi::xml_node element)
