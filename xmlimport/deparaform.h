@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -437,7 +438,7 @@ public:
     /// @throw db::Error
     QString BuscaNumeroOrdem(const QString &ordem);
     /// Whether the rate column of campo is locked by the situation rule.
-    bool aliquotaTravada(const QString &campo) const { return m_aliquotasTravadas.value(campo); }
+    bool aliquotaTravada(const QString &campo) const;
     /// The editing of the rate columns: locked when the situation rule or the automatic rules
     /// lock them (the unified form adds its rule lock).
     virtual void aplicaEdicaoAliquotas();
@@ -473,7 +474,9 @@ private:
     /// taxation (not "1": the rates 0 and locked).
     void travaAliquotas(const QString &sqlTributacao, const QVariant &codigo,
                         std::initializer_list<const char *> aliquotas);
-    void travaAliquota(const QString &campo, bool travada);
+    /// campo: one of the rate columns a situation locks (`AliquotaIcms`, `AliquotaIPI`,
+    /// `AliquotaPis`, `AliquotaCofins`).
+    void travaAliquota(const char *campo, bool travada);
     /// Refuses a code of a field check: unified raised, classic the box titulo.
     [[noreturn]] void recusaCodigo(const QString &texto, const QString &titulo,
                                    ui::MessageKind tipo = ui::MessageKind::Information) const;
@@ -502,7 +505,8 @@ private:
         QVariant empresa;
     };
     CfopAceito m_cfopAceito;
-    QHash<QString, bool> m_aliquotasTravadas;
+    /// By the rate columns' order in regrasgrade.cpp (each row's situations set them).
+    std::array<bool, 4> m_aliquotasTravadas{};
     QHash<QString, bool> m_somenteLeituraProprio;
     /// The rate columns' editing asked while a VistaAoFim holds it back.
     void pedeEdicaoAliquotas();
