@@ -528,6 +528,20 @@ public:
     std::optional<QStringList> m_ordensDaVolta;
     /// `ordemCompraDireta` as the walk's first row read it (the orders do not change in a walk).
     std::optional<int> m_ordemDiretaDaVolta;
+    /// The memo's orders read once while it lives (a walk over the rows, an engine run that
+    /// adds no orders), unless an outer one holds them: every row's completion asks with them.
+    class OrdensDaVolta
+    {
+    public:
+        explicit OrdensDaVolta(DeParaForm &form);
+        ~OrdensDaVolta();
+        OrdensDaVolta(const OrdensDaVolta &) = delete;
+        OrdensDaVolta &operator=(const OrdensDaVolta &) = delete;
+
+    private:
+        DeParaForm &m_form;
+        bool m_lidas;
+    };
     /// While a row's completion writes it: the factor's writes leave the post to the
     /// completion's one post at its end (the row is posted once, with every value written).
     bool m_completandoLinha = false;

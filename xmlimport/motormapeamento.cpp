@@ -367,6 +367,11 @@ void Motor::executa(int categoria)
                 itens.emplace_back(det);
         }
         c.total = int(itens.size());
+        // the memo's orders stay as they are while the rows are built (unless the items' own
+        // orders join them): read once for the run, as a walk over the rows reads them
+        std::optional<DeParaForm::OrdensDaVolta> ordens;
+        if (!p.pedidosDoXml)
+            ordens.emplace(f);
         anteciparMateriais(itens);
         // the rows read the groups as views; the form keeps the texts of the last item read
         const ItemNFe *ultimo = nullptr;
