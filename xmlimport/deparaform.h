@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -437,7 +438,7 @@ public:
     /// @throw db::Error
     QString BuscaNumeroOrdem(const QString &ordem);
     /// Whether the rate column of campo is locked by the situation rule.
-    bool aliquotaTravada(const QString &campo) const { return m_aliquotasTravadas.value(campo); }
+    bool aliquotaTravada(const QString &campo) const;
     /// The editing of the rate columns: locked when the situation rule or the automatic rules
     /// lock them (the unified form adds its rule lock).
     virtual void aplicaEdicaoAliquotas();
@@ -473,7 +474,9 @@ private:
     /// taxation (not "1": the rates 0 and locked).
     void travaAliquotas(const QString &sqlTributacao, const QVariant &codigo,
                         std::initializer_list<const char *> aliquotas);
-    void travaAliquota(const QString &campo, bool travada);
+    /// campo: one of the rate columns a situation locks (`AliquotaIcms`, `AliquotaIPI`,
+    /// `AliquotaPis`, `AliquotaCofins`).
+    void travaAliquota(const char *campo, bool travada);
     /// Refuses a code of a field check: unified raised, classic the box titulo.
     [[noreturn]] void recusaCodigo(const QString &texto, const QString &titulo,
                                    ui::MessageKind tipo = ui::MessageKind::Information) const;
@@ -502,7 +505,8 @@ private:
         QVariant empresa;
     };
     CfopAceito m_cfopAceito;
-    QHash<QString, bool> m_aliquotasTravadas;
+    /// By the rate columns' order in regrasgrade.cpp (each row's situations set them).
+    std::array<bool, 4> m_aliquotasTravadas{};
     QHash<QString, bool> m_somenteLeituraProprio;
     /// The rate columns' editing asked while a VistaAoFim holds it back.
     void pedeEdicaoAliquotas();
@@ -524,9 +528,26 @@ public:
     std::optional<QStringList> m_ordensDaVolta;
     /// `ordemCompraDireta` as the walk's first row read it (the orders do not change in a walk).
     std::optional<int> m_ordemDiretaDaVolta;
+    /// The memo's orders read once while it lives (a walk over the rows, an engine run that
+    /// adds no orders), unless an outer one holds them: every row's completion asks with them.
+    class OrdensDaVolta
+    {
+    public:
+        explicit OrdensDaVolta(DeParaForm &form);
+        ~OrdensDaVolta();
+        OrdensDaVolta(const OrdensDaVolta &) = delete;
+        OrdensDaVolta &operator=(const OrdensDaVolta &) = delete;
+
+    private:
+        DeParaForm &m_form;
+        bool m_lidas;
+    };
     /// While a row's completion writes it: the factor's writes leave the post to the
     /// completion's one post at its end (the row is posted once, with every value written).
     bool m_completandoLinha = false;
+    /// While the engine builds the row being completed: the row, still being inserted, is
+    /// posted once at the end of its build with every value written, not by its completion.
+    bool m_linhaDoMotor = false;
     /// The factor the row's completion has written, if it has.
     std::optional<double> m_fatorDaLinha;
     /// The current row completed from its `ProdutoPara` (nothing when empty). A material that is

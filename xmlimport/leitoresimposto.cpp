@@ -58,12 +58,23 @@ QString textoDe(pugi::xml_node elemento)
     return elemento ? QString::fromUtf8(elemento.text().get()) : QString();
 }
 
+/// An element's text in place (empty for an element without text, null for none).
+QUtf8StringView vistaDe(pugi::xml_node elemento)
+{
+    return elemento ? QUtf8StringView(elemento.text().get()) : QUtf8StringView();
+}
+
 /// The text of an output: nothing for no element; "=0": the text "0".
-QString texto(const char *elemento, pugi::xml_node achado)
+QUtf8StringView texto(const char *elemento, pugi::xml_node achado)
 {
     if (elemento && elemento[0] == '=')
-        return QString::fromLatin1(elemento + 1);
-    return textoDe(achado);
+        return QUtf8StringView(elemento + 1);
+    return vistaDe(achado);
+}
+
+QString textoDe(QUtf8StringView v)
+{
+    return v.isNull() ? QString() : v.toString();
 }
 
 const char *situacao(const SubICMS &s)
@@ -77,7 +88,7 @@ const char *elementoDe(const char *nome)
     return nome && nome[0] != '=' ? nome : nullptr;
 }
 
-GrupoICMS leICMS(const xml::Node &icms, const SubICMS *inicio, const SubICMS *fim,
+VistaICMS leICMS(const xml::Node &icms, const SubICMS *inicio, const SubICMS *fim,
                  bool ultimoSemTeste, bool comOrigem)
 {
     // each sub-element's first occurrence, in one pass over the group
@@ -120,7 +131,7 @@ GrupoICMS leICMS(const xml::Node &icms, const SubICMS *inicio, const SubICMS *fi
         const QString cst = textoDe(e[Cst]);
         if (cst.isEmpty() && !(ultimoSemTeste && i + 1 == n))
             continue;
-        GrupoICMS r;
+        VistaICMS r;
         r.codigo = (comOrigem && !s.simples) ? textoDe(e[Origem]) + cst : cst;
         r.aliquota = texto(s.aliquota, e[Aliquota]);
         r.base = texto(s.base, e[Base]);
@@ -142,7 +153,7 @@ struct SubTributo
 };
 
 template <std::size_t N>
-GrupoTributo leTributo(const xml::Node &tributo, const SubTributo (&subs)[N])
+VistaTributo leTributo(const xml::Node &tributo, const SubTributo (&subs)[N])
 {
     const char *grupos[N];
     pugi::xml_node achados[N];
@@ -159,7 +170,7 @@ GrupoTributo leTributo(const xml::Node &tributo, const SubTributo (&subs)[N])
         const QString cst = textoDe(e[0]);
         if (cst.isEmpty())
             continue;
-        return {cst, textoDe(e[1]), textoDe(e[2]), textoDe(e[3])};
+        return {cst, vistaDe(e[1]), vistaDe(e[2]), vistaDe(e[3])};
     }
     return {};
 }
@@ -183,29 +194,66 @@ const SubTributo kPIS[] = {
 
 } // namespace
 
-GrupoICMS LeGrupoICMS(const xml::Node &icms)
+VistaICMS VeGrupoICMS(const xml::Node &icms)
 {
     return leICMS(icms, std::begin(kICMSNFe), std::end(kICMSNFe), true, true);
 }
 
-GrupoICMS LeGrupoICMSCTe(const xml::Node &icms)
+VistaICMS VeGrupoICMSCTe(const xml::Node &icms)
 {
     return leICMS(icms, std::begin(kICMSCTe), std::end(kICMSCTe), false, false);
 }
 
-GrupoTributo LeGrupoIPI(const xml::Node &ipi)
+VistaTributo VeGrupoIPI(const xml::Node &ipi)
 {
     return leTributo(ipi, kIPI);
 }
 
-GrupoTributo LeGrupoCOFINS(const xml::Node &cofins)
+VistaTributo VeGrupoCOFINS(const xml::Node &cofins)
 {
     return leTributo(cofins, kCOFINS);
 }
 
-GrupoTributo LeGrupoPIS(const xml::Node &pis)
+VistaTributo VeGrupoPIS(const xml::Node &pis)
 {
     return leTributo(pis, kPIS);
+}
+
+GrupoICMS comoTextos(const VistaICMS &v)
+{
+    return {v.codigo,           textoDe(v.aliquota),        textoDe(v.base),
+            textoDe(v.valor),   textoDe(v.aliquotaST),      textoDe(v.baseST),
+            textoDe(v.valorST), textoDe(v.aliquotaReducao), textoDe(v.aliquotaReducaoST)};
+}
+
+GrupoTributo comoTextos(const VistaTributo &v)
+{
+    return {v.codigo, textoDe(v.aliquota), textoDe(v.base), textoDe(v.valor)};
+}
+
+GrupoICMS LeGrupoICMS(const xml::Node &icms)
+{
+    return comoTextos(VeGrupoICMS(icms));
+}
+
+GrupoICMS LeGrupoICMSCTe(const xml::Node &icms)
+{
+    return comoTextos(VeGrupoICMSCTe(icms));
+}
+
+GrupoTributo LeGrupoIPI(const xml::Node &ipi)
+{
+    return comoTextos(VeGrupoIPI(ipi));
+}
+
+GrupoTributo LeGrupoCOFINS(const xml::Node &cofins)
+{
+    return comoTextos(VeGrupoCOFINS(cofins));
+}
+
+GrupoTributo LeGrupoPIS(const xml::Node &pis)
+{
+    return comoTextos(VeGrupoPIS(pis));
 }
 
 } // namespace xmlimport

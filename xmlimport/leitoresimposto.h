@@ -5,6 +5,7 @@
 // copies its code, rates, bases and values as texts. No conversion, no lookup, no database.
 
 #include <QString>
+#include <QUtf8StringView>
 
 namespace xml {
 class Node;
@@ -30,6 +31,33 @@ struct GrupoTributo
     QString codigo;
     QString aliquota, base, valor;
 };
+
+/// A group's numbers as views of the parsed document's text, as written (a null view: no
+/// element), read where they stand by whoever stores them; the code is made, as it is a key. The
+/// document must outlive the group.
+struct VistaICMS
+{
+    QString codigo;
+    QUtf8StringView aliquota, base, valor;
+    QUtf8StringView aliquotaST, baseST, valorST;
+    QUtf8StringView aliquotaReducao, aliquotaReducaoST;
+};
+struct VistaTributo
+{
+    QString codigo;
+    QUtf8StringView aliquota, base, valor;
+};
+
+/// The readers below, giving views.
+VistaICMS VeGrupoICMS(const xml::Node &icms);
+VistaICMS VeGrupoICMSCTe(const xml::Node &icms);
+VistaTributo VeGrupoIPI(const xml::Node &ipi);
+VistaTributo VeGrupoCOFINS(const xml::Node &cofins);
+VistaTributo VeGrupoPIS(const xml::Node &pis);
+
+/// The texts of a group read as views.
+GrupoICMS comoTextos(const VistaICMS &v);
+GrupoTributo comoTextos(const VistaTributo &v);
 
 /// `det/imposto/ICMS` of an NF-e item (`lerICMSItem` of the classic form). `ICMSPart` and
 /// `ICMSST` are not read: when no other group is used, `ICMSSN900` is read untested.

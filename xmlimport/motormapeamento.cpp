@@ -21,6 +21,8 @@
 #include <platform/xml/layouts.h>
 #include <platform/xml/pugitree.h>
 
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <array>
@@ -168,8 +170,9 @@ struct ItemNFe
 {
     QString nItem;
     Prod prod;
-    GrupoICMS icms;
-    GrupoTributo ipi, cofins, pis;
+    // the numbers as views of the document, read where they stand by the row's writes
+    VistaICMS icms;
+    VistaTributo ipi, cofins, pis;
 
     explicit ItemNFe(const xml::Node &det) : ItemNFe(det, det.firstChildren(kGrupos)) {}
 
@@ -181,10 +184,10 @@ private:
         // the tax groups in one pass over the item's taxes
         static const char *const nomes[] = {"ICMS", "IPI", "COFINS", "PIS"};
         const auto imposto = grupos[1].firstChildren(nomes);
-        icms = LeGrupoICMS(imposto[0]);
-        ipi = LeGrupoIPI(imposto[1]);
-        cofins = LeGrupoCOFINS(imposto[2]);
-        pis = LeGrupoPIS(imposto[3]);
+        icms = VeGrupoICMS(imposto[0]);
+        ipi = VeGrupoIPI(imposto[1]);
+        cofins = VeGrupoCOFINS(imposto[2]);
+        pis = VeGrupoPIS(imposto[3]);
     }
 };
 
@@ -223,6 +226,12 @@ private:
     {
         poe("ProdutoPara", codigo);
         emEdicao();
+    }
+    /// The same for a row being inserted whose end posts it: the completion leaves the post.
+    void poeMaterialNaLinha(const QString &codigo)
+    {
+        const QScopedValueRollback naLinha(f.m_linhaDoMotor, true);
+        poeMaterial(codigo);
     }
     void emEdicao()
     {
@@ -293,6 +302,9 @@ private:
     /// The values `Q_UltimoLancamento` is read by for a learned material and the mapped CFOP.
     static db::Binds ultimoLancamento(const QVariantMap &material, const QVariant &natureza);
     void leICMS(const GrupoICMS &g);
+    /// The form keeps the texts of the groups last read (the CT-e rows read them there).
+    void guardaICMS(const GrupoICMS &g);
+    void guardaTextos(const ItemNFe &item);
     /// `CfopDe` and the ICMS group of the CT-e, with their learned mappings.
     std::pair<Linha, Linha> cfopEIcmsCTe(const xml::CTe &cte);
     void linhaNFe(const ItemNFe &item);
@@ -355,8 +367,20 @@ void Motor::executa(int categoria)
                 itens.emplace_back(det);
         }
         c.total = int(itens.size());
+        // the memo's orders stay as they are while the rows are built (unless the items' own
+        // orders join them): read once for the run, as a walk over the rows reads them
+        std::optional<DeParaForm::OrdensDaVolta> ordens;
+        if (!p.pedidosDoXml)
+            ordens.emplace(f);
         anteciparMateriais(itens);
+        // the rows read the groups as views; the form keeps the texts of the last item read
+        const ItemNFe *ultimo = nullptr;
+        const auto textos = qScopeGuard([&] {
+            if (ultimo)
+                guardaTextos(*ultimo);
+        });
         for (const ItemNFe &item : itens) {
+            ultimo = &item;
             linhaNFe(item);
             ++c.montados;
         }
@@ -447,7 +471,33 @@ db::Binds Motor::ultimoLancamento(const QVariantMap &material, const QVariant &n
         {QStringLiteral("CODIGO_FORNECEDOR"), valorDe(material, "CODIGO_FORNECEDOR")}};
 }
 
+void Motor::guardaTextos(const ItemNFe &item)
+{
+    guardaICMS(comoTextos(item.icms));
+    const GrupoTributo ipi = comoTextos(item.ipi);
+    f.AliquotaIPI = ipi.aliquota;
+    f.BaseIPI = ipi.base;
+    f.ValorIPI = ipi.valor;
+    f.CstIPI = ipi.codigo;
+    const GrupoTributo cofins = comoTextos(item.cofins);
+    f.AliquotaCOFINS = cofins.aliquota;
+    f.BaseCOFINS = cofins.base;
+    f.ValorCOFINS = cofins.valor;
+    f.CstCOFINS = cofins.codigo;
+    const GrupoTributo pis = comoTextos(item.pis);
+    f.AliquotaPIS = pis.aliquota;
+    f.BasePIS = pis.base;
+    f.ValorPIS = pis.valor;
+    f.CstPIS = pis.codigo;
+}
+
 void Motor::leICMS(const GrupoICMS &g)
+{
+    guardaICMS(g);
+    poe("IcmsDe", semMenosUm(g.codigo));
+}
+
+void Motor::guardaICMS(const GrupoICMS &g)
 {
     f.AliquotaICMS = g.aliquota;
     f.BaseICMS = g.base;
@@ -458,7 +508,6 @@ void Motor::leICMS(const GrupoICMS &g)
     f.AliquotaICMSReducao = g.aliquotaReducao;
     f.AliquotaICMSReducaoST = g.aliquotaReducaoST;
     f.CstICMS = g.codigo;
-    poe("IcmsDe", semMenosUm(g.codigo));
 }
 
 std::pair<Linha, Linha> Motor::cfopEIcmsCTe(const xml::CTe &cte)
@@ -509,7 +558,7 @@ void Motor::linhaNFe(const ItemNFe &item)
     const Linha material = lidaMaterial.linha;
     if (material) {
         f.IdClassificacaoFiscal = valorDe(*material, "ID_CLASSIFICACAO_FISCAL").toDouble();
-        poeMaterial(lidaMaterial.coluna("CODIGO_MATERIAL"));
+        poeMaterialNaLinha(lidaMaterial.coluna("CODIGO_MATERIAL"));
     } else {
         f.IdClassificacaoFiscal = 0;
         for (const char *n :
@@ -519,35 +568,32 @@ void Motor::linhaNFe(const ItemNFe &item)
 
     Lida &cfop = mapeado(f.Q_NatOperacao, QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"),
                          campo("CfopDe").asString());
-    leICMS(item.icms);
-    const QString icmsPara =
-        mapeado(f.Q_STIcmsPara, QStringLiteral("CODIGO_ST_DE"), f.CstICMS).coluna("CODIGO_ST_PARA");
+    const VistaICMS &icms = item.icms;
+    poe("IcmsDe", semMenosUm(icms.codigo));
+    const QString icmsPara = mapeado(f.Q_STIcmsPara, QStringLiteral("CODIGO_ST_DE"), icms.codigo)
+                                 .coluna("CODIGO_ST_PARA");
     const bool automatico = this->automatico();
     if (!automatico) {
         poe("CfopPara", cfop.coluna("CODIGO_NATUREZA_OPERACAO_PARA"));
         poe("IcmsPara", icmsPara);
     } else {
         regraICMS();
-        poeTexto("ALIQUOTA_ICMS_ST_RETIDO", f.AliquotaICMSST, "pICMSST");
-        poeTexto("BASE_CALCULO_ICMS_ST_RETIDO", f.BaseICMSST, "vBCST");
-        poeTexto("ALIQUOTA_RED_ICMS_ST_RETIDO", f.AliquotaICMSReducaoST, "pRedBCST");
-        poeTexto("VALOR_ICMS_ST_RETIDO", f.ValorICMSST, "vICMSST");
+        poeTexto("ALIQUOTA_ICMS_ST_RETIDO", icms.aliquotaST, "pICMSST");
+        poeTexto("BASE_CALCULO_ICMS_ST_RETIDO", icms.baseST, "vBCST");
+        poeTexto("ALIQUOTA_RED_ICMS_ST_RETIDO", icms.aliquotaReducaoST, "pRedBCST");
+        poeTexto("VALOR_ICMS_ST_RETIDO", icms.valorST, "vICMSST");
     }
 
-    const GrupoTributo &ipi = item.ipi;
-    f.AliquotaIPI = ipi.aliquota;
-    f.BaseIPI = ipi.base;
-    f.ValorIPI = ipi.valor;
-    f.CstIPI = ipi.codigo;
-    poe("IpiDe", semMenosUm(f.CstIPI));
+    const VistaTributo &ipi = item.ipi;
+    poe("IpiDe", semMenosUm(ipi.codigo));
     if (!automatico) {
         QString ipiPara;
-        if (!f.CstIPI.isEmpty() || p.ipiSemGrupoMapeado)
+        if (!ipi.codigo.isEmpty() || p.ipiSemGrupoMapeado)
             ipiPara =
-                mapeado(f.Q_IPIPara, QStringLiteral("CODIGO_SITUACAO_IPI_DE"), chaveIpi(f.CstIPI))
+                mapeado(f.Q_IPIPara, QStringLiteral("CODIGO_SITUACAO_IPI_DE"), chaveIpi(ipi.codigo))
                     .coluna("CODIGO_SITUACAO_IPI_PARA");
         poe("IpiPara", ipiPara);
-        if (f.CstIPI.isEmpty() && material) {
+        if (ipi.codigo.isEmpty() && material) {
             const QVariant natureza =
                 cfop.linha ? valorDe(*cfop.linha, "CODIGO_NATUREZA_OPERACAO_PARA") : QVariant();
             const Linha ultimo = le(f.Q_UltimoLancamento, ultimoLancamento(*material, natureza));
@@ -558,85 +604,103 @@ void Motor::linhaNFe(const ItemNFe &item)
         regraIPI();
     }
 
-    const GrupoTributo &cofins = item.cofins;
-    f.AliquotaCOFINS = cofins.aliquota;
-    f.BaseCOFINS = cofins.base;
-    f.ValorCOFINS = cofins.valor;
-    f.CstCOFINS = cofins.codigo;
-    const GrupoTributo &pis = item.pis;
-    f.AliquotaPIS = pis.aliquota;
-    f.BasePIS = pis.base;
-    f.ValorPIS = pis.valor;
-    f.CstPIS = pis.codigo;
+    const VistaTributo &cofins = item.cofins;
+    const VistaTributo &pis = item.pis;
     // the PIS group's code names the row's PIS/COFINS situation
-    poe("CofinsDe", semMenosUm(f.CstPIS));
+    poe("CofinsDe", semMenosUm(pis.codigo));
     if (automatico) {
         regraPisCofins();
         botaoRegras(true);
     } else {
-        poeTexto("AliquotaCofins", f.AliquotaCOFINS, "pCOFINS");
-        poeTexto("BaseCalculoCofins", f.BaseCOFINS, "vBC");
-        poeTexto("ValorCofins", f.ValorCOFINS, "vCOFINS");
-        poeTexto("AliquotaPis", f.AliquotaPIS, "pPIS");
-        poeTexto("BaseCalculoPIS", f.BasePIS, "vBC");
-        poeTexto("ValorPIS", f.ValorPIS, "vPIS");
-        Lida &lidaPisCofins = lida(f.Q_PISCofinsPara, f.CstCOFINS, [&] {
-            return db::Binds{{QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), f.CstCOFINS},
+        // The document's rates, bases and values, each read once; a default rate of the mapped
+        // situation takes the rate's place and its value, on the net value when the document
+        // has no base: each field written once with what it ends with.
+        struct Tributo
+        {
+            const char *campos[3]; // rate, base, value
+            std::optional<double> lidos[3];
+        };
+        const auto leTributo = [](const VistaTributo &g, Tributo t, const char *elementoAliquota,
+                                  const char *elementoValor) {
+            const QUtf8StringView textos[] = {g.aliquota, g.base, g.valor};
+            const char *const elementos[] = {elementoAliquota, "vBC", elementoValor};
+            for (int i = 0; i < 3; ++i)
+                if (!textos[i].isEmpty())
+                    t.lidos[i] = xml::decimal(textos[i], QLatin1String(elementos[i]));
+            return t;
+        };
+        const Tributo tCofins =
+            leTributo(cofins, {{"AliquotaCofins", "BaseCalculoCofins", "ValorCofins"}, {}},
+                      "pCOFINS", "vCOFINS");
+        const Tributo tPis =
+            leTributo(pis, {{"AliquotaPis", "BaseCalculoPIS", "ValorPIS"}, {}}, "pPIS", "vPIS");
+        Lida &lidaPisCofins = lida(f.Q_PISCofinsPara, cofins.codigo, [&] {
+            return db::Binds{{QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), cofins.codigo},
                              {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), m_categoria},
                              {QStringLiteral("CODIGO_EMPRESA"), f.codEmpresa}};
         });
         const Linha &pisCofins = lidaPisCofins.linha;
-        if (pisCofins) {
-            // A default rate of the mapped situation, on the net value when the XML has no base.
-            auto padrao = [&](const char *coluna, const char *aliquota, const char *base,
-                              const char *valor) {
-                const double a = valorDe(*pisCofins, coluna).toDouble();
-                if (!(a > 0))
-                    return;
-                poe(aliquota, a);
-                if (numero(base) == 0)
-                    poe(base, numero("ProdutoValorLiquido"));
-                poe(valor, ArredondaDecimais(2, numero(aliquota) * numero(base) / 100));
-                f.permiteAlterarAliqPISCOFINS = true;
-            };
-            padrao("ALIQ_PIS_DEFAULT", "AliquotaPis", "BaseCalculoPIS", "ValorPIS");
-            padrao("ALIQ_COFINS_DEFAULT", "AliquotaCofins", "BaseCalculoCofins", "ValorCofins");
-            poe("CofinsPara", lidaPisCofins.coluna("CODIGO_ST_PIS_COFINS_PARA"));
-        } else {
-            poe("CofinsPara", QString());
-        }
+        const auto poeTributo = [&](const Tributo &t, const char *padrao) {
+            const double a = pisCofins ? valorDe(*pisCofins, padrao).toDouble() : 0.0;
+            if (!(a > 0)) {
+                for (int i = 0; i < 3; ++i)
+                    if (t.lidos[i])
+                        poe(t.campos[i], *t.lidos[i]);
+                return;
+            }
+            const char *aliquota = t.campos[0], *base = t.campos[1], *valor = t.campos[2];
+            poe(aliquota, a);
+            if (t.lidos[1])
+                poe(base, *t.lidos[1]);
+            if (numero(base) == 0)
+                poe(base, numero("ProdutoValorLiquido"));
+            poe(valor, ArredondaDecimais(2, numero(aliquota) * numero(base) / 100));
+            f.permiteAlterarAliqPISCOFINS = true;
+        };
+        poeTributo(tCofins, "ALIQ_COFINS_DEFAULT");
+        poeTributo(tPis, "ALIQ_PIS_DEFAULT");
+        poe("CofinsPara",
+            pisCofins ? lidaPisCofins.coluna("CODIGO_ST_PIS_COFINS_PARA") : QString());
     }
 
+    liquido = numero("ProdutoValorLiquido");
+    bool somaLiquido = false;
     if (!automatico) {
-        poeTexto("AliquotaIcms", f.AliquotaICMS, "pICMS");
-        poeTexto("AliquotaIcmsST", f.AliquotaICMSST, "pICMSST");
-        poeTexto("AliquotaIPI", f.AliquotaIPI, "pIPI");
-        poeTexto("ReducaoIcms", f.AliquotaICMSReducao, "pRedBC");
-        poeTexto("BaseCalculoIcms", f.BaseICMS, "vBC");
-        poeTexto("BaseCalculoIcmsST", f.BaseICMSST, "vBCST");
-        poeTexto("BaseCalculoIPI", f.BaseIPI, "vBC");
-        poeTexto("ValorIcms", f.ValorICMS, "vICMS");
-        poeTexto("ValorIcmsST", f.ValorICMSST, "vICMSST");
-        poeTexto("VALOR_ICMS_ST_RETIDO", f.ValorICMSST, "vICMSST");
-        poeTexto("ALIQUOTA_ICMS_ST_RETIDO", f.AliquotaICMSST, "pICMSST");
-        poeTexto("ALIQUOTA_RED_ICMS_ST_RETIDO", f.AliquotaICMSReducaoST, "pRedBCST");
-        poeTexto("BASE_CALCULO_ICMS_ST_RETIDO", f.BaseICMSST, "vBCST");
+        poeTexto("AliquotaIcms", icms.aliquota, "pICMS");
+        poeTexto("AliquotaIcmsST", icms.aliquotaST, "pICMSST");
+        poeTexto("AliquotaIPI", ipi.aliquota, "pIPI");
+        poeTexto("ReducaoIcms", icms.aliquotaReducao, "pRedBC");
+        poeTexto("BaseCalculoIcms", icms.base, "vBC");
+        poeTexto("BaseCalculoIcmsST", icms.baseST, "vBCST");
+        poeTexto("BaseCalculoIPI", ipi.base, "vBC");
+        poeTexto("ValorIcms", icms.valor, "vICMS");
+        poeTexto("ValorIcmsST", icms.valorST, "vICMSST");
+        poeTexto("VALOR_ICMS_ST_RETIDO", icms.valorST, "vICMSST");
+        poeTexto("ALIQUOTA_ICMS_ST_RETIDO", icms.aliquotaST, "pICMSST");
+        poeTexto("ALIQUOTA_RED_ICMS_ST_RETIDO", icms.aliquotaReducaoST, "pRedBCST");
+        poeTexto("BASE_CALCULO_ICMS_ST_RETIDO", icms.baseST, "vBCST");
         // "0" is no retained ST; "0.00" is one
-        if (!f.ValorICMSST.isEmpty() && f.ValorICMSST != QLatin1String("0"))
+        if (!icms.valorST.isEmpty() && icms.valorST != QUtf8StringView("0"))
             poe("FORMATO_ICMS_ST_RETIDO", 1);
         else
             campo("FORMATO_ICMS_ST_RETIDO").clear();
-        if (!f.ValorIPI.isEmpty()) {
-            const double valorIpi = xml::decimal(f.ValorIPI, QLatin1String("vIPI"));
+        if (!ipi.valor.isEmpty()) {
+            const double valorIpi = xml::decimal(ipi.valor, QLatin1String("vIPI"));
             poe("ValorIPI", valorIpi);
-            poe("ProdutoValorLiquido", numero("ProdutoValorLiquido") + valorIpi);
+            liquido += valorIpi;
+            somaLiquido = true;
             if (numero("BaseCalculoPIS") != 0)
                 poe("BaseCalculoPIS", numero("BaseCalculoPIS") + valorIpi);
         }
         botaoRegras(false);
     }
-    if (p.freteNoLiquido && numero("ValorFrete") > 0)
-        poe("ProdutoValorLiquido", numero("ProdutoValorLiquido") + numero("ValorFrete"));
+    // the net value written once with the IPI and the freight it takes
+    if (p.freteNoLiquido && numero("ValorFrete") > 0) {
+        liquido += numero("ValorFrete");
+        somaLiquido = true;
+    }
+    if (somaLiquido)
+        poe("ProdutoValorLiquido", liquido);
     emEdicao();
     t.post();
 }

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <cstring>
+
 namespace xmlimport {
 
 namespace {
@@ -376,9 +378,19 @@ void DeParaForm::RxMemoryDataCofinsParaValidate(const QVariant &codigo)
     aplica("aliq_cofins", "AliquotaCofins", "BaseCalculoCofins");
 }
 
-void DeParaForm::travaAliquota(const QString &nome, bool travada)
+void DeParaForm::travaAliquota(const char *nome, bool travada)
 {
-    m_aliquotasTravadas[nome] = travada;
+    for (size_t i = 0; i < std::size(kAliquotas); ++i)
+        if (std::strcmp(kAliquotas[i], nome) == 0)
+            m_aliquotasTravadas[i] = travada;
+}
+
+bool DeParaForm::aliquotaTravada(const QString &campo) const
+{
+    for (size_t i = 0; i < std::size(kAliquotas); ++i)
+        if (campo == QLatin1String(kAliquotas[i]))
+            return m_aliquotasTravadas[i];
+    return false;
 }
 
 void DeParaForm::travaAliquotas(const QString &sqlTributacao, const QVariant &codigo,
@@ -392,7 +404,7 @@ void DeParaForm::travaAliquotas(const QString &sqlTributacao, const QVariant &co
                 campoRegra(RxMemoryData, a).setValue(0.0);
     }
     for (const char *a : aliquotas)
-        travaAliquota(QString::fromLatin1(a), !livre);
+        travaAliquota(a, !livre);
 }
 
 void DeParaForm::RxMemoryDataIcmsParaChange()
@@ -421,8 +433,8 @@ void DeParaForm::RxMemoryDataCofinsParaChange()
                    {"AliquotaPis", "AliquotaCofins"});
     // the learned mapping gave default rates: the user may change them
     if (permiteAlterarAliqPISCOFINS) {
-        travaAliquota(QStringLiteral("AliquotaPis"), false);
-        travaAliquota(QStringLiteral("AliquotaCofins"), false);
+        travaAliquota("AliquotaPis", false);
+        travaAliquota("AliquotaCofins", false);
     }
     pedeEdicaoAliquotas();
 }

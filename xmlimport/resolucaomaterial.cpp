@@ -440,15 +440,7 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         const QScopedValueRollback umaPostagem(m_completandoLinha, true);
         m_fatorDaLinha.reset();
         // the memo's orders read once for the row (the direct flag and the warehouse ask)
-        const bool leOrdens = !m_ordensDaVolta;
-        if (leOrdens)
-            m_ordensDaVolta = ordensListadas();
-        const auto fim = qScopeGuard([this, leOrdens] {
-            if (leOrdens) {
-                m_ordensDaVolta.reset();
-                m_ordemDiretaDaVolta.reset();
-            }
-        });
+        const OrdensDaVolta ordens(*this);
         // Name, units and the purchase unit's factor.
         campo(d, "DescricaoProdutoPara").setValue(material->value(QStringLiteral("nome")));
         campo(d, "UnidadeEstoque")
@@ -473,11 +465,32 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
                               : 0.0);
         campo(d, "AplicacaoDireta")
             .setValue(destino ? destino->value(QStringLiteral("aplicacao_direta")).toInt() : 0);
-        // The document unit's factor wins when the material has one.
-        AtualizaFatorConversao(produto, campo(d, "UnidadeMedida").asString());
+        // The document unit's factor wins when the material has one (the same unit as the
+        // purchase unit's, as a rule: its factor already read and written).
+        const QString unidadeMedida = campo(d, "UnidadeMedida").asString();
+        const QString unidadeMaterial = campo(d, "UnidadeMaterial").asString();
+        if (produto.isEmpty() || unidadeMaterial.isEmpty() ||
+            unidadeMedida.toUpper() != unidadeMaterial.toUpper())
+            AtualizaFatorConversao(produto, unidadeMedida);
     }
-    d->post();
+    if (!(m_linhaDoMotor && d->state() == db::DataSetState::Insert))
+        d->post();
     return true;
+}
+
+DeParaForm::OrdensDaVolta::OrdensDaVolta(DeParaForm &form)
+    : m_form(form), m_lidas(!form.m_ordensDaVolta)
+{
+    if (m_lidas)
+        m_form.m_ordensDaVolta = m_form.ordensListadas();
+}
+
+DeParaForm::OrdensDaVolta::~OrdensDaVolta()
+{
+    if (!m_lidas)
+        return;
+    m_form.m_ordensDaVolta.reset();
+    m_form.m_ordemDiretaDaVolta.reset();
 }
 
 void DeParaForm::completaLinhas(const std::function<void(const QString &material)> &direta)
@@ -496,11 +509,7 @@ void DeParaForm::completaLinhas(const std::function<void(const QString &material
     {
         // the grid follows once, at the row it was on; the memo is read once for the walk
         const db::ControlsDisabled semControles(*d);
-        m_ordensDaVolta = ordensListadas();
-        const auto fim = qScopeGuard([this] {
-            m_ordensDaVolta.reset();
-            m_ordemDiretaDaVolta.reset();
-        });
+        const OrdensDaVolta ordens(*this);
         for (const db::Bookmark &linha : linhas) {
             if (!d->bookmarkValid(linha))
                 continue;

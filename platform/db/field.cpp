@@ -230,6 +230,12 @@ QByteArray Field::asBytes() const
 
 QVariant Field::coerce(const QVariant &v) const
 {
+    // a double or an int is never null: a number of the field's own type needs no other test
+    // (asking a variant whether it is null is a library call at every write)
+    if (m_kind == FieldKind::Float && v.typeId() == QMetaType::Double) {
+        checkRange(*static_cast<const double *>(v.constData()), v);
+        return v;
+    }
     if (v.isNull())
         return QVariant();
     switch (m_kind) {

@@ -184,15 +184,41 @@ void RowList::insert(size_t pos, qint32 ref)
         return;
     }
     const int node = newNode(ref);
-    if (pos >= size_t(m_treeSize)) {
-        // at the end (a row appended): splitting there leaves the tree as it is
-        m_root = merge(m_root, m_treeSize, node);
-        ++m_treeSize;
-        return;
+    // down to where the new node's priority puts it, counting it on the way; only the subtree
+    // found there is split (a row appended splits nothing)
+    const quint32 priority = m_nodes[size_t(node)].priority;
+    int k = int(std::min(pos, size_t(m_treeSize)));
+    int parent = -1, n = m_root;
+    bool asLeft = false;
+    while (n >= 0 && m_nodes[size_t(n)].priority >= priority) {
+        Node &x = m_nodes[size_t(n)];
+        parent = n;
+        asLeft = k <= x.leftCount;
+        if (asLeft) {
+            ++x.leftCount;
+            n = x.left;
+        } else {
+            k -= x.leftCount + 1;
+            n = x.right;
+        }
     }
     int left = -1, right = -1;
-    split(m_root, int(pos), left, right);
-    m_root = merge(merge(left, int(pos), node), int(pos) + 1, right);
+    split(n, k, left, right);
+    Node &added = m_nodes[size_t(node)];
+    added.left = left;
+    added.right = right;
+    added.leftCount = k;
+    added.parent = parent;
+    if (left >= 0)
+        m_nodes[size_t(left)].parent = node;
+    if (right >= 0)
+        m_nodes[size_t(right)].parent = node;
+    if (parent < 0)
+        m_root = node;
+    else if (asLeft)
+        m_nodes[size_t(parent)].left = node;
+    else
+        m_nodes[size_t(parent)].right = node;
     ++m_treeSize;
 }
 
@@ -205,12 +231,35 @@ void RowList::erase(size_t pos)
     }
     if (pos >= size())
         return;
-    int left = -1, rest = -1, middle = -1, right = -1;
-    split(m_root, int(pos), left, rest);
-    split(rest, 1, middle, right);
-    slotOf(m_nodes[size_t(middle)].ref) = -1;
-    m_freeNodes.push_back(middle);
-    m_root = merge(left, int(pos), right);
+    // down to the row, uncounting it on the way, then its two subtrees merged in its place
+    int k = int(pos), n = m_root;
+    for (;;) {
+        Node &x = m_nodes[size_t(n)];
+        if (k < x.leftCount) {
+            --x.leftCount;
+            n = x.left;
+        } else if (k == x.leftCount) {
+            break;
+        } else {
+            k -= x.leftCount + 1;
+            n = x.right;
+        }
+    }
+    const Node &gone = m_nodes[size_t(n)];
+    const int parent = gone.parent;
+    const bool wasLeft = parent >= 0 && m_nodes[size_t(parent)].left == n;
+    const qint32 ref = gone.ref;
+    const int joined = merge(gone.left, gone.leftCount, gone.right);
+    if (joined >= 0)
+        m_nodes[size_t(joined)].parent = parent;
+    if (parent < 0)
+        m_root = joined;
+    else if (wasLeft)
+        m_nodes[size_t(parent)].left = joined;
+    else
+        m_nodes[size_t(parent)].right = joined;
+    slotOf(ref) = -1;
+    m_freeNodes.push_back(n);
     --m_treeSize;
 }
 

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -211,24 +212,38 @@ const char *localNameIn(const char *qualifiedName)
 void firstChildren(pugi::xml_node parent, const char *const *localNames, std::size_t n,
                    pugi::xml_node *found)
 {
-    std::size_t missing = 0;
+    // the names still wanted as bits: asking a found node whether it is empty is a library call
+    static const pugi::xml_node none;
+    quint64 wanted = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        found[i] = pugi::xml_node();
-        missing += localNames[i] != nullptr;
+        found[i] = none;
+        if (localNames[i] && i < 64)
+            wanted |= quint64(1) << i;
     }
-    for (pugi::xml_node e = parent.first_child(); e && missing > 0; e = e.next_sibling()) {
+    for (pugi::xml_node e = parent.first_child(); e && wanted != 0; e = e.next_sibling()) {
         // an element's children are elements or texts, and a text has no name: the type is
         // asked only of a name that matched
         const char *name = afterPrefix(e.name());
         if (name[0] == '\0')
             continue;
-        for (std::size_t i = 0; i < n; ++i)
-            if (localNames[i] && !found[i] && sameName(name, localNames[i]) &&
+        for (quint64 w = wanted; w != 0; w &= w - 1) {
+            const int i = std::countr_zero(w);
+            if (name[0] == localNames[i][0] && sameName(name, localNames[i]) &&
                 e.type() == pugi::node_element) {
                 found[i] = e;
-                --missing;
+                wanted &= ~(quint64(1) << i);
             }
+        }
     }
+    // beyond 64 names (none of the layouts asks so many), one by one
+    for (std::size_t i = 64; i < n; ++i)
+        if (localNames[i])
+            for (pugi::xml_node e = parent.first_child(); e; e = e.next_sibling())
+                if (sameName(afterPrefix(e.name()), localNames[i]) &&
+                    e.type() == pugi::node_element) {
+                    found[i] = e;
+                    break;
+                }
 }
 
 QByteArray namespaceUri(pugi::xml_node element)
@@ -505,6 +520,29 @@ template <typename C> std::optional<double> simpleDecimal(const C *written, qsiz
     }
     if (!digits || buffer[n - 1] == '.')
         return std::nullopt;
+    // up to 15 digits and 22 decimals: the digits and the power of ten are exact doubles, so
+    // their quotient is the correctly rounded value, as std::from_chars gives it
+    if (n <= 16) {
+        quint64 mantissa = 0;
+        int decimals = 0, count = 0;
+        bool afterPoint = false;
+        for (qsizetype i = buffer[0] == '-' ? 1 : 0; i < n; ++i) {
+            if (buffer[i] == '.') {
+                afterPoint = true;
+                continue;
+            }
+            mantissa = mantissa * 10 + quint64(buffer[i] - '0');
+            ++count;
+            decimals += afterPoint;
+        }
+        if (count <= 15) {
+            static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            const double value = double(mantissa) / powers[decimals];
+            return buffer[0] == '-' ? -value : value;
+        }
+    }
     double value = 0;
     const auto [end, erro] = std::from_chars(buffer, buffer + n, value);
     if (erro != std::errc() || end != buffer + n)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTimeZone>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -443,6 +444,44 @@ TEST_F(ValuesTest, TypedTextsAreReadAsWritten)
 
 // Blobs come back byte for byte, whatever bytes they hold and whichever way the server writes
 // them out (hex or the old escapes): every byte value, an empty one (no NULL), a NULL.
+// Numbers written as numbers to a number field: kept as given, still checked, and a null clears.
+TEST_F(ValuesTest, NumbersWrittenAsNumbersAreCheckedAlike)
+{
+    struct Case
+    {
+        const char *name;
+        QVariant given, want; // want null: refused with the message (or cleared, without one)
+        const char *refusal = "";
+    };
+    const Case cases[] = {
+        {"a double", 12.5, 12.5},
+        {"an int", 7, 7.0},
+        {"not a number",
+         std::nan(""),
+         {},
+         "'nan' não é um valor numérico válido para o campo valor"},
+        {"infinite", HUGE_VAL, {}, "'inf' não é um valor numérico válido para o campo valor"},
+        {"null", QVariant(), {}},
+    };
+    db::MemoryTable t;
+    t.addField(QStringLiteral("valor"), db::FieldKind::Float);
+    t.open();
+    t.append();
+    db::Field &f = db::column(t, "valor");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f.setValue(1.0);
+        try {
+            f.setValue(c.given);
+            EXPECT_EQ(QString(), QString::fromUtf8(c.refusal)) << "accepted";
+            EXPECT_EQ(f.value(), c.want);
+        } catch (const db::UsageError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
+            EXPECT_EQ(f.value(), 1.0) << "nothing written";
+        }
+    }
+}
+
 TEST_F(ValuesTest, BlobsReadBackExactly)
 {
     QByteArray every(512, Qt::Uninitialized);

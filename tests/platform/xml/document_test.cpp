@@ -5,6 +5,9 @@
 
 #include <QLocale>
 
+#include <charconv>
+#include <cstring>
+
 namespace {
 
 const QByteArray nfe = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -88,6 +91,20 @@ TEST(XmlDocument, FirstChildrenOfSeveralNamesInOnePass)
     EXPECT_FALSE(found[3]) << "none of that name";
     EXPECT_EQ(found[4].handle(), found[1].handle());
     EXPECT_FALSE(xml::Node().firstChildren(names)[0]);
+}
+
+// Names of one length, a name that begins another, a prefixed child.
+TEST(XmlDocument, FirstChildrenMatchWholeLocalNames)
+{
+    const xml::Document doc = xml::loadText(QStringLiteral(
+        "<g "
+        "xmlns:x=\"urn:x\"><vBCST>1</vBCST><x:vBC>2</x:vBC><ICMS10>3</ICMS10><ICMS>4</ICMS></g>"));
+    static const char *const names[] = {"vBC", "vBCST", "ICMS00", "ICMS10", "ICMS", "vB"};
+    const auto found = doc.root().firstChildren(names);
+    QStringList texts;
+    for (const xml::Node &n : found)
+        texts << (n ? n.text() : QStringLiteral("-"));
+    EXPECT_EQ(texts.join(QLatin1Char(' ')), QStringLiteral("2 1 - 3 4 -"));
 }
 
 TEST(XmlLayouts, ReadersKnowTheirLayoutsPathsAndRefuseAnotherDocument)
@@ -297,6 +314,34 @@ TEST(XmlValues, DecimalsUseThePointWhateverTheLocale)
                   QStringLiteral("O valor \"\" do elemento vNF do XML não é um número."));
     }
     QLocale::setDefault(saved);
+}
+
+// A plain decimal, in either encoding, is the double the standard reader makes of it, to the bit.
+TEST(XmlValues, PlainDecimalsReadAsTheStandardReader)
+{
+    const char *const written[] = {"0.1",
+                                   "0.3",
+                                   "2.675",
+                                   "-0",
+                                   "-0.000",
+                                   "398.75",
+                                   "123456789012345",
+                                   "0.000000000000001",
+                                   "99999999999999.9",
+                                   "1234567890123456",
+                                   "9007199254740993",
+                                   "1.7976931348623157",
+                                   "0.30000000000000004",
+                                   "000000000000000000012.5"};
+    for (const char *w : written) {
+        SCOPED_TRACE(w);
+        double expected = 0;
+        std::from_chars(w, w + std::strlen(w), expected);
+        const double utf16 = xml::decimal(QString::fromLatin1(w), "vProd");
+        const double utf8 = xml::decimal(QUtf8StringView(w), "vProd");
+        EXPECT_EQ(std::memcmp(&utf16, &expected, sizeof expected), 0) << utf16;
+        EXPECT_EQ(std::memcmp(&utf8, &expected, sizeof expected), 0) << utf8;
+    }
 }
 
 TEST(XmlValues, DatesByCharacterPositions)
