@@ -78,7 +78,7 @@ void ItemEditor::wireCiap()
     Q_CiapBem->afterOpen = [](db::Query &q) {
         q.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(kFormatoParcela);
     };
-    Q_CiapBem->afterPost = [](db::Query &q) { gravaJa(q); };
+    Q_CiapBem->afterPost = [](db::Query &q) { q.writePendingNow(); };
 
     cxgCiap->setDataSource(findChild<db::DataSource *>(QStringLiteral("DS_CiapBem")));
     for (const auto &[campo, titulo, largura] :

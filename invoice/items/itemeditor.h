@@ -996,9 +996,6 @@ public:
     void bGerarParcelasClick(QObject *Sender);
     /// The "Valor" column editable only in a transfer of a document not closed ("F").
     void edicaoValorCiap();
-    /// A row posted or deleted in the editor's own grids written at once and its cache accepted
-    /// (in the open unit when there is one).
-    static void gravaJa(db::Query &q);
     ui::DBCheckBox *cbGerarCIAP = nullptr;      // "Gerar CIAP"
     ui::DBEdit *DBValorCredito = nullptr;       // "Valor ICMS Unitário"
     ui::DBComboBox *cbNumeroParcela = nullptr;  // "Número Parcela(s)": empty, "1" to "48"

@@ -61,17 +61,6 @@ QBoxLayout *linhasComGrade(QWidget *pagina)
 
 } // namespace
 
-void ItemEditor::gravaJa(db::Query &q)
-{
-    db::SaveScope unidade(q.database());
-    q.applyUpdates();
-    unidade.commit();
-    if (unidade.isOutermost())
-        q.commitUpdates();
-    else
-        q.commitUpdatesInUnit(unidade);
-}
-
 void ItemEditor::wireLocalizacao()
 {
     auto update = [this](const char *nome) {
@@ -89,7 +78,7 @@ void ItemEditor::wireLocalizacao()
     Q_SeriePlaca->beforePost = [this](db::Query &q) {
         db::column(q, "SEQUENCIAL_ITEM_ENTRADA").setValue(item("SEQUENCIAL_ITEM_ENTRADA").value());
     };
-    Q_SeriePlaca->afterPost = [](db::Query &q) { gravaJa(q); };
+    Q_SeriePlaca->afterPost = [](db::Query &q) { q.writePendingNow(); };
 
     auto *localizacao = update("Upd_Localizacao_Bem");
     localizacao->setInsertSql(QString::fromUtf8(localizacaosql::LocalizacaoInsere));
@@ -104,11 +93,11 @@ void ItemEditor::wireLocalizacao()
     };
     Q_Localizacao_Bem->afterOpen = [this](db::Query &) { somaLocalizacoes(false); };
     Q_Localizacao_Bem->afterPost = [this](db::Query &q) {
-        gravaJa(q);
+        q.writePendingNow();
         somaLocalizacoes(true);
     };
     Q_Localizacao_Bem->afterDelete = [this](db::Query &q) {
-        gravaJa(q);
+        q.writePendingNow();
         somaLocalizacoes(true);
     };
     Q_Bens->setSql(QString::fromUtf8(localizacaosql::Q_Bens));

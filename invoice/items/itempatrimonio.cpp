@@ -551,7 +551,7 @@ void ItemEditor::gravaItemSemEventos(bool)
     gravaItemIntermediario(db::ParkedPostEvents::Parks::BeforeAndAfter, [](db::Query &q) {
         if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert)
             q.post();
-        gravaJa(q);
+        q.writePendingNow();
     });
 }
 

@@ -207,6 +207,9 @@ public:
     /// accepted so is pending again as it was before the first such save, with its values as
     /// they are then, so that the save can be repeated.
     void commitUpdatesInUnit(SaveScope &scope);
+    /// Writes the pending rows at once in a save unit of their own, joined to an open one: the
+    /// rows are accepted now, or, inside a unit, for that unit (commitUpdatesInUnit).
+    void writePendingNow(std::source_location loc = std::source_location::current());
     /// Restores every row as fetched: deleted rows come back, inserted rows go.
     void cancelUpdates();
     /// Restores the current row only.

@@ -359,6 +359,17 @@ void Query::commitUpdates()
     }
 }
 
+void Query::writePendingNow(std::source_location loc)
+{
+    SaveScope unidade(database());
+    applyUpdates(loc);
+    unidade.commit();
+    if (unidade.isOutermost())
+        commitUpdates();
+    else
+        commitUpdatesInUnit(unidade);
+}
+
 void Query::commitUpdatesInUnit(SaveScope &scope)
 {
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)

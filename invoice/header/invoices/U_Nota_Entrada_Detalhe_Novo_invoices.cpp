@@ -144,23 +144,12 @@ void header::ImportInvoicesRoom::Q_NotaEntradaInvoiceBeforePost(db::Query &q)
     throw db::Abort();
 }
 
-void header::ImportInvoicesRoom::gravaJa(db::Query &q)
-{
-    db::SaveScope unidade(q.database());
-    q.applyUpdates();
-    unidade.commit();
-    if (unidade.isOutermost())
-        q.commitUpdates();
-    else
-        q.commitUpdatesInUnit(unidade);
-}
-
 void header::ImportInvoicesRoom::Q_NotaEntradaInvoiceAfterPost(db::Query &q)
 {
-    gravaJa(q);
+    q.writePendingNow();
 }
 
 void header::ImportInvoicesRoom::Q_NotaEntradaInvoiceAfterDelete(db::Query &q)
 {
-    gravaJa(q);
+    q.writePendingNow();
 }

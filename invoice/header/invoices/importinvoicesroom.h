@@ -30,9 +30,6 @@ public:
     void Q_NotaEntradaInvoiceAfterDelete(db::Query &q);
     /// The grid's columns, the buttons, the pop-up and the dataset's events.
     void wireInvoices();
-
-private:
-    void gravaJa(db::Query &q);
 };
 
 } // namespace header
