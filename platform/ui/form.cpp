@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace ui {
 
@@ -24,6 +25,34 @@ QPointer<Form> &lastActiveForm()
     static QPointer<Form> form;
     return form;
 }
+
+/// Closes a modal form as Qt closes a window, except that its native window stays: Qt destroys
+/// the native window of every window that closes, and a form shown modally again (a line
+/// editor, a lookup) would make it anew at each showing.
+class ModalCloseKeeper : public QObject
+{
+public:
+    ModalCloseKeeper(Form *form, QWindow *window) : QObject(window), m_form(form)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close || !m_form || !m_form->isShowingModal())
+            return false;
+        QPointer<Form> form = m_form;
+        QCloseEvent close;
+        QCoreApplication::sendEvent(form, &close);
+        if (form && close.isAccepted() && form->isVisible())
+            form->hide();
+        event->setAccepted(close.isAccepted());
+        return true;
+    }
+
+private:
+    QPointer<Form> m_form;
+};
 
 } // namespace
 
@@ -103,22 +132,35 @@ ModalResult Form::showModal()
     m_resultSink = &result;
     m_loop = &loop;
     m_inModal = true;
+    // The caller's window is given back its activation when the form closes, where no window
+    // manager does it.
+    const QPointer<QWidget> caller = activeOwner();
+    auto giveBackActivation = [&caller, &self] {
+        QWidget *active = QApplication::activeWindow();
+        if (caller && caller != self && caller->isVisible() && (!active || active == self))
+            caller->activateWindow();
+    };
     setWindowModality(Qt::ApplicationModal);
     centreOnOwner();
     if (m_maximized)
         showMaximized();
     else
         show();
+    if (self)
+        keepWindowOnClose();
     if (self && isVisible())
         loop.exec(QEventLoop::DialogExec);
-    if (!self)
+    if (!self) {
+        giveBackActivation();
         return result == ModalResult::None ? ModalResult::Cancel : result;
+    }
     m_loop = nullptr;
     m_resultSink = nullptr;
     m_inModal = false;
     if (isVisible())
         hide();
     setWindowModality(Qt::NonModal);
+    giveBackActivation();
     if (m_modalResult == ModalResult::None)
         m_modalResult = ModalResult::Cancel;
     return m_modalResult;
@@ -145,6 +187,12 @@ void Form::closeForResult()
     m_closingForResult = false;
     if (!closed)
         m_modalResult = ModalResult::None;
+}
+
+void Form::keepWindowOnClose()
+{
+    if (QWindow *window = windowHandle(); window && !m_closeKeeper)
+        m_closeKeeper = new ModalCloseKeeper(this, window);
 }
 
 void Form::centreOnOwner()
@@ -225,6 +273,17 @@ void Form::setVisible(bool visible)
         setWindowState(windowState() | Qt::WindowMaximized);
     }
     QWidget::setVisible(visible);
+}
+
+bool Form::event(QEvent *event)
+{
+    // Qt hands the blocking of a window by a modal one on to each widget in it, through every
+    // event filter, at each modal show and close; no widget of a form acts on it (the window
+    // itself stops the input), and a form has hundreds of widgets.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked)
+        return true;
+    return QWidget::event(event);
 }
 
 void Form::showEvent(QShowEvent *event)

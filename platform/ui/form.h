@@ -112,6 +112,7 @@ public:
     KeyDownEvent onKeyUp;
 
 protected:
+    bool event(QEvent *event) override;
     void setVisible(bool visible) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -121,6 +122,7 @@ protected:
 private:
     void runEvent(const NotifyEvent &event);
     void closeForResult();
+    void keepWindowOnClose();
     void centreOnOwner();
 
     bool m_created = false;
@@ -135,6 +137,7 @@ private:
     ModalResult *m_resultSink = nullptr;
     QEventLoop *m_loop = nullptr;
     QPointer<PopupMenu> m_popupMenu;
+    QPointer<QObject> m_closeKeeper;
 };
 
 /// The window a dialog belongs to: the active modal window, else the active window, else the
