@@ -39,7 +39,8 @@ public:
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != QEvent::Close || !m_form || !m_form->isShowingModal())
+        if (event->type() != QEvent::Close || !m_form || !m_form->isShowingModal() ||
+            m_form->testAttribute(Qt::WA_DeleteOnClose))
             return false;
         QPointer<Form> form = m_form;
         QCloseEvent close;
