@@ -133,14 +133,6 @@ ModalResult Form::showModal()
     m_resultSink = &result;
     m_loop = &loop;
     m_inModal = true;
-    // The caller's window is given back its activation when the form closes, where no window
-    // manager does it.
-    const QPointer<QWidget> caller = activeOwner();
-    auto giveBackActivation = [&caller, &self] {
-        QWidget *active = QApplication::activeWindow();
-        if (caller && caller != self && caller->isVisible() && (!active || active == self))
-            caller->activateWindow();
-    };
     setWindowModality(Qt::ApplicationModal);
     centreOnOwner();
     if (m_maximized)
@@ -151,17 +143,14 @@ ModalResult Form::showModal()
         keepWindowOnClose();
     if (self && isVisible())
         loop.exec(QEventLoop::DialogExec);
-    if (!self) {
-        giveBackActivation();
+    if (!self)
         return result == ModalResult::None ? ModalResult::Cancel : result;
-    }
     m_loop = nullptr;
     m_resultSink = nullptr;
     m_inModal = false;
     if (isVisible())
         hide();
     setWindowModality(Qt::NonModal);
-    giveBackActivation();
     if (m_modalResult == ModalResult::None)
         m_modalResult = ModalResult::Cancel;
     return m_modalResult;
