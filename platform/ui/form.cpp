@@ -14,7 +14,6 @@
 #include <QEventLoop>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 namespace ui {
 
@@ -25,35 +24,6 @@ QPointer<Form> &lastActiveForm()
     static QPointer<Form> form;
     return form;
 }
-
-/// Closes a modal form as Qt closes a window, except that its native window stays: Qt destroys
-/// the native window of every window that closes, and a form shown modally again (a line
-/// editor, a lookup) would make it anew at each showing.
-class ModalCloseKeeper : public QObject
-{
-public:
-    ModalCloseKeeper(Form *form, QWindow *window) : QObject(window), m_form(form)
-    {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::Close || !m_form || !m_form->isShowingModal() ||
-            m_form->testAttribute(Qt::WA_DeleteOnClose))
-            return false;
-        QPointer<Form> form = m_form;
-        QCloseEvent close;
-        QCoreApplication::sendEvent(form, &close);
-        if (form && close.isAccepted() && form->isVisible())
-            form->hide();
-        event->setAccepted(close.isAccepted());
-        return true;
-    }
-
-private:
-    QPointer<Form> m_form;
-};
 
 } // namespace
 
@@ -139,8 +109,6 @@ ModalResult Form::showModal()
         showMaximized();
     else
         show();
-    if (self)
-        keepWindowOnClose();
     if (self && isVisible())
         loop.exec(QEventLoop::DialogExec);
     if (!self)
@@ -177,12 +145,6 @@ void Form::closeForResult()
     m_closingForResult = false;
     if (!closed)
         m_modalResult = ModalResult::None;
-}
-
-void Form::keepWindowOnClose()
-{
-    if (QWindow *window = windowHandle(); window && !m_closeKeeper)
-        m_closeKeeper = new ModalCloseKeeper(this, window);
 }
 
 void Form::centreOnOwner()

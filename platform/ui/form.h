@@ -122,7 +122,6 @@ protected:
 private:
     void runEvent(const NotifyEvent &event);
     void closeForResult();
-    void keepWindowOnClose();
     void centreOnOwner();
 
     bool m_created = false;
@@ -137,7 +136,6 @@ private:
     ModalResult *m_resultSink = nullptr;
     QEventLoop *m_loop = nullptr;
     QPointer<PopupMenu> m_popupMenu;
-    QPointer<QObject> m_closeKeeper;
 };
 
 /// The window a dialog belongs to: the active modal window, else the active window, else the
