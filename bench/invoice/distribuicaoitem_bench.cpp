@@ -21,6 +21,7 @@
 #include <bench/support/replay.h>
 #include <tests/support/ui_driver.h>
 
+#include <QApplication>
 #include <QTimer>
 
 #include <memory>
@@ -86,17 +87,25 @@ struct Pagina : bench::UnifiedHeader
     // "Adiciona", a line of 0.01 saved in the line editor, which is then closed. The line editor
     // is driven by a timer of its own modal loop, as the user's click leaves it: a host form shown
     // modally around the click (as duringModal does) would block and unblock every window once
-    // more per run, work no user's click does.
+    // more per run, work no user's click does. The line is typed once the line editor is the
+    // active window (a timer due at once would close it before it ever came up), and the item
+    // editor is made active again after it, as the window manager does.
     void adiciona()
     {
         auto *linha = item->F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe;
         bool aberto = false;
         bool rodou = false;
+        int esperas = 0;
         QTimer passo;
         passo.setSingleShot(true);
         QObject::connect(&passo, &QTimer::timeout, [&] {
             rodou = true;
             aberto = linha->isShowingModal();
+            // typed once the line editor is the active window, as the user types
+            if (aberto && !linha->isActiveWindow() && ++esperas < 100) {
+                passo.start(0);
+                return;
+            }
             if (!aberto)
                 return;
             db::column(*item->Q_Objeto_Custo_Empenho, "VALOR").setAsFloat(0.01);
@@ -107,6 +116,9 @@ struct Pagina : bench::UnifiedHeader
         passo.start(0);
         item->b_add_obj_custo_empenho->click();
         passo.stop();
+        // the window manager's part: the item editor active again once the line editor closes
+        if (!QApplication::activeWindow())
+            item->activateWindow();
         if (!rodou || !aberto)
             throw std::runtime_error("the line editor did not open");
     }

@@ -227,6 +227,17 @@ void Form::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
+bool Form::event(QEvent *event)
+{
+    // Qt hands the blocking of a window by a modal one on to each widget in it, through every
+    // event filter, at each modal show and close; no widget of a form acts on it (the window
+    // itself stops the input), and a form has hundreds of widgets.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked)
+        return true;
+    return QWidget::event(event);
+}
+
 void Form::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

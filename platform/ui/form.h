@@ -112,6 +112,7 @@ public:
     KeyDownEvent onKeyUp;
 
 protected:
+    bool event(QEvent *event) override;
     void setVisible(bool visible) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <memory>
+
 using namespace ui::test;
 
 namespace {
@@ -443,6 +445,80 @@ TEST_F(FormTest, ActivateRunsWhenTheModalFormComesUp)
                         });
     EXPECT_EQ(result, ui::ModalResult::Ok);
     EXPECT_GE(seen, 1);
+}
+
+TEST_F(FormTest, AFormShownModallyAgainBlocksTheCallerAndGivesItsFocusBack)
+{
+    // The caller's window with its second edit focused shows the form modally, round after
+    // round, as an editor shows its line editor; the last round frees the form on close.
+    std::unique_ptr<TF_Demo> caller(ui::createForm<TF_Demo>());
+    caller->setObjectName(QStringLiteral("F_Chamador"));
+    caller->move(500, 300);
+    showAndActivate(caller.get());
+    caller->Edit2->setFocus(Qt::OtherFocusReason);
+    QStringList events;
+    form->onShow = [&] { events << QStringLiteral("show"); };
+    form->onCloseQuery = [&](QObject *, bool &) { events << QStringLiteral("query"); };
+    ui::CloseAction action = ui::CloseAction::Hide;
+    form->onClose = [&](QObject *, ui::CloseAction &a) {
+        events << QStringLiteral("close");
+        a = action;
+    };
+    // Keys as the window system brings them, to a window.
+    auto typeAt = [](QWindow *window, const char *text) {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(window, *c);
+    };
+    struct Round
+    {
+        const char *name;
+        std::function<void(TF_Demo &)> finish;
+        ui::ModalResult expected;
+        ui::CloseAction action;
+    };
+    const Round rounds[] = {
+        {"closed by its OK button", [](TF_Demo &f) { click(f.B_OK); }, ui::ModalResult::Ok,
+         ui::CloseAction::Hide},
+        {"closed by Sair", [](TF_Demo &f) { click(f.B_Sair); }, ui::ModalResult::Cancel,
+         ui::CloseAction::Hide},
+        {"closed by OK once more", [](TF_Demo &f) { click(f.B_OK); }, ui::ModalResult::Ok,
+         ui::CloseAction::Hide},
+        {"freed on close", [](TF_Demo &f) { click(f.B_OK); }, ui::ModalResult::Ok,
+         ui::CloseAction::Free},
+    };
+    for (const Round &r : rounds) {
+        SCOPED_TRACE(r.name);
+        events.clear();
+        action = r.action;
+        form->Edit1->setText(QString::fromUtf8(r.name));
+        form->Edit2->clear();
+        QString shownText, typed, typedIntoCaller;
+        QStringList callerLog;
+        const ui::ModalResult result = runModal(*form, {[&] {
+            shownText = form->Edit1->text();
+            // The caller's window is blocked; what the user types goes to the modal form.
+            typeAt(caller->windowHandle(), "x");
+            QTest::mouseClick(caller->windowHandle(), Qt::LeftButton, {},
+                              caller->B_Novo->mapTo(caller.get(), caller->B_Novo->rect().center()));
+            typedIntoCaller = caller->Edit2->text();
+            callerLog = caller->log;
+            form->Edit2->setFocus(Qt::OtherFocusReason);
+            typeAt(QGuiApplication::focusWindow(), "abc");
+            typed = form->Edit2->text();
+            r.finish(*form);
+        }});
+        EXPECT_EQ(result, r.expected);
+        EXPECT_EQ(shownText.toStdString(), r.name) << "starts with what the caller set";
+        EXPECT_EQ(typed.toStdString(), "abc");
+        EXPECT_EQ(typedIntoCaller.toStdString(), "");
+        EXPECT_TRUE(callerLog.isEmpty()) << callerLog.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(events.join(QLatin1Char(',')).toStdString(), "show,query,close");
+        // The window manager activates the caller again: the focus is back in its control.
+        showAndActivate(caller.get());
+        EXPECT_EQ(QApplication::focusWidget(), caller->Edit2);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull()) << "freed by its close";
 }
 
 TEST_F(FormTest, AModalFormOpensCentredOnItsOwnerUnlessItWasPlaced)
