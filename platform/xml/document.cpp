@@ -386,9 +386,14 @@ QString Node::text(QAnyStringView path) const
 
 QString Node::attribute(QAnyStringView localName) const
 {
+    return attributeView(localName).toString();
+}
+
+QUtf8StringView Node::attributeView(QAnyStringView localName) const
+{
     for (pugi::xml_attribute attribute : pugi::xml_node(m_node).attributes()) {
         if (!isNamespaceDeclaration(attribute.name()) && hasLocalName(attribute.name(), localName))
-            return QString::fromUtf8(attribute.value());
+            return QUtf8StringView(attribute.value());
     }
     return {};
 }
