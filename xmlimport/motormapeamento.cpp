@@ -168,7 +168,7 @@ struct Prod
 /// What the engine reads of one NF-e item, read once: the read-ahead and the row both need it.
 struct ItemNFe
 {
-    QString nItem;
+    QUtf8StringView nItem; // as written, read where it stands
     Prod prod;
     // the numbers as views of the document, read where they stand by the row's writes
     VistaICMS icms;
@@ -179,7 +179,7 @@ struct ItemNFe
 private:
     static constexpr const char *kGrupos[] = {"prod", "imposto"};
     ItemNFe(const xml::Node &det, const std::array<xml::Node, 2> &grupos)
-        : nItem(det.attribute("nItem")), prod(grupos[0])
+        : nItem(det.attributeView("nItem")), prod(grupos[0])
     {
         // the tax groups in one pass over the item's taxes
         static const char *const nomes[] = {"ICMS", "IPI", "COFINS", "PIS"};
@@ -192,12 +192,12 @@ private:
 };
 
 /// A whole number the step needs; the reader's error when it is empty or not one.
-int inteiroObrigatorio(const QString &texto, const char *elemento)
+int inteiroObrigatorio(QUtf8StringView texto, const char *elemento)
 {
     const double v = xml::decimal(texto, QLatin1String(elemento));
     if (std::floor(v) != v)
         throw xml::Error(QStringLiteral("O valor \"%1\" do elemento %2 do XML não é um número.")
-                             .arg(texto.trimmed(), QLatin1String(elemento)));
+                             .arg(texto.toString().trimmed(), QLatin1String(elemento)));
     return int(v);
 }
 

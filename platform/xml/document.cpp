@@ -386,9 +386,14 @@ QString Node::text(QAnyStringView path) const
 
 QString Node::attribute(QAnyStringView localName) const
 {
+    return attributeView(localName).toString();
+}
+
+QUtf8StringView Node::attributeView(QAnyStringView localName) const
+{
     for (pugi::xml_attribute attribute : pugi::xml_node(m_node).attributes()) {
         if (!isNamespaceDeclaration(attribute.name()) && hasLocalName(attribute.name(), localName))
-            return QString::fromUtf8(attribute.value());
+            return QUtf8StringView(attribute.value());
     }
     return {};
 }
@@ -505,47 +510,39 @@ template <typename C> std::optional<double> simpleDecimal(const C *written, qsiz
 {
     if (size <= 0 || size > 40)
         return std::nullopt;
-    char buffer[41];
-    qsizetype n = 0;
-    bool digits = false, point = false;
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto c = char16_t(std::make_unsigned_t<C>(written[i]));
-        if (c >= u'0' && c <= u'9')
-            digits = true;
-        else if (c == u'.' && !point && digits && i + 1 < size)
-            point = true;
-        else if (!(c == u'-' && i == 0))
+    // checked and summed in one pass: the digits' value is kept only where it is exact
+    const bool negative = written[0] == C('-');
+    quint64 mantissa = 0;
+    int count = 0;
+    qsizetype point = -1;
+    for (qsizetype i = negative ? 1 : 0; i < size; ++i) {
+        const unsigned digit = unsigned(std::make_unsigned_t<C>(written[i])) - unsigned('0');
+        if (digit <= 9) {
+            mantissa = mantissa * 10 + digit;
+            ++count;
+        } else if (written[i] == C('.') && point < 0 && count > 0 && i + 1 < size) {
+            point = i;
+        } else {
             return std::nullopt;
-        buffer[n++] = char(c);
+        }
     }
-    if (!digits || buffer[n - 1] == '.')
+    if (count == 0)
         return std::nullopt;
     // up to 15 digits and 22 decimals: the digits and the power of ten are exact doubles, so
     // their quotient is the correctly rounded value, as std::from_chars gives it
-    if (n <= 16) {
-        quint64 mantissa = 0;
-        int decimals = 0, count = 0;
-        bool afterPoint = false;
-        for (qsizetype i = buffer[0] == '-' ? 1 : 0; i < n; ++i) {
-            if (buffer[i] == '.') {
-                afterPoint = true;
-                continue;
-            }
-            mantissa = mantissa * 10 + quint64(buffer[i] - '0');
-            ++count;
-            decimals += afterPoint;
-        }
-        if (count <= 15) {
-            static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-            const double value = double(mantissa) / powers[decimals];
-            return buffer[0] == '-' ? -value : value;
-        }
+    if (size <= 16 && count <= 15) {
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double value = double(mantissa) / powers[point < 0 ? 0 : size - 1 - point];
+        return negative ? -value : value;
     }
+    char buffer[41];
+    for (qsizetype i = 0; i < size; ++i)
+        buffer[i] = char(written[i]);
     double value = 0;
-    const auto [end, erro] = std::from_chars(buffer, buffer + n, value);
-    if (erro != std::errc() || end != buffer + n)
+    const auto [end, erro] = std::from_chars(buffer, buffer + size, value);
+    if (erro != std::errc() || end != buffer + size)
         return std::nullopt;
     return value;
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUtf8StringView>
 
 #include <array>
 #include <cstddef>
@@ -75,6 +76,8 @@ public:
     QString text(QAnyStringView path) const;
     /// The attribute with this local name ("" when absent).
     QString attribute(QAnyStringView localName) const;
+    /// The same as a view of the document's text (null when absent), valid while the node is.
+    QUtf8StringView attributeView(QAnyStringView localName) const;
     bool hasAttribute(QAnyStringView localName) const;
 
     /// For the readers built on the tree (`platform/xml/pugitree.h`).

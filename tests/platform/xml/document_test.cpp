@@ -93,18 +93,20 @@ TEST(XmlDocument, FirstChildrenOfSeveralNamesInOnePass)
     EXPECT_FALSE(xml::Node().firstChildren(names)[0]);
 }
 
-// Names of one length, a name that begins another, a prefixed child.
+// Names of one length, a name that begins another, a prefixed child, names whose first letters
+// differ only in case (or not at all).
 TEST(XmlDocument, FirstChildrenMatchWholeLocalNames)
 {
     const xml::Document doc = xml::loadText(QStringLiteral(
         "<g "
         "xmlns:x=\"urn:x\"><vBCST>1</vBCST><x:vBC>2</x:vBC><ICMS10>3</ICMS10><ICMS>4</ICMS></g>"));
-    static const char *const names[] = {"vBC", "vBCST", "ICMS00", "ICMS10", "ICMS", "vB"};
+    static const char *const names[] = {"vBC", "vBCST", "ICMS00", "ICMS10", "ICMS",
+                                        "vB",  "VBC",   "iCMS",   "VBCST",  "ICMS10"};
     const auto found = doc.root().firstChildren(names);
     QStringList texts;
     for (const xml::Node &n : found)
         texts << (n ? n.text() : QStringLiteral("-"));
-    EXPECT_EQ(texts.join(QLatin1Char(' ')), QStringLiteral("2 1 - 3 4 -"));
+    EXPECT_EQ(texts.join(QLatin1Char(' ')), QStringLiteral("2 1 - 3 4 - - - - 3"));
 }
 
 TEST(XmlLayouts, ReadersKnowTheirLayoutsPathsAndRefuseAnotherDocument)
@@ -332,7 +334,12 @@ TEST(XmlValues, PlainDecimalsReadAsTheStandardReader)
                                    "9007199254740993",
                                    "1.7976931348623157",
                                    "0.30000000000000004",
-                                   "000000000000000000012.5"};
+                                   "000000000000000000012.5",
+                                   "-12.50",
+                                   "12345678901234.56",
+                                   "-9.",
+                                   ".5",
+                                   "1.5e2"};
     for (const char *w : written) {
         SCOPED_TRACE(w);
         double expected = 0;

@@ -310,8 +310,8 @@ TEST_F(Engine, TheRuleTablesReachTheRowsWhenTheRulesAreOn)
         QStringLiteral("UPDATE norva.config_norva SET inicio_imposto_entrada_auto = NULL"));
 }
 
-// A required decimal written otherwise, or empty, stops the run with the reader's error; the rows
-// before stay, and the save refuses.
+// A required decimal written otherwise, or empty, or an item number that is no whole number, stops
+// the run with the reader's error; the rows before stay, and the save refuses.
 TEST_F(Engine, AMalformedDecimalStopsTheRun)
 {
     const QString documento = arquivo("nfe400-mapeamento.xml");
@@ -324,6 +324,10 @@ TEST_F(Engine, AMalformedDecimalStopsTheRun)
          "O valor \"4,0000\" do elemento qCom do XML não é um número.", 2},
         {"<vUnCom>10.0000000000</vUnCom>", "<vUnCom></vUnCom>",
          "O valor \"\" do elemento vUnCom do XML não é um número.", 1},
+        {"nItem=\"2\"", "nItem=\" 2.5 \"",
+         "O valor \"2.5\" do elemento nItem do XML não é um número.", 2},
+        {"nItem=\"3\"", "nItem=\"3x\"", "O valor \"3x\" do elemento nItem do XML não é um número.",
+         3},
     };
     for (Geracao g : {Geracao::Classic, Geracao::Unified})
         for (const Case &c : cases) {
