@@ -40,13 +40,36 @@ QVariant primeiroValor(const QString &sql, const QString &campo)
 
 namespace shell {
 
+namespace {
+
+bool nomeSimples(QStringView s)
+{
+    const auto letra = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    };
+    if (s.isEmpty() || !letra(s.front()))
+        return false;
+    for (QChar c : s.mid(1))
+        if (!letra(c) && !(c >= u'0' && c <= u'9') && c != u'$' && c != u'#')
+            return false;
+    return true;
+}
+
+// A name, or a schema and a name: letters, digits, "_", "$" and "#", not starting with a digit.
+bool identificador(QStringView s)
+{
+    const qsizetype ponto = s.indexOf(u'.');
+    return ponto < 0 ? nomeSimples(s) : nomeSimples(s.left(ponto)) && nomeSimples(s.mid(ponto + 1));
+}
+
+} // namespace
+
 QString checkedIdentifier(const QString &name, bool allowList)
 {
-    static const QRegularExpression one(
-        QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"));
+    // Checked by hand, not by a pattern: the configuration is read this way at every item post.
     const QStringList parts = allowList ? name.split(QLatin1Char(',')) : QStringList{name};
     for (const QString &part : parts) {
-        if (!one.match(part.trimmed()).hasMatch())
+        if (!identificador(QStringView(part).trimmed()))
             throw db::UsageError(
                 QStringLiteral("Nome inválido para o banco de dados: \"%1\"").arg(name));
     }
@@ -58,8 +81,12 @@ QString checkedIdentifier(const QString &name, bool allowList)
 QVariant LeConfiguracao(const QString &coluna)
 {
     const QString c = shell::checkedIdentifier(coluna);
-    return primeiroValor(QStringLiteral("SELECT ") + c + QStringLiteral(" FROM NORVA.CONFIG_NORVA"),
-                         c);
+    // A statement of its own, no dataset made and destroyed at each read.
+    db::Database *base = db::Database::byName(QStringLiteral("Data_Base"));
+    if (!base)
+        throw db::UsageError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
+    return base->firstValue(QStringLiteral("SELECT ") + c +
+                            QStringLiteral(" FROM NORVA.CONFIG_NORVA"));
 }
 
 QVariant EmpresaAtual()

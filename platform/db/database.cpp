@@ -5,6 +5,8 @@
 #include "sqlparser.h"
 #include "statement.h"
 #include "statementcache.h"
+#include "statementtext.h"
+#include "textcache.h"
 
 #include <libpq-fe.h>
 
@@ -385,16 +387,30 @@ void Database::closeDataSets()
 
 namespace {
 
+// A thin helper's text parsed and made ready to send once per text (the configuration's columns
+// and a document's sums are read at every item post), apart from the update objects' texts.
+std::shared_ptr<const detail::ParsedStatement> thinStatement(const QString &sql)
+{
+    static detail::KeptByText<detail::ParsedStatement> kept(64);
+    return kept.get(sql, [](const QString &t) {
+        detail::ParsedStatement p;
+        static_cast<ParsedSql &>(p) = parsedSql(t, false);
+        p.sent = detail::StatementText(p.sql);
+        return p;
+    });
+}
+
 detail::Result runWithBinds(Database &db, const QString &sql, const Binds &binds,
                             std::source_location loc)
 {
-    ParsedSql parsed = parsedSql(sql, false);
+    const std::shared_ptr<const detail::ParsedStatement> statement = thinStatement(sql);
+    const ParsedSql &parsed = *statement;
     detail::Binder b;
     b.reserve(size_t(parsed.names.size()));
     for (const QString &n : parsed.names) {
         bool found = false;
         for (auto i = binds.begin(); i != binds.end(); ++i)
-            if (i.key().compare(n, Qt::CaseInsensitive) == 0) {
+            if (i.key() == n || i.key().compare(n, Qt::CaseInsensitive) == 0) {
                 b.add(i.value(), DataType::Unknown);
                 found = true;
                 break;
@@ -402,7 +418,7 @@ detail::Result runWithBinds(Database &db, const QString &sql, const Binds &binds
         if (!found)
             throw UsageError(QStringLiteral("Parâmetro '%1' sem valor").arg(n));
     }
-    return detail::execute(db, parsed.sql, b, sql, loc);
+    return detail::execute(db, statement->sent, b, sql, loc);
 }
 
 } // namespace
@@ -447,6 +463,17 @@ int Database::exec(const QString &sql, const Binds &binds, std::source_location 
     if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) > 0)
         throw UsageError(QStringLiteral("O comando retornou linhas: %1").arg(sql));
     return QByteArray(PQcmdTuples(r.get())).toInt();
+}
+
+QVariant Database::firstValue(const QString &sql, const Binds &binds, std::source_location loc)
+{
+    detail::Result r = runWithBinds(*this, sql, binds, loc);
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQnfields(r.get()) < 1)
+        throw UsageError(QStringLiteral("Esperada uma coluna: %1").arg(sql));
+    if (PQntuples(r.get()) == 0 || PQgetisnull(r.get(), 0, 0))
+        return QVariant();
+    return detail::decode(detail::kindOfType(PQftype(r.get(), 0)), PQgetvalue(r.get(), 0, 0),
+                          PQgetlength(r.get(), 0, 0));
 }
 
 void Database::runBlock(const QString &sql, const Binds &binds, std::source_location loc)

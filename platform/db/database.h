@@ -111,6 +111,10 @@ public:
     /// @throw UsageError when rows come back; Error.
     int exec(const QString &sql, const Binds &binds = {},
              std::source_location loc = std::source_location::current());
+    /// The first column of the first row, Null when no row comes back (a column of a one-row
+    /// table, read without a dataset). @throw UsageError when the statement returns no rows; Error.
+    [[nodiscard]] QVariant firstValue(const QString &sql, const Binds &binds = {},
+                                      std::source_location loc = std::source_location::current());
 
     /// Runs a statement block: statements separated by semicolons (CALL, SELECT, DO, DML ...).
     /// Each statement is known by its first words, comments and blanks skipped. COMMIT, END,

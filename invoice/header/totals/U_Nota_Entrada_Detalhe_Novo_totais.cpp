@@ -45,17 +45,17 @@ double valorCampoTotal(ui::DBEdit *edit)
 
 /// The columns of the one row sql gives for the document (its sums) into the document's fields,
 /// the row put into edit when needed.
-void copiaParaNota(db::Query &nota, const char *sql, const QVariant &chave,
+void copiaParaNota(db::Query &nota, const QString &sql, const QVariant &chave,
                    std::initializer_list<std::pair<const char *, const char *>> campos)
 {
-    const QVariantMap linha = nota.database()
-                                  .optionalRow(QString::fromUtf8(sql),
-                                               {{QStringLiteral("sequencial_nota_entrada"), chave}})
-                                  .value_or(QVariantMap());
+    const QVariantMap linha =
+        nota.database()
+            .optionalRow(sql, {{QStringLiteral("sequencial_nota_entrada"), chave}})
+            .value_or(QVariantMap());
     if (nota.state() != db::DataSetState::Edit && nota.state() != db::DataSetState::Insert)
         nota.edit();
     for (const auto &[campo, coluna] : campos)
-        nota.fieldByName(QLatin1String(campo)).setValue(linha.value(QLatin1String(coluna), 0.0));
+        db::column(nota, campo).setValue(linha.value(QLatin1String(coluna), 0.0));
 }
 
 } // namespace
@@ -72,7 +72,7 @@ void header::TotalsRoom::Valor_Total()
         db::column(*nota, "VALOR_IPI").asFloat() +
         db::column(*nota, "SUBSTITUICAO_ICMS").asFloat() +
         db::column(*nota, "VALOR_SERVICO").asFloat());
-    db::Field &valorTotal = nota->fieldByName(QStringLiteral("VALOR_TOTAL"));
+    db::Field &valorTotal = db::column(*nota, "VALOR_TOTAL");
     // Leaving a total edit without a change leaves the row unchanged. A total the column cannot
     // hold raises here and leaves the shown total as it was.
     if (valorTotal.isNull() || valorTotal.asFloat() != total)
@@ -83,7 +83,9 @@ void header::TotalsRoom::AtualizaValorNota()
 {
     if (policy().neutral(Routine::AtualizaValorNota))
         return;
-    copiaParaNota(*documento(), tsql::SomaItens, documentKey(),
+    // The text made once: every item post reads the sums twice.
+    static const QString somaItens = QString::fromUtf8(tsql::SomaItens);
+    copiaParaNota(*documento(), somaItens, documentKey(),
                   {{"SUBSTITUICAO_ICMS", "valor_total_icms_st"},
                    {"FRETE", "valor_frete"},
                    {"VALOR_IMPOSTO_IMPORTACAO", "valor_imposto_importacao"}});
@@ -94,7 +96,8 @@ void header::TotalsRoom::PesoNota()
 {
     if (policy().neutral(Routine::PesoNota))
         return;
-    copiaParaNota(*documento(), tsql::PesoNota, documentKey(),
+    static const QString pesoNota = QString::fromUtf8(tsql::PesoNota);
+    copiaParaNota(*documento(), pesoNota, documentKey(),
                   {{"PESO_BRUTO", "peso_bruto"}, {"PESO_LIQUIDO", "peso_liquido"}});
 }
 

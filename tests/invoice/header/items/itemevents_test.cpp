@@ -418,6 +418,71 @@ CREATE TRIGGER recusa_frete BEFORE UPDATE ON norva_mat.nota_entrada
     EXPECT_TRUE(documento().startsWith(QStringLiteral("5.00/")));
 }
 
+// Each post reads the configuration and the items' sums as they stand at that post: another
+// session changes them between the posts of one header session, and the next post follows.
+TEST_F(ItemEvents, EachPostReadsTheConfigurationAndTheItemsSumsAsTheyStand)
+{
+    const QVariant compraGrade =
+        value(QStringLiteral("SELECT compra_grade FROM norva.config_norva"));
+    const auto devolve = qScopeGuard([&] {
+        tests::adminExec(
+            QStringLiteral("UPDATE norva.config_norva SET compra_grade = %1")
+                .arg(compraGrade.isNull() ? QStringLiteral("NULL") : compraGrade.toString()));
+    });
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva.config_norva SET compra_grade = 0;"
+        "UPDATE norva_mat.nota_entrada SET data_entrada = current_date, frete = 0, "
+        "substituicao_icms = 0, valor_imposto_importacao = 0 WHERE sequencial_nota_entrada = 1;"
+        "UPDATE norva_mat.item_entrada SET valor_frete = 1, valor_icms_st = 0, "
+        "valor_imposto_importacao = 0 WHERE sequencial_nota_entrada = 1"));
+    const struct
+    {
+        const char *name;
+        /// Run by another session before the post.
+        const char *before;
+        const char *quantity;
+        bool materialReadOnly;
+        bool entryDateEnabled;
+        /// The stored document's FRETE/SUBSTITUICAO_ICMS/VALOR_IMPOSTO_IMPORTACAO.
+        const char *totals;
+    } posts[] = {
+        {"as the header was opened", nullptr, "8", false, true, "3.00/0.00/0.00"},
+        {"buying by grid, the cost system from tomorrow, another item's taxes changed",
+         "UPDATE norva.config_norva SET compra_grade = 1, data_sistema_custo_ne = current_date + 1;"
+         "UPDATE norva_mat.item_entrada SET valor_frete = 7, valor_icms_st = 3, "
+         "valor_imposto_importacao = 2 WHERE sequencial_item_entrada = 962",
+         "9", true, false, "9.00/3.00/2.00"},
+        {"both settings back",
+         "UPDATE norva.config_norva SET compra_grade = 0, "
+         "data_sistema_custo_ne = NULL",
+         "8", false, true, "9.00/3.00/2.00"},
+    };
+    auto totals = [this] {
+        return value(QStringLiteral("SELECT concat_ws('/', frete, substituicao_icms, "
+                                    "valor_imposto_importacao) FROM norva_mat.nota_entrada "
+                                    "WHERE sequencial_nota_entrada = 1"))
+            .toString();
+    };
+    std::vector<Step> steps;
+    for (const auto &p : posts) {
+        steps.push_back([&p] {
+            if (p.before)
+                tests::adminExec(QString::fromUtf8(p.before));
+        });
+        for (Step &s : changeQuantity(961, QString::fromLatin1(p.quantity), [&, this] {
+                 SCOPED_TRACE(p.name);
+                 EXPECT_EQ(item()->DBEdit1->isReadOnly(), p.materialReadOnly);
+                 EXPECT_EQ(ui::ownEnabled(item()->b_fornecedor), !p.materialReadOnly);
+                 EXPECT_EQ(ui::ownEnabled(e->DBDateEdit1), p.entryDateEnabled);
+                 EXPECT_EQ(totals(), QString::fromLatin1(p.totals));
+             }))
+            steps.push_back(std::move(s));
+    }
+    listCompany(1);
+    onItems(steps);
+    EXPECT_EQ(storedItems(), QStringLiteral("961:8.0000 962:5.0000 963:1.0000"));
+}
+
 // The two questions before an item's delete: No keeps the item and every dependent row; Yes
 // deletes them with it.
 TEST_F(ItemEvents, TheDeleteQuestionsKeepOrDeleteTheItemWithItsRows)
