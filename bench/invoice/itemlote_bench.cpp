@@ -22,8 +22,8 @@ constexpr double kDoc = 1;
 std::unique_ptr<db::Database> g_db;
 PGconn *g_bare = nullptr;
 
-// Document 1 with one item of 600 KG of a material managed by batch, in 500 batches of one bag of
-// 1.2 KG, each with its expiry date and number, some of them also reaching the item by transfer.
+// Document 1 with one item of 600 KG of a material managed by batch, in 500 batches of one bag
+// of 1.2 KG each, with their expiry dates and numbers, some also reaching the item by transfer.
 const char *kFill = R"SQL(
 INSERT INTO norva_mat.unidade_medida (codigo_unidade_medida, descricao) VALUES ('KG', 'QUILOGRAMA'), ('SC', 'SACO')
     ON CONFLICT (codigo_unidade_medida) DO NOTHING;

@@ -13,8 +13,8 @@
 namespace db {
 
 namespace detail {
-// runBlock's reading of a block's statement (database.cpp): 0 plain, 1 the block's own commit,
-// 2 any other transaction control.
+// runBlock's reading of a block's statement (database.cpp): 0 for a plain one, 1 for the
+// block's own commit, 2 for any other transaction control.
 int blockStatementKind(const QString &statement);
 } // namespace detail
 
