@@ -240,8 +240,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate()
     ExisteRegraCTE = false;
     ExisteRegraNFE = false;
     browse::importContext().ImportacaoMultiCTe = false;
-    // the shared rule view, as the item editor makes it
-    items::criaRegrasImposto();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const QString &sEspecie)
@@ -408,6 +406,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick()
 {
     if (RxMemoryData->isEmpty())
         return;
+    // The shared rule view, as the item editor makes it: a whole form of its own, made when first
+    // asked for rather than with every mapping form.
+    if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto)
+        items::criaRegrasImposto();
     regras().ChamaTela(db::column(*RxMemoryData, "id_parametro_imp_ent_ICMS").asFloat(),
                        db::column(*RxMemoryData, "id_parametro_imp_ent_IPI").asFloat(),
                        db::column(*RxMemoryData, "id_parametro_imp_ent_PISCOFINS").asFloat());
