@@ -375,13 +375,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraTitulosAutomaticos() {}
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico()
 {
     xmlimport::RegrasImpostoMapeamento &r = regras();
-    vImpostoEntradaAutomatico = r.ImpostoEntradaAutomaticoAtivo();
+    const QDate entrada = edt_Data->date();
+    // An empty entry date counts as before the start whatever the configuration says (the form
+    // shows with none): the configuration is read only for a date.
+    vImpostoEntradaAutomatico = entrada.isValid() && r.ImpostoEntradaAutomaticoAtivo();
     if (vImpostoEntradaAutomatico) {
         vDataImpostoEntradaAutomatico = r.InicioImpostoEntradaAutomatico();
         const QDate inicio = vDataImpostoEntradaAutomatico.toDateTime().date();
-        const QDate entrada = edt_Data->date();
-        // Whole days; an empty entry date counts as before.
-        if (!entrada.isValid() || (inicio.isValid() && entrada < inicio))
+        // Whole days.
+        if (inicio.isValid() && entrada < inicio)
             vImpostoEntradaAutomatico = false;
     }
     btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
