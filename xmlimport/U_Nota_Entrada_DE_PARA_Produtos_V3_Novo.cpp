@@ -240,8 +240,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate()
     ExisteRegraCTE = false;
     ExisteRegraNFE = false;
     browse::importContext().ImportacaoMultiCTe = false;
-    // the shared rule view, as the item editor makes it
-    items::criaRegrasImposto();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const QString &sEspecie)
@@ -377,13 +375,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraTitulosAutomaticos() {}
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico()
 {
     xmlimport::RegrasImpostoMapeamento &r = regras();
-    vImpostoEntradaAutomatico = r.ImpostoEntradaAutomaticoAtivo();
+    const QDate entrada = edt_Data->date();
+    // An empty entry date counts as before the start whatever the configuration says (the form
+    // shows with none): the configuration is read only for a date.
+    vImpostoEntradaAutomatico = entrada.isValid() && r.ImpostoEntradaAutomaticoAtivo();
     if (vImpostoEntradaAutomatico) {
         vDataImpostoEntradaAutomatico = r.InicioImpostoEntradaAutomatico();
         const QDate inicio = vDataImpostoEntradaAutomatico.toDateTime().date();
-        const QDate entrada = edt_Data->date();
-        // Whole days; an empty entry date counts as before.
-        if (!entrada.isValid() || (inicio.isValid() && entrada < inicio))
+        // Whole days.
+        if (inicio.isValid() && entrada < inicio)
             vImpostoEntradaAutomatico = false;
     }
     btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
@@ -408,6 +408,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick()
 {
     if (RxMemoryData->isEmpty())
         return;
+    // The shared rule view, as the item editor makes it: a whole form of its own, made when first
+    // asked for rather than with every mapping form.
+    if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto)
+        items::criaRegrasImposto();
     regras().ChamaTela(db::column(*RxMemoryData, "id_parametro_imp_ent_ICMS").asFloat(),
                        db::column(*RxMemoryData, "id_parametro_imp_ent_IPI").asFloat(),
                        db::column(*RxMemoryData, "id_parametro_imp_ent_PISCOFINS").asFloat());

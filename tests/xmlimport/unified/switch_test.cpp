@@ -4,6 +4,7 @@
 #include "unifiedscreen.h"
 
 #include <framework/lookups/C_PesquisaGlobal5.h>
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h>
 #include <platform/db/field.h>
 #include <platform/ui/dateedit.h>
 #include <platform/ui/speedbutton.h>
@@ -168,6 +169,31 @@ TEST_F(Regras, TheRulesButtonShowsTheCurrentRowsRules)
         click(f->btnVisualizaRegrasImpostos);
         ASSERT_EQ(regras.telas.size(), 1);
         EXPECT_EQ(regras.telas[0], (QList<double>{31, 41, 51}));
+        f->setModalResult(ui::ModalResult::Cancel);
+    }});
+}
+
+// Under the configuration's rules the button opens the shared rule view on the row's rules.
+TEST_F(Regras, TheConfigurationsRulesOpenTheRuleView)
+{
+    f->regrasImposto = nullptr;
+    tests::adminExec(QStringLiteral("DELETE FROM norva.config_norva; INSERT INTO "
+                                    "norva.config_norva (inicio_imposto_entrada_auto) "
+                                    "VALUES (TIMESTAMP '2026-01-01 00:00')"));
+    runModal(*f, {[&] {
+        typeDate(f->edt_Data, QDate(2026, 3, 10));
+        ASSERT_TRUE(f->btnVisualizaRegrasImpostos->isVisible());
+        linha(f->RxMemoryData, {{QStringLiteral("id_parametro_imp_ent_ICMS"), 31},
+                                {QStringLiteral("id_parametro_imp_ent_IPI"), 41},
+                                {QStringLiteral("id_parametro_imp_ent_PISCOFINS"), 51}});
+        bool vista = false;
+        duringModal([&] { click(f->btnVisualizaRegrasImpostos); }, {[&] {
+                        ASSERT_NE(F_Nota_Entrada_Detalhe_Item_RegrasImposto, nullptr);
+                        vista = F_Nota_Entrada_Detalhe_Item_RegrasImposto->isVisible();
+                        F_Nota_Entrada_Detalhe_Item_RegrasImposto->setModalResult(
+                            ui::ModalResult::Cancel);
+                    }});
+        EXPECT_TRUE(vista);
         f->setModalResult(ui::ModalResult::Cancel);
     }});
 }
