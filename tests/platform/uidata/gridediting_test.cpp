@@ -311,6 +311,30 @@ TEST_F(GridEditingTest, NothingIsTypedWhereEditingIsNotAllowed)
         }
 }
 
+// The flag changed on a grid already shown, as a form does at each change of its dataset's state.
+TEST_F(GridEditingTest, AColumnLockedOnTheShownGridRefusesTypingUntilReleased)
+{
+    for (const auto &[kind, make] : gridMakers()) {
+        SCOPED_TRACE(kind);
+        TearDown();
+        SetUp();
+        const Grid g = make(form.get(), ds.get());
+        showForm();
+        db::Field &nome = q->fieldByName(QStringLiteral("nome"));
+        g.model->column(1)->setReadOnly(true);
+        typeIntoCell(g.table, 0, 1, QStringLiteral("Z"));
+        clickCell(g.table, 1, 1);
+        EXPECT_EQ(q->state(), db::DataSetState::Browse);
+        q->setCurrentRow(0);
+        EXPECT_EQ(nome.asString(), QStringLiteral("FORNECEDOR A"));
+        g.model->column(1)->setReadOnly(false);
+        typeIntoCell(g.table, 0, 1, QStringLiteral("Z"));
+        clickCell(g.table, 1, 1);
+        q->setCurrentRow(0);
+        EXPECT_EQ(nome.asString(), QStringLiteral("Z"));
+    }
+}
+
 TEST_F(GridEditingTest, ButtonEditorChosenPerRowClicksOnTheFocusedRowOnly)
 {
     auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Fornecedor"));
