@@ -115,6 +115,7 @@ GridColumn *DBGrid::addColumn(const QString &fieldName, const QString &caption, 
     c->setCaption(caption);
     c->setWidth(width);
     connect(c, &GridColumn::columnChanged, this, &DBGrid::columnChanged);
+    connect(c, &GridColumn::readOnlyChanged, viewport(), qOverload<>(&QWidget::update));
     m_persistent << c;
     m_model->setColumns(m_persistent);
     qDeleteAll(m_auto);
@@ -162,6 +163,7 @@ void DBGrid::rebuildAutoColumns()
         if (db::Field *f = q->findField(n))
             c->setWidth(qBound(40, fontMetrics().averageCharWidth() * f->displayWidth() + 8, 300));
         connect(c, &GridColumn::columnChanged, this, &DBGrid::columnChanged);
+        connect(c, &GridColumn::readOnlyChanged, viewport(), qOverload<>(&QWidget::update));
         m_auto << c;
     }
     m_model->setColumns(m_auto);

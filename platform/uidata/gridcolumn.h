@@ -65,7 +65,8 @@ public:
         if (m_readOnly == readOnly)
             return;
         m_readOnly = readOnly;
-        changed();
+        // the flag changes what a cell takes, not its value nor the layout
+        Q_EMIT readOnlyChanged(this);
     }
     int band() const { return m_band; }
     /// Moves the column to another band (banded views show it there).
@@ -140,6 +141,8 @@ public:
 Q_SIGNALS:
     void columnChanged(ui::GridColumn *column);
     void groupingChanged(ui::GridColumn *column);
+    /// The read-only flag changed: the cells are painted again, nothing is laid out.
+    void readOnlyChanged(ui::GridColumn *column);
 
 private:
     friend class DataSetModel;

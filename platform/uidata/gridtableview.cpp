@@ -221,6 +221,7 @@ GridColumn *GridTableView::createColumn(const QString &name, const QString &fiel
     m_columns << c;
     connect(c, &GridColumn::columnChanged, this, &GridTableView::columnChanged);
     connect(c, &GridColumn::groupingChanged, this, &GridTableView::groupingChanged);
+    connect(c, &GridColumn::readOnlyChanged, m_table->viewport(), qOverload<>(&QWidget::update));
     // Each column handed over resets the model and lays out the header again: inside an update
     // the columns made are handed over once, at its end.
     if (isUpdating()) {

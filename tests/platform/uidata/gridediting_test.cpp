@@ -285,10 +285,16 @@ TEST_F(GridEditingTest, NothingIsTypedWhereEditingIsNotAllowed)
     {
         const char *what;
         std::function<void(const Grid &)> lock;
+        // the lock set on the grid already shown (as a form does at each change of its
+        // dataset's state), then released: typing is taken again
+        std::function<void(const Grid &)> releaseOnShown = nullptr;
     };
     const std::vector<Case> cases = {
         {"read-only grid", [](const Grid &g) { g.setReadOnly(true); }},
         {"read-only column", [](const Grid &g) { g.model->column(1)->setReadOnly(true); }},
+        {"read-only column once shown",
+         [](const Grid &g) { g.model->column(1)->setReadOnly(true); },
+         [](const Grid &g) { g.model->column(1)->setReadOnly(false); }},
         {"read-only field",
          [this](const Grid &) { q->fieldByName(QStringLiteral("nome")).setReadOnly(true); }},
         {"auto-edit off", [this](const Grid &) { ds->setAutoEdit(false); }},
@@ -299,8 +305,11 @@ TEST_F(GridEditingTest, NothingIsTypedWhereEditingIsNotAllowed)
             TearDown();
             SetUp();
             const Grid g = make(form.get(), ds.get());
-            c.lock(g);
+            if (!c.releaseOnShown)
+                c.lock(g);
             showForm();
+            if (c.releaseOnShown)
+                c.lock(g);
             typeIntoCell(g.table, 0, 1, QStringLiteral("Z"));
             clickCell(g.table, 1, 1);
             EXPECT_EQ(q->state(), db::DataSetState::Browse);
@@ -308,6 +317,13 @@ TEST_F(GridEditingTest, NothingIsTypedWhereEditingIsNotAllowed)
             q->setCurrentRow(0);
             EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(),
                       QStringLiteral("FORNECEDOR A"));
+            if (!c.releaseOnShown)
+                continue;
+            c.releaseOnShown(g);
+            typeIntoCell(g.table, 0, 1, QStringLiteral("Z"));
+            clickCell(g.table, 1, 1);
+            q->setCurrentRow(0);
+            EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Z"));
         }
 }
 
