@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QToolTip>
 
+#include <optional>
+
 namespace ui {
 
 namespace {
@@ -80,6 +82,22 @@ int recordOf(const QModelIndex &index)
 } // namespace
 
 GridDelegate::GridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+const QPalette &GridDelegate::textPalette(const QPalette &base, const QColor &color) const
+{
+    // Writing a colour detaches the palette (every brush of every group copied): the few
+    // palettes a grid paints with are kept, keyed by the palette they came from.
+    for (const TextPalette &p : m_textPalettes)
+        if (p.color == color && p.base.isCopyOf(base) &&
+            p.base.resolveMask() == base.resolveMask() &&
+            p.base.currentColorGroup() == base.currentColorGroup())
+            return p.palette;
+    if (m_textPalettes.size() >= 8)
+        m_textPalettes.erase(m_textPalettes.begin());
+    TextPalette &p = m_textPalettes.emplace_back(TextPalette{base, color, base});
+    setTextColor(p.palette, color);
+    return p.palette;
+}
 
 QRect GridDelegate::buttonRect(const QRect &cell)
 {
@@ -212,7 +230,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->fillRect(opt.rect, s.background);
     opt.backgroundBrush = QBrush(s.background);
     // A palette or font written with what it holds is still copied: most cells keep the view's.
-    setTextColor(opt.palette, s.textColor);
+    opt.palette = textPalette(opt.palette, s.textColor);
     if (opt.font.bold() != s.bold)
         opt.font.setBold(s.bold);
     if (opt.font.strikeOut() != s.strikeOut)
@@ -242,8 +260,10 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     QStyle *style = widget ? widget->style() : QApplication::style();
     // The check box keeps its own colours: in the row's white on navy its tick would vanish.
     const bool check = opt.features & QStyleOptionViewItem::HasCheckIndicator;
-    QStyleOptionViewItem box = opt;
+    // only a check box needs its own option: a copy per cell costs the default font's lock
+    std::optional<QStyleOptionViewItem> checkBox;
     if (check) {
+        QStyleOptionViewItem &box = checkBox.emplace(opt);
         box.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
         box.palette = widget ? widget->palette() : QApplication::palette();
         box.state = (box.state & ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange)) |
@@ -255,7 +275,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     }
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     if (check)
-        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &*checkBox, painter, widget);
     if (button) {
         QStyleOptionButton b;
         b.rect = buttonRect(option.rect);

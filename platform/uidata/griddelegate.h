@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <vector>
 
 class QTableView;
 
@@ -96,6 +97,16 @@ private:
     /// @throw db::Error when the event refuses it.
     QString validated(QWidget *editor, int column, const QString &text) const;
 
+    /// base with its text colours set to color, kept for the next cells.
+    const QPalette &textPalette(const QPalette &base, const QColor &color) const;
+
+    struct TextPalette
+    {
+        QPalette base;
+        QColor color;
+        QPalette palette;
+    };
+    mutable std::vector<TextPalette> m_textPalettes;
     const StyleSheet *m_sheet = nullptr;
     QPointer<DataSetModel> m_model;
     QTableView *m_view = nullptr;
