@@ -235,7 +235,7 @@ private:
             c = {nome, t.fieldSetId(), &m_campos.campo(t, nome)};
         return *c.campo;
     }
-    void poe(const char *nome, const QVariant &valor) { campo(nome).setValue(valor); }
+    void poe(const char *nome, QVariant valor) { campo(nome).setValue(std::move(valor)); }
     double numero(const char *nome) { return campo(nome).asFloat(); }
     /// Each when its text is not empty: the text read as a decimal.
     void poeTexto(const char *nome, QAnyStringView texto, const char *elemento)

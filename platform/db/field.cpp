@@ -228,41 +228,80 @@ QByteArray Field::asBytes() const
     return v.toByteArray();
 }
 
-QVariant Field::coerce(const QVariant &v) const
+namespace {
+
+void checkSendable(const QString &s, const QString &label)
 {
-    // the variant's type asked once (each ask is a library call), and a value of the field's own
-    // type checked where it stands and kept as given: a double or an int is never null, and a
-    // text is null only when empty
-    const int type = v.typeId();
-    const auto sendable = [this](const QString &s) {
-        if (const int bad = detail::unsendableCharacter(s); bad >= 0)
-            throw UsageError(
-                QStringLiteral(
-                    "O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
-                    .arg(displayLabel(), detail::unsendableCharacterName(bad)));
-    };
+    if (const int bad = detail::unsendableCharacter(s); bad >= 0)
+        throw UsageError(
+            QStringLiteral("O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
+                .arg(label, detail::unsendableCharacterName(bad)));
+}
+
+} // namespace
+
+Field::Given Field::given(const QVariant &v, int type) const
+{
+    // a double or an int is never null, and a text is null only when empty
     switch (m_kind) {
     case FieldKind::Float:
         if (type == QMetaType::Double) {
             checkRange(*static_cast<const double *>(v.constData()), v);
-            return v;
+            return Given::Kept;
         }
         break;
     case FieldKind::Integer:
         if (type == QMetaType::Int)
-            return v;
+            return Given::Kept;
         break;
     case FieldKind::String:
     case FieldKind::Memo:
         if (type == QMetaType::QString) {
-            const QString &given = *static_cast<const QString *>(v.constData());
-            sendable(given);
-            return given.isEmpty() ? QVariant() : v;
+            const QString &text = *static_cast<const QString *>(v.constData());
+            if (text.isEmpty())
+                return Given::Null;
+            checkSendable(text, displayLabel());
+            return Given::Kept;
         }
         break;
     default:
         break;
     }
+    return Given::Converted;
+}
+
+QVariant Field::coerce(const QVariant &v) const
+{
+    // the variant's type asked once (each ask is a library call), and a value of the field's own
+    // type checked where it stands and kept as given
+    const int type = v.typeId();
+    switch (given(v, type)) {
+    case Given::Kept:
+        return v;
+    case Given::Null:
+        return QVariant();
+    case Given::Converted:
+        break;
+    }
+    return converted(v, type);
+}
+
+QVariant Field::coerce(QVariant &&v) const
+{
+    const int type = v.typeId();
+    switch (given(v, type)) {
+    case Given::Kept:
+        return std::move(v);
+    case Given::Null:
+        return QVariant();
+    case Given::Converted:
+        break;
+    }
+    return converted(v, type);
+}
+
+QVariant Field::converted(const QVariant &v, int type) const
+{
     if (v.isNull())
         return QVariant();
     switch (m_kind) {
@@ -275,7 +314,7 @@ QVariant Field::coerce(const QVariant &v) const
             s = text::formatDateTime(QString(), v.toDateTime());
         else
             s = v.toString();
-        sendable(s);
+        checkSendable(s, displayLabel());
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
     case FieldKind::Float:
@@ -376,6 +415,11 @@ void Field::checkRange(double d, const QVariant &given) const
 void Field::setValue(const QVariant &v)
 {
     m_query->setCurrentValue(*this, v);
+}
+
+void Field::setValue(QVariant &&v)
+{
+    m_query->setCurrentValue(*this, std::move(v));
 }
 
 void Field::setAsString(const QString &v)
