@@ -146,11 +146,13 @@ QString Field::displayText() const
 
 double Field::numberOf(const QVariant &v) const
 {
-    if (v.typeId() == QMetaType::Double)
+    // the type asked once: a row's unwritten cell (no value at all) is the usual other case
+    const int type = v.typeId();
+    if (type == QMetaType::Double)
         return *static_cast<const double *>(v.constData());
-    if (v.isNull())
+    if (type == QMetaType::UnknownType || v.isNull())
         return 0;
-    if (v.typeId() == QMetaType::QString)
+    if (type == QMetaType::QString)
         return coerceNumber(v.toString(), displayLabel()).toDouble();
     return v.toDouble();
 }
