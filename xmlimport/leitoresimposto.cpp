@@ -3,8 +3,11 @@
 #include <platform/xml/document.h>
 #include <platform/xml/pugitree.h>
 
+#include <array>
 #include <cstring>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace xmlimport {
 
@@ -88,51 +91,70 @@ const char *elementoDe(const char *nome)
     return nome && nome[0] != '=' ? nome : nullptr;
 }
 
-VistaICMS leICMS(const xml::Node &icms, const SubICMS *inicio, const SubICMS *fim,
-                 bool ultimoSemTeste, bool comOrigem)
+enum { Cst, Origem, Aliquota, Base, Valor, AliquotaST, BaseST, ValorST, Reducao, ReducaoST };
+
+/// A table of ICMS sub-elements with the names each is read by, made once.
+struct TabelaICMS
+{
+    const SubICMS *inicio, *fim;
+    xml::ChildNames grupos;
+    std::vector<xml::ChildNames> elementos;
+
+    static std::vector<const char *> nomesGrupos(const SubICMS *inicio, const SubICMS *fim)
+    {
+        std::vector<const char *> n;
+        for (const SubICMS *s = inicio; s != fim; ++s)
+            n.push_back(s->grupo);
+        return n;
+    }
+    TabelaICMS(const SubICMS *i, const SubICMS *f)
+        : inicio(i), fim(f), grupos(nomesGrupos(i, f).data(), std::size_t(f - i))
+    {
+        for (const SubICMS *s = i; s != f; ++s) {
+            const char *nomes[] = {situacao(*s),
+                                   "orig",
+                                   elementoDe(s->aliquota),
+                                   elementoDe(s->base),
+                                   elementoDe(s->valor),
+                                   elementoDe(s->aliquotaST),
+                                   elementoDe(s->baseST),
+                                   elementoDe(s->valorST),
+                                   elementoDe(s->reducao),
+                                   elementoDe(s->reducaoST)};
+            elementos.emplace_back(nomes);
+        }
+    }
+};
+
+/// A situation code's text: decoded once per run when the run keeps its texts.
+QString codigoDe(pugi::xml_node elemento, xml::RepeatedTexts *textos)
+{
+    return textos ? textos->text(elemento) : textoDe(elemento);
+}
+
+VistaICMS leICMS(pugi::xml_node icms, const TabelaICMS &tabela, bool ultimoSemTeste, bool comOrigem,
+                 xml::RepeatedTexts *textos)
 {
     // each sub-element's first occurrence, in one pass over the group
-    const std::size_t n = std::size_t(fim - inicio);
-    const char *grupos[16];
+    const std::size_t n = std::size_t(tabela.fim - tabela.inicio);
     pugi::xml_node achados[16];
-    Q_ASSERT(n <= std::size(grupos));
-    for (std::size_t i = 0; i < n; ++i)
-        grupos[i] = inicio[i].grupo;
-    xml::firstChildren(xml::pugiNode(icms), grupos, n, achados);
+    Q_ASSERT(n <= std::size(achados));
+    xml::firstChildren(icms, tabela.grupos, achados);
     for (std::size_t i = 0; i < n; ++i) {
-        const SubICMS &s = inicio[i];
+        const SubICMS &s = tabela.inicio[i];
         const pugi::xml_node grupo = achados[i];
-        enum {
-            Cst,
-            Origem,
-            Aliquota,
-            Base,
-            Valor,
-            AliquotaST,
-            BaseST,
-            ValorST,
-            Reducao,
-            ReducaoST
-        };
-        const char *nomes[] = {situacao(s),
-                               "orig",
-                               elementoDe(s.aliquota),
-                               elementoDe(s.base),
-                               elementoDe(s.valor),
-                               elementoDe(s.aliquotaST),
-                               elementoDe(s.baseST),
-                               elementoDe(s.valorST),
-                               elementoDe(s.reducao),
-                               elementoDe(s.reducaoST)};
-        pugi::xml_node e[std::size(nomes)];
+        pugi::xml_node e[ReducaoST + 1];
         if (!grupo && !(ultimoSemTeste && i + 1 == n))
             continue;
-        xml::firstChildren(grupo, nomes, std::size(nomes), e);
-        const QString cst = textoDe(e[Cst]);
+        xml::firstChildren(grupo, tabela.elementos[i], e);
+        QString cst = codigoDe(e[Cst], textos);
         if (cst.isEmpty() && !(ultimoSemTeste && i + 1 == n))
             continue;
         VistaICMS r;
-        r.codigo = (comOrigem && !s.simples) ? textoDe(e[Origem]) + cst : cst;
+        if (!comOrigem || s.simples)
+            r.codigo = std::move(cst);
+        else
+            r.codigo = textos ? textos->joined(e[Origem], e[Cst]) : textoDe(e[Origem]) + cst;
         r.aliquota = texto(s.aliquota, e[Aliquota]);
         r.base = texto(s.base, e[Base]);
         r.valor = texto(s.valor, e[Valor]);
@@ -152,25 +174,45 @@ struct SubTributo
     const char *grupo, *aliquota, *base, *valor;
 };
 
-template <std::size_t N>
-VistaTributo leTributo(const xml::Node &tributo, const SubTributo (&subs)[N])
+/// A table of sub-elements of a PIS, COFINS or IPI group with the names each is read by, made
+/// once.
+template <std::size_t N> struct TabelaTributo
 {
-    const char *grupos[N];
+    const SubTributo (&subs)[N];
+    xml::ChildNames grupos;
+    std::vector<xml::ChildNames> elementos;
+
+    static std::array<const char *, N> nomesGrupos(const SubTributo (&subs)[N])
+    {
+        std::array<const char *, N> n;
+        for (std::size_t i = 0; i < N; ++i)
+            n[i] = subs[i].grupo;
+        return n;
+    }
+    explicit TabelaTributo(const SubTributo (&s)[N]) : subs(s), grupos(nomesGrupos(s).data(), N)
+    {
+        for (const SubTributo &sub : s) {
+            const char *nomes[] = {"CST", sub.aliquota, sub.base, sub.valor};
+            elementos.emplace_back(nomes);
+        }
+    }
+};
+
+template <std::size_t N>
+VistaTributo leTributo(pugi::xml_node tributo, const TabelaTributo<N> &tabela,
+                       xml::RepeatedTexts *textos)
+{
     pugi::xml_node achados[N];
-    for (std::size_t i = 0; i < N; ++i)
-        grupos[i] = subs[i].grupo;
-    xml::firstChildren(xml::pugiNode(tributo), grupos, N, achados);
+    xml::firstChildren(tributo, tabela.grupos, achados);
     for (std::size_t i = 0; i < N; ++i) {
         if (!achados[i])
             continue;
-        const SubTributo &s = subs[i];
-        const char *nomes[] = {"CST", s.aliquota, s.base, s.valor};
-        pugi::xml_node e[std::size(nomes)];
-        xml::firstChildren(achados[i], nomes, std::size(nomes), e);
-        const QString cst = textoDe(e[0]);
+        pugi::xml_node e[4];
+        xml::firstChildren(achados[i], tabela.elementos[i], e);
+        QString cst = codigoDe(e[0], textos);
         if (cst.isEmpty())
             continue;
-        return {cst, vistaDe(e[1]), vistaDe(e[2]), vistaDe(e[3])};
+        return {std::move(cst), vistaDe(e[1]), vistaDe(e[2]), vistaDe(e[3])};
     }
     return {};
 }
@@ -192,31 +234,85 @@ const SubTributo kPIS[] = {
     {"PISQtde", nullptr, nullptr, "vPIS"},
 };
 
+const TabelaICMS &icmsNFe()
+{
+    static const TabelaICMS t(std::begin(kICMSNFe), std::end(kICMSNFe));
+    return t;
+}
+
+const TabelaICMS &icmsCTe()
+{
+    static const TabelaICMS t(std::begin(kICMSCTe), std::end(kICMSCTe));
+    return t;
+}
+
 } // namespace
 
 VistaICMS VeGrupoICMS(const xml::Node &icms)
 {
-    return leICMS(icms, std::begin(kICMSNFe), std::end(kICMSNFe), true, true);
+    return leICMS(xml::pugiNode(icms), icmsNFe(), true, true, nullptr);
+}
+
+VistaICMS VeGrupoICMS(const pugi::xml_node &icms, xml::RepeatedTexts &textos)
+{
+    return leICMS(icms, icmsNFe(), true, true, &textos);
 }
 
 VistaICMS VeGrupoICMSCTe(const xml::Node &icms)
 {
-    return leICMS(icms, std::begin(kICMSCTe), std::end(kICMSCTe), false, false);
+    return leICMS(xml::pugiNode(icms), icmsCTe(), false, false, nullptr);
 }
 
-VistaTributo VeGrupoIPI(const xml::Node &ipi)
+namespace {
+
+const TabelaTributo<std::size(kIPI)> &ipi()
 {
-    return leTributo(ipi, kIPI);
+    static const TabelaTributo t(kIPI);
+    return t;
 }
 
-VistaTributo VeGrupoCOFINS(const xml::Node &cofins)
+const TabelaTributo<std::size(kCOFINS)> &cofins()
 {
-    return leTributo(cofins, kCOFINS);
+    static const TabelaTributo t(kCOFINS);
+    return t;
 }
 
-VistaTributo VeGrupoPIS(const xml::Node &pis)
+const TabelaTributo<std::size(kPIS)> &pis()
 {
-    return leTributo(pis, kPIS);
+    static const TabelaTributo t(kPIS);
+    return t;
+}
+
+} // namespace
+
+VistaTributo VeGrupoIPI(const xml::Node &grupo)
+{
+    return leTributo(xml::pugiNode(grupo), ipi(), nullptr);
+}
+
+VistaTributo VeGrupoIPI(const pugi::xml_node &grupo, xml::RepeatedTexts &textos)
+{
+    return leTributo(grupo, ipi(), &textos);
+}
+
+VistaTributo VeGrupoCOFINS(const xml::Node &grupo)
+{
+    return leTributo(xml::pugiNode(grupo), cofins(), nullptr);
+}
+
+VistaTributo VeGrupoCOFINS(const pugi::xml_node &grupo, xml::RepeatedTexts &textos)
+{
+    return leTributo(grupo, cofins(), &textos);
+}
+
+VistaTributo VeGrupoPIS(const xml::Node &grupo)
+{
+    return leTributo(xml::pugiNode(grupo), pis(), nullptr);
+}
+
+VistaTributo VeGrupoPIS(const pugi::xml_node &grupo, xml::RepeatedTexts &textos)
+{
+    return leTributo(grupo, pis(), &textos);
 }
 
 GrupoICMS comoTextos(const VistaICMS &v)

@@ -9,6 +9,10 @@
 
 namespace xml {
 class Node;
+class RepeatedTexts;
+} // namespace xml
+namespace pugi {
+class xml_node;
 }
 
 namespace xmlimport {
@@ -54,6 +58,12 @@ VistaICMS VeGrupoICMSCTe(const xml::Node &icms);
 VistaTributo VeGrupoIPI(const xml::Node &ipi);
 VistaTributo VeGrupoCOFINS(const xml::Node &cofins);
 VistaTributo VeGrupoPIS(const xml::Node &pis);
+/// The same on the parsed tree, for a reader walking it itself, the codes' texts kept by textos
+/// (an item after another repeats them).
+VistaICMS VeGrupoICMS(const pugi::xml_node &icms, xml::RepeatedTexts &textos);
+VistaTributo VeGrupoIPI(const pugi::xml_node &ipi, xml::RepeatedTexts &textos);
+VistaTributo VeGrupoCOFINS(const pugi::xml_node &cofins, xml::RepeatedTexts &textos);
+VistaTributo VeGrupoPIS(const pugi::xml_node &pis, xml::RepeatedTexts &textos);
 
 /// The texts of a group read as views.
 GrupoICMS comoTextos(const VistaICMS &v);

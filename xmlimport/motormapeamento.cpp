@@ -147,15 +147,18 @@ struct Prod
     QString texto[kTextos];
     QUtf8StringView numero[N - kTextos];
 
-    explicit Prod(const xml::Node &prod)
+    Prod(pugi::xml_node prod, xml::RepeatedTexts &textos)
     {
         static const char *const nomes[N] = {"cProd",  "xProd", "uCom",   "xPed",  "CFOP",  "qCom",
                                              "vUnCom", "vProd", "vFrete", "vDesc", "vOutro"};
+        static const xml::ChildNames elementos(nomes);
         pugi::xml_node achados[N];
-        xml::firstChildren(xml::pugiNode(prod), nomes, N, achados);
+        xml::firstChildren(prod, elementos, achados);
+        // the codes come back item after item; the description seldom does
         for (int i = 0; i < kTextos; ++i)
             if (achados[i])
-                texto[i] = QString::fromUtf8(achados[i].text().get());
+                texto[i] = i == xProd ? QString::fromUtf8(achados[i].text().get())
+                                      : textos.text(achados[i]);
         for (int i = kTextos; i < N; ++i)
             if (achados[i])
                 numero[i - kTextos] = QUtf8StringView(achados[i].text().get());
@@ -174,21 +177,32 @@ struct ItemNFe
     VistaICMS icms;
     VistaTributo ipi, cofins, pis;
 
-    explicit ItemNFe(const xml::Node &det) : ItemNFe(det, det.firstChildren(kGrupos)) {}
+    ItemNFe(const xml::Node &det, xml::RepeatedTexts &textos)
+        : ItemNFe(det, grupos(xml::pugiNode(det)), textos)
+    {}
 
 private:
-    static constexpr const char *kGrupos[] = {"prod", "imposto"};
-    ItemNFe(const xml::Node &det, const std::array<xml::Node, 2> &grupos)
-        : nItem(det.attributeView("nItem")), prod(grupos[0])
+    struct Grupos
     {
+        pugi::xml_node prod, icms, ipi, cofins, pis;
+    };
+    static Grupos grupos(pugi::xml_node det)
+    {
+        static const char *const nomesItem[] = {"prod", "imposto"};
+        static const xml::ChildNames item(nomesItem);
         // the tax groups in one pass over the item's taxes
-        static const char *const nomes[] = {"ICMS", "IPI", "COFINS", "PIS"};
-        const auto imposto = grupos[1].firstChildren(nomes);
-        icms = VeGrupoICMS(imposto[0]);
-        ipi = VeGrupoIPI(imposto[1]);
-        cofins = VeGrupoCOFINS(imposto[2]);
-        pis = VeGrupoPIS(imposto[3]);
+        static const char *const nomesImposto[] = {"ICMS", "IPI", "COFINS", "PIS"};
+        static const xml::ChildNames imposto(nomesImposto);
+        pugi::xml_node g[2], t[4];
+        xml::firstChildren(det, item, g);
+        xml::firstChildren(g[1], imposto, t);
+        return {g[0], t[0], t[1], t[2], t[3]};
     }
+    ItemNFe(const xml::Node &det, const Grupos &g, xml::RepeatedTexts &textos)
+        : nItem(det.attributeView("nItem")), prod(g.prod, textos),
+          icms(VeGrupoICMS(g.icms, textos)), ipi(VeGrupoIPI(g.ipi, textos)),
+          cofins(VeGrupoCOFINS(g.cofins, textos)), pis(VeGrupoPIS(g.pis, textos))
+    {}
 };
 
 /// A whole number the step needs; the reader's error when it is empty or not one.
@@ -212,8 +226,16 @@ public:
 
 private:
     /// The field of that name (the names are the engine's literals: found once per field set).
-    db::Field &campo(const char *nome) { return m_campos.campo(t, nome); }
-    void poe(const char *nome, const QVariant &valor) { campo(nome).setValue(valor); }
+    db::Field &campo(const char *nome)
+    {
+        // a row writes some forty fields: each literal's field kept in its own place for the run
+        // (as long as the rows' fields are the same set)
+        Campo &c = m_campo[(reinterpret_cast<quintptr>(nome) >> 3) % std::size(m_campo)];
+        if (c.nome != nome || c.conjunto != t.fieldSetId())
+            c = {nome, t.fieldSetId(), &m_campos.campo(t, nome)};
+        return *c.campo;
+    }
+    void poe(const char *nome, QVariant valor) { campo(nome).setValue(std::move(valor)); }
     double numero(const char *nome) { return campo(nome).asFloat(); }
     /// Each when its text is not empty: the text read as a decimal.
     void poeTexto(const char *nome, QAnyStringView texto, const char *elemento)
@@ -259,12 +281,21 @@ private:
     {
         Linha linha;
         std::vector<std::pair<const char *, QString>> colunas;
+        std::vector<std::pair<const char *, QVariant>> valores;
         const QString &coluna(const char *nome)
         {
             for (const auto &[n, texto] : colunas)
                 if (n == nome)
                     return texto;
             return colunas.emplace_back(nome, Motor::coluna(linha, nome)).second;
+        }
+        /// A column's value as read (none without a row).
+        const QVariant &valor(const char *nome)
+        {
+            for (const auto &[n, v] : valores)
+                if (n == nome)
+                    return v;
+            return valores.emplace_back(nome, linha ? valorDe(*linha, nome) : QVariant()).second;
         }
     };
     /// The read of consulta for texto, made with valores() the first time.
@@ -327,6 +358,13 @@ private:
     const AmbienteRegras &r;
     db::Query &t;
     items::CamposPorNome m_campos;
+    struct Campo
+    {
+        const char *nome = nullptr;
+        quint64 conjunto = 0;
+        db::Field *campo = nullptr;
+    };
+    std::array<Campo, 128> m_campo{};
     qint64 m_categoria = 0;
     struct ChaveLida
     {
@@ -363,8 +401,9 @@ void Motor::executa(int categoria)
         {
             const QList<xml::Node> dets = xml::NFe400(documento).items();
             itens.reserve(size_t(dets.size()));
+            xml::RepeatedTexts textos;
             for (const xml::Node &det : dets)
-                itens.emplace_back(det);
+                itens.emplace_back(det, textos);
         }
         c.total = int(itens.size());
         // the memo's orders stay as they are while the rows are built (unless the items' own
@@ -557,7 +596,7 @@ void Motor::linhaNFe(const ItemNFe &item)
     });
     const Linha material = lidaMaterial.linha;
     if (material) {
-        f.IdClassificacaoFiscal = valorDe(*material, "ID_CLASSIFICACAO_FISCAL").toDouble();
+        f.IdClassificacaoFiscal = lidaMaterial.valor("ID_CLASSIFICACAO_FISCAL").toDouble();
         poeMaterialNaLinha(lidaMaterial.coluna("CODIGO_MATERIAL"));
     } else {
         f.IdClassificacaoFiscal = 0;
@@ -595,7 +634,7 @@ void Motor::linhaNFe(const ItemNFe &item)
         poe("IpiPara", ipiPara);
         if (ipi.codigo.isEmpty() && material) {
             const QVariant natureza =
-                cfop.linha ? valorDe(*cfop.linha, "CODIGO_NATUREZA_OPERACAO_PARA") : QVariant();
+                cfop.linha ? cfop.valor("CODIGO_NATUREZA_OPERACAO_PARA") : QVariant();
             const Linha ultimo = le(f.Q_UltimoLancamento, ultimoLancamento(*material, natureza));
             if (ultimo)
                 poe("IpiPara", coluna(ultimo, "SITUACAO_TRIBUTARIA_IPI"));
@@ -641,7 +680,7 @@ void Motor::linhaNFe(const ItemNFe &item)
         });
         const Linha &pisCofins = lidaPisCofins.linha;
         const auto poeTributo = [&](const Tributo &t, const char *padrao) {
-            const double a = pisCofins ? valorDe(*pisCofins, padrao).toDouble() : 0.0;
+            const double a = pisCofins ? lidaPisCofins.valor(padrao).toDouble() : 0.0;
             if (!(a > 0)) {
                 for (int i = 0; i < 3; ++i)
                     if (t.lidos[i])

@@ -146,11 +146,13 @@ QString Field::displayText() const
 
 double Field::numberOf(const QVariant &v) const
 {
-    if (v.typeId() == QMetaType::Double)
+    // the type asked once: a row's unwritten cell (no value at all) is the usual other case
+    const int type = v.typeId();
+    if (type == QMetaType::Double)
         return *static_cast<const double *>(v.constData());
-    if (v.isNull())
+    if (type == QMetaType::UnknownType || v.isNull())
         return 0;
-    if (v.typeId() == QMetaType::QString)
+    if (type == QMetaType::QString)
         return coerceNumber(v.toString(), displayLabel()).toDouble();
     return v.toDouble();
 }
@@ -228,57 +230,103 @@ QByteArray Field::asBytes() const
     return v.toByteArray();
 }
 
+namespace {
+
+void checkSendable(const QString &s, const QString &label)
+{
+    if (const int bad = detail::unsendableCharacter(s); bad >= 0)
+        throw UsageError(
+            QStringLiteral("O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
+                .arg(label, detail::unsendableCharacterName(bad)));
+}
+
+} // namespace
+
+Field::Given Field::given(const QVariant &v, int type) const
+{
+    // a double or an int is never null, and a text is null only when empty
+    switch (m_kind) {
+    case FieldKind::Float:
+        if (type == QMetaType::Double) {
+            checkRange(*static_cast<const double *>(v.constData()), v);
+            return Given::Kept;
+        }
+        break;
+    case FieldKind::Integer:
+        if (type == QMetaType::Int)
+            return Given::Kept;
+        break;
+    case FieldKind::String:
+    case FieldKind::Memo:
+        if (type == QMetaType::QString) {
+            const QString &text = *static_cast<const QString *>(v.constData());
+            if (text.isEmpty())
+                return Given::Null;
+            checkSendable(text, displayLabel());
+            return Given::Kept;
+        }
+        break;
+    default:
+        break;
+    }
+    return Given::Converted;
+}
+
 QVariant Field::coerce(const QVariant &v) const
 {
-    // a double or an int is never null: a number of the field's own type needs no other test
-    // (asking a variant whether it is null is a library call at every write)
-    if (m_kind == FieldKind::Float && v.typeId() == QMetaType::Double) {
-        checkRange(*static_cast<const double *>(v.constData()), v);
+    // the variant's type asked once (each ask is a library call), and a value of the field's own
+    // type checked where it stands and kept as given
+    const int type = v.typeId();
+    switch (given(v, type)) {
+    case Given::Kept:
         return v;
+    case Given::Null:
+        return QVariant();
+    case Given::Converted:
+        break;
     }
+    return converted(v, type);
+}
+
+QVariant Field::coerce(QVariant &&v) const
+{
+    const int type = v.typeId();
+    switch (given(v, type)) {
+    case Given::Kept:
+        return std::move(v);
+    case Given::Null:
+        return QVariant();
+    case Given::Converted:
+        break;
+    }
+    return converted(v, type);
+}
+
+QVariant Field::converted(const QVariant &v, int type) const
+{
     if (v.isNull())
         return QVariant();
     switch (m_kind) {
     case FieldKind::String:
     case FieldKind::Memo: {
-        const auto sendable = [this](const QString &s) {
-            if (const int bad = detail::unsendableCharacter(s); bad >= 0)
-                throw UsageError(
-                    QStringLiteral(
-                        "O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
-                        .arg(displayLabel(), detail::unsendableCharacterName(bad)));
-        };
-        if (v.typeId() == QMetaType::QString) {
-            // a text is checked where it stands and kept as given
-            const QString &given = *static_cast<const QString *>(v.constData());
-            sendable(given);
-            return given.isEmpty() ? QVariant() : v;
-        }
         QString s;
-        if (v.typeId() == QMetaType::Double)
+        if (type == QMetaType::Double)
             s = text::formatFloat(QString(), v.toDouble());
-        else if (v.typeId() == QMetaType::QDateTime)
+        else if (type == QMetaType::QDateTime)
             s = text::formatDateTime(QString(), v.toDateTime());
         else
             s = v.toString();
-        sendable(s);
+        checkSendable(s, displayLabel());
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
     case FieldKind::Float:
     case FieldKind::Integer: {
-        // a value of the field's own type is checked where it stands and kept as given
-        if (v.typeId() == QMetaType::Double && m_kind == FieldKind::Float) {
-            checkRange(*static_cast<const double *>(v.constData()), v);
-            return v;
-        }
-        if (v.typeId() == QMetaType::Int && m_kind == FieldKind::Integer)
-            return v;
         QVariant d;
-        if (v.typeId() == QMetaType::QString) {
+        if (type == QMetaType::QString) {
             d = coerceNumber(v.toString(), displayLabel());
             if (d.isNull())
                 return d;
-        } else if (m_kind == FieldKind::Integer && v.typeId() != QMetaType::Double) {
+        } else if (m_kind == FieldKind::Integer && type != QMetaType::Double) {
             bool ok = false;
             const qint64 i = v.toLongLong(&ok);
             d = ok ? QVariant(double(i)) : QVariant(v.toDouble());
@@ -291,21 +339,21 @@ QVariant Field::coerce(const QVariant &v) const
         return d;
     }
     case FieldKind::DateTime: {
-        if (v.typeId() == QMetaType::QDateTime) {
+        if (type == QMetaType::QDateTime) {
             checkDateRange(*static_cast<const QDateTime *>(v.constData()), displayLabel());
             return v;
         }
-        const QDateTime d = v.typeId() == QMetaType::QString
+        const QDateTime d = type == QMetaType::QString
                                 ? coerceDateTime(v.toString(), displayLabel()).toDateTime()
-                            : v.typeId() == QMetaType::QDate ? v.toDate().startOfDay()
-                                                             : v.toDateTime();
+                            : type == QMetaType::QDate ? v.toDate().startOfDay()
+                                                       : v.toDateTime();
         checkDateRange(d, displayLabel());
-        if (v.typeId() == QMetaType::QString && d.isNull())
+        if (type == QMetaType::QString && d.isNull())
             return QVariant(); // an empty text
         return QVariant(d);
     }
     case FieldKind::Blob:
-        if (v.typeId() == QMetaType::QString)
+        if (type == QMetaType::QString)
             return QVariant(v.toString().toUtf8());
         return QVariant(v.toByteArray());
     case FieldKind::Boolean:
@@ -369,6 +417,11 @@ void Field::checkRange(double d, const QVariant &given) const
 void Field::setValue(const QVariant &v)
 {
     m_query->setCurrentValue(*this, v);
+}
+
+void Field::setValue(QVariant &&v)
+{
+    m_query->setCurrentValue(*this, std::move(v));
 }
 
 void Field::setAsString(const QString &v)

@@ -63,6 +63,8 @@ public:
     /// @throw UsageError when the dataset is not in edit/insert state or the field is read-only;
     ///        UsageError with a Portuguese message when the text is no valid value of the kind.
     void setValue(const QVariant &value);
+    /// The same, a value given away moved into the row, not copied.
+    void setValue(QVariant &&value);
     void setAsString(const QString &value);
     void setAsFloat(double value) { setValue(value); }
     void setAsInteger(qint64 value) { setValue(value); }
@@ -117,9 +119,15 @@ public:
     ///        for the kind, is a number beyond the column's precision or range, or a text
     ///        holding a NUL character.
     QVariant coerce(const QVariant &value) const;
+    QVariant coerce(QVariant &&value) const;
 
 private:
     friend class Query;
+    /// What a value of the field's own type needs: kept as given, or nothing (an empty text),
+    /// checked where it stands; any other value is converted.
+    enum class Given { Kept, Null, Converted };
+    Given given(const QVariant &value, int type) const;
+    QVariant converted(const QVariant &value, int type) const;
     // Refuses a number the column cannot hold (its precision, or the integer's range), naming
     // the field by its caption.
     void checkRange(double value, const QVariant &given) const;

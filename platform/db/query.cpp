@@ -553,12 +553,17 @@ QString Query::displayTextAt(int row, int column) const
 
 void Query::setCurrentValue(Field &f, const QVariant &v)
 {
+    setCurrentValue(f, QVariant(v));
+}
+
+void Query::setCurrentValue(Field &f, QVariant &&v)
+{
     const int column = f.index();
     if (f.isCalculated()) {
         if (m_state == DataSetState::Inactive)
             throw UsageError(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
         computeCalc(m_contextRow >= 0 ? m_contextRow : m_current);
-        m_calc[size_t(column - columnCount())] = f.coerce(v);
+        m_calc[size_t(column - columnCount())] = f.coerce(std::move(v));
         return;
     }
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
@@ -566,7 +571,7 @@ void Query::setCurrentValue(Field &f, const QVariant &v)
                              .arg(objectName(), f.fieldName()));
     if (f.isReadOnly())
         throw UsageError(QStringLiteral("O campo '%1' não pode ser modificado").arg(f.fieldName()));
-    QVariant value = f.coerce(v);
+    QVariant value = f.coerce(std::move(v));
     if (m_inMemory && f.kind() == FieldKind::String && f.size() > 0 &&
         value.typeId() == QMetaType::QString) {
         // a memory table keeps what its field holds

@@ -296,6 +296,7 @@ private:
     Cell currentCell(int column) const;
     QVariant oldValueOf(int column) const;
     void setCurrentValue(Field &f, const QVariant &v);
+    void setCurrentValue(Field &f, QVariant &&v);
     bool fieldModified(int column) const;
     void setFieldModified(int column, bool modified);
     Record &recordFor(int row);

@@ -35,13 +35,6 @@ inline const char *afterPrefix(const char *qualifiedName)
     return local;
 }
 
-inline bool sameName(const char *a, const char *b)
-{
-    while (*a != '\0' && *a == *b)
-        ++a, ++b;
-    return *a == *b;
-}
-
 bool hasLocalName(const char *qualifiedName, QAnyStringView name)
 {
     const char *local = afterPrefix(qualifiedName);
@@ -209,7 +202,44 @@ const char *localNameIn(const char *qualifiedName)
     return afterPrefix(qualifiedName);
 }
 
-void firstChildren(pugi::xml_node parent, const char *const *localNames, std::size_t n,
+namespace {
+
+ChildNames::Key keyOf(const char *localName)
+{
+    ChildNames::Key k;
+    k.name = localName;
+    if (!localName)
+        return k;
+    std::size_t i = 0;
+    for (; localName[i] != '\0'; ++i)
+        if (i < 8)
+            k.head |= quint64(static_cast<unsigned char>(localName[i])) << (8 * i);
+    k.length = i;
+    return k;
+}
+
+/// The local part of a qualified name: name moved past the last ':', its first eight bytes
+/// packed into head (the first in the lowest), its length returned.
+std::size_t localKey(const char *&name, quint64 &head)
+{
+    std::size_t length = 0;
+    head = 0;
+    for (const char *c = name; *c != '\0'; ++c) {
+        if (*c == ':') {
+            name = c + 1;
+            head = 0;
+            length = 0;
+            continue;
+        }
+        if (length < 8)
+            head |= quint64(static_cast<unsigned char>(*c)) << (8 * length);
+        ++length;
+    }
+    return length;
+}
+
+/// The first child element of each key's name, in one pass.
+void matchChildren(pugi::xml_node parent, const ChildNames::Key *keys, std::size_t n,
                    pugi::xml_node *found)
 {
     // the names still wanted as bits: asking a found node whether it is empty is a library call
@@ -217,33 +247,174 @@ void firstChildren(pugi::xml_node parent, const char *const *localNames, std::si
     quint64 wanted = 0;
     for (std::size_t i = 0; i < n; ++i) {
         found[i] = none;
-        if (localNames[i] && i < 64)
+        if (keys[i].name && i < 64)
             wanted |= quint64(1) << i;
     }
-    for (pugi::xml_node e = parent.first_child(); e && wanted != 0; e = e.next_sibling()) {
+    const auto matches = [](const ChildNames::Key &k, quint64 head, std::size_t length,
+                            const char *local) {
+        return k.head == head && k.length == length &&
+               (length <= 8 || std::strcmp(local + 8, k.name + 8) == 0);
+    };
+    // beyond 64 names (none of the layouts asks so many), one by one
+    const bool more = n > 64;
+    for (pugi::xml_node e = parent.first_child(); e && (wanted != 0 || more);
+         e = e.next_sibling()) {
+        // the local name read once: its first eight bytes as one number, and its length
+        const char *local = e.name();
+        quint64 head = 0;
+        const std::size_t length = localKey(local, head);
         // an element's children are elements or texts, and a text has no name: the type is
         // asked only of a name that matched
-        const char *name = afterPrefix(e.name());
-        if (name[0] == '\0')
+        if (length == 0)
             continue;
+        bool element = false, typeAsked = false;
+        const auto isElement = [&] {
+            if (!typeAsked) {
+                element = e.type() == pugi::node_element;
+                typeAsked = true;
+            }
+            return element;
+        };
         for (quint64 w = wanted; w != 0; w &= w - 1) {
             const int i = std::countr_zero(w);
-            if (name[0] == localNames[i][0] && sameName(name, localNames[i]) &&
-                e.type() == pugi::node_element) {
+            if (matches(keys[i], head, length, local) && isElement()) {
                 found[i] = e;
                 wanted &= ~(quint64(1) << i);
             }
         }
+        for (std::size_t i = 64; i < n; ++i)
+            if (keys[i].name && !found[i] && matches(keys[i], head, length, local) && isElement())
+                found[i] = e;
     }
-    // beyond 64 names (none of the layouts asks so many), one by one
-    for (std::size_t i = 64; i < n; ++i)
-        if (localNames[i])
-            for (pugi::xml_node e = parent.first_child(); e; e = e.next_sibling())
-                if (sameName(afterPrefix(e.name()), localNames[i]) &&
-                    e.type() == pugi::node_element) {
-                    found[i] = e;
-                    break;
-                }
+}
+
+} // namespace
+
+ChildNames::ChildNames(const char *const *localNames, std::size_t n) : m_same(n, -1)
+{
+    m_keys.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        m_keys.push_back(keyOf(localNames[i]));
+    // beyond the slots' reach the names are looked for one by one (no reader asks so many)
+    if (n >= 64)
+        return;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Key &k = m_keys[i];
+        if (!k.name)
+            continue;
+        if (const int first = find(k.head, k.length, k.name); first >= 0) {
+            int last = first;
+            while (m_same[std::size_t(last)] >= 0)
+                last = m_same[std::size_t(last)];
+            m_same[std::size_t(last)] = int(i);
+            continue;
+        }
+        std::size_t s = slot(k.head, k.length);
+        while (m_slots[s] != 0)
+            s = (s + 1) % kSlots;
+        m_slots[s] = quint8(i + 1);
+    }
+}
+
+int ChildNames::find(quint64 head, std::size_t length, const char *local) const
+{
+    for (std::size_t s = slot(head, length); m_slots[s] != 0; s = (s + 1) % kSlots) {
+        const Key &k = m_keys[m_slots[s] - 1u];
+        if (k.head == head && k.length == length &&
+            (length <= 8 || std::strcmp(local + 8, k.name + 8) == 0))
+            return m_slots[s] - 1;
+    }
+    return -1;
+}
+
+void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found)
+{
+    const std::size_t n = names.size();
+    if (n >= 64) {
+        matchChildren(parent, names.keys(), n, found);
+        return;
+    }
+    static const pugi::xml_node none;
+    quint64 wanted = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        found[i] = none;
+        if (names.keys()[i].name)
+            wanted |= quint64(1) << i;
+    }
+    for (pugi::xml_node e = parent.first_child(); e && wanted != 0; e = e.next_sibling()) {
+        const char *local = e.name();
+        quint64 head = 0;
+        const std::size_t length = localKey(local, head);
+        if (length == 0)
+            continue;
+        int i = names.find(head, length, local);
+        // only an element's first of the name counts, and only an element (a text has no name)
+        if (i < 0 || !(wanted & (quint64(1) << i)) || e.type() != pugi::node_element)
+            continue;
+        for (; i >= 0; i = names.next(i)) {
+            found[i] = e;
+            wanted &= ~(quint64(1) << i);
+        }
+    }
+}
+
+QString RepeatedTexts::made(const char *bytes, std::size_t length)
+{
+    if (length > kShort || m_used >= kSlots / 2)
+        return QString::fromUtf8(bytes, qsizetype(length));
+    if (m_kept.empty())
+        m_kept.resize(kSlots);
+    quint32 hash = 2166136261u; // FNV-1a
+    for (std::size_t i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
+    for (std::size_t s = hash % kSlots;; s = (s + 1) % kSlots) {
+        Kept &k = m_kept[s];
+        if (!k.used) {
+            k.used = true;
+            k.length = quint8(length);
+            std::memcpy(k.bytes, bytes, length);
+            k.text = QString::fromUtf8(bytes, qsizetype(length));
+            ++m_used;
+            return k.text;
+        }
+        if (k.length == length && std::memcmp(k.bytes, bytes, length) == 0)
+            return k.text;
+    }
+}
+
+QString RepeatedTexts::text(pugi::xml_node element)
+{
+    if (!element)
+        return QString();
+    const char *t = element.text().get();
+    return made(t, std::strlen(t));
+}
+
+QString RepeatedTexts::joined(pugi::xml_node first, pugi::xml_node second)
+{
+    if (!first && !second)
+        return QString();
+    const char *a = first ? first.text().get() : "";
+    const char *b = second ? second.text().get() : "";
+    const std::size_t la = std::strlen(a), lb = std::strlen(b);
+    if (la + lb > kShort)
+        return QString::fromUtf8(QByteArray(a, qsizetype(la)) + QByteArray(b, qsizetype(lb)));
+    char both[kShort];
+    std::memcpy(both, a, la);
+    std::memcpy(both + la, b, lb);
+    return made(both, la + lb);
+}
+
+void firstChildren(pugi::xml_node parent, const char *const *localNames, std::size_t n,
+                   pugi::xml_node *found)
+{
+    // the keys of a few names on the stack
+    ChildNames::Key few[16];
+    std::vector<ChildNames::Key> many(n > std::size(few) ? n : 0);
+    ChildNames::Key *keys = many.empty() ? few : many.data();
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i] = keyOf(localNames[i]);
+    matchChildren(parent, keys, n, found);
 }
 
 QByteArray namespaceUri(pugi::xml_node element)

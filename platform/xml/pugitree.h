@@ -7,7 +7,9 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstddef>
+#include <vector>
 
 namespace xml {
 
@@ -36,5 +38,73 @@ const char *localNameIn(const char *qualifiedName);
 /// has none, or for a null name), in one pass; a name given twice finds the same element twice.
 void firstChildren(pugi::xml_node parent, const char *const *localNames, std::size_t n,
                    pugi::xml_node *found);
+
+/// Local names looked for among an element's children, each packed once: a set kept static
+/// serves every call of a reader, and a child's name is then compared with each as one number
+/// (and its length), its bytes past the eighth only when those agree.
+class ChildNames
+{
+public:
+    /// The names must outlive the set (literals); a null name finds nothing.
+    ChildNames(const char *const *localNames, std::size_t n);
+    template <std::size_t N>
+    explicit ChildNames(const char *const (&localNames)[N]) : ChildNames(localNames, N)
+    {}
+    std::size_t size() const { return m_keys.size(); }
+
+    struct Key
+    {
+        quint64 head = 0; // the first eight bytes, the first in the lowest
+        std::size_t length = 0;
+        const char *name = nullptr;
+    };
+    const Key *keys() const { return m_keys.data(); }
+    /// The first name of that head and length whose remaining bytes are local's (-1: none);
+    /// next(i) is the next name spelled as name i (a name given twice), -1 after the last.
+    int find(quint64 head, std::size_t length, const char *local) const;
+    int next(int i) const { return m_same[std::size_t(i)]; }
+
+private:
+    std::vector<Key> m_keys;
+    std::vector<int> m_same;
+    // open addressing over the names' first of each spelling: 1 + its index, 0 empty
+    static constexpr std::size_t kSlots = 128;
+    std::array<quint8, kSlots> m_slots{};
+    static std::size_t slot(quint64 head, std::size_t length)
+    {
+        return std::size_t(((head ^ length) * 0x9E3779B97F4A7C15ULL) >> 57);
+    }
+};
+
+/// firstChildren of the set's names; found holds one node per name.
+void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found);
+
+/// The short texts of a document that come back item after item (codes, units, tax situations),
+/// each decoded once: the same bytes give the same shared QString, as QString::fromUtf8 would
+/// make it. A long text is decoded each time.
+class RepeatedTexts
+{
+public:
+    /// The element's text ("" for an element without text, null for none).
+    QString text(pugi::xml_node element);
+    /// The two elements' texts one after the other (either may be absent).
+    QString joined(pugi::xml_node first, pugi::xml_node second);
+
+private:
+    static constexpr std::size_t kShort = 15;
+    /// The text of bytes, kept when short.
+    QString made(const char *bytes, std::size_t length);
+    struct Kept
+    {
+        char bytes[kShort];
+        quint8 length = 0;
+        bool used = false;
+        QString text;
+    };
+    // open addressing by the bytes' hash; full, a text is decoded each time
+    static constexpr std::size_t kSlots = 512;
+    std::vector<Kept> m_kept;
+    std::size_t m_used = 0;
+};
 
 } // namespace xml

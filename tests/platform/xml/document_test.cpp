@@ -1,5 +1,6 @@
 #include <platform/xml/document.h>
 #include <platform/xml/layouts.h>
+#include <platform/xml/pugitree.h>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,78 @@ TEST(XmlDocument, FirstChildrenMatchWholeLocalNames)
     for (const xml::Node &n : found)
         texts << (n ? n.text() : QStringLiteral("-"));
     EXPECT_EQ(texts.join(QLatin1Char(' ')), QStringLiteral("2 1 - 3 4 - - - - 3"));
+}
+
+// A set of names packed once finds what the names given one by one find: names past eight
+// bytes that differ only there, a name that begins another at the eighth byte, a name given
+// twice, a prefixed child, a later child of a name found already, a child with text around it.
+TEST(XmlDocument, ChildNamesFindWhatTheNamesFind)
+{
+    const xml::Document doc = xml::loadText(
+        QStringLiteral("<g xmlns:x=\"urn:x\">a<COFINSAliq>1</COFINSAliq>b<COFINSOutr>2</COFINSOutr>"
+                       "<pRedBCST>3</pRedBCST><pRedBCSTX>4</pRedBCSTX><x:ICMSSN101>5</x:ICMSSN101>"
+                       "<COFINSAliq>6</COFINSAliq><vBC>7</vBC></g>"));
+    static const char *const names[] = {"COFINSAliq", "COFINSOutr", "COFINSQtde", "pRedBCST",
+                                        "pRedBCSTX",  "pRedBCS",    "ICMSSN101",  "ICMSSN10",
+                                        "vBC",        nullptr,      "COFINSAliq", "COFINSAli",
+                                        "vbc",        "ICMSSN1011", "COFINSOutrX"};
+    constexpr std::size_t n = std::size(names);
+    const auto texts = [](const pugi::xml_node *found) {
+        QStringList t;
+        for (std::size_t i = 0; i < n; ++i)
+            t << (found[i] ? QString::fromUtf8(found[i].text().get()) : QStringLiteral("-"));
+        return t.join(QLatin1Char(' '));
+    };
+    const pugi::xml_node g = xml::pugiNode(doc.root());
+    pugi::xml_node oneByOne[n], packed[n];
+    xml::firstChildren(g, names, n, oneByOne);
+    const xml::ChildNames set(names);
+    xml::firstChildren(g, set, packed);
+    const QString expected = QStringLiteral("1 2 - 3 4 - 5 - 7 - 1 - - - -");
+    EXPECT_EQ(texts(oneByOne), expected);
+    EXPECT_EQ(texts(packed), expected);
+    xml::firstChildren(pugi::xml_node(), set, packed);
+    EXPECT_FALSE(packed[0]) << "no parent, nothing found";
+}
+
+// Texts kept by their bytes give what the element gives, whichever came first: an absent
+// element, an empty one, a text past the kept length, texts of the same bytes in other places,
+// two texts joined, and more distinct texts than the table keeps.
+TEST(XmlDocument, RepeatedTextsGiveTheElementsTexts)
+{
+    QString xml = QStringLiteral("<g><a>0</a><b>00</b><e/><c>000</c><l>Farelo de soja lote 1</l>"
+                                 "<a>0</a><b>00</b><u>Açúcar</u><u>Açúcar</u>");
+    for (int i = 0; i < 600; ++i)
+        xml += QStringLiteral("<n>%1</n>").arg(i);
+    xml += QStringLiteral("</g>");
+    const xml::Document doc = xml::loadText(xml);
+    xml::RepeatedTexts texts;
+    QStringList seen;
+    const pugi::xml_node g = xml::pugiNode(doc.root());
+    for (pugi::xml_node e = g.first_child(); e; e = e.next_sibling()) {
+        const QString t = texts.text(e);
+        EXPECT_EQ(t, QString::fromUtf8(e.text().get())) << e.name();
+        EXPECT_FALSE(t.isNull()) << e.name();
+        seen << t;
+    }
+    EXPECT_EQ(seen.mid(0, 9).join(QLatin1Char('|')),
+              QStringLiteral("0|00||000|Farelo de soja lote 1|0|00|Açúcar|Açúcar"));
+    EXPECT_EQ(seen.last(), QStringLiteral("599"));
+    EXPECT_TRUE(texts.text(pugi::xml_node()).isNull()) << "no element, no text";
+    const pugi::xml_node a = g.child("a"), b = g.child("b"), l = g.child("l");
+    const struct
+    {
+        pugi::xml_node first, second;
+        const char *joined;
+    } cases[] = {{a, b, "000"},
+                 {b, a, "000"},
+                 {pugi::xml_node(), b, "00"},
+                 {a, pugi::xml_node(), "0"},
+                 {l, a, "Farelo de soja lote 10"},
+                 {g.child("e"), a, "0"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(texts.joined(c.first, c.second), QString::fromUtf8(c.joined)) << c.joined;
+    EXPECT_TRUE(texts.joined(pugi::xml_node(), pugi::xml_node()).isNull());
 }
 
 TEST(XmlLayouts, ReadersKnowTheirLayoutsPathsAndRefuseAnotherDocument)
