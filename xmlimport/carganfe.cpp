@@ -326,7 +326,7 @@ QDate dataDoXml(const QString &texto)
 
 QDate dataDaEmissao(const QString &texto)
 {
-    return dataDoDocumento(texto);
+    return texto.isEmpty() ? QDate() : dataDoDocumento(texto);
 }
 
 void carrega(DeParaForm &form, Leitor &leitor)

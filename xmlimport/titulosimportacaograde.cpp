@@ -104,8 +104,8 @@ void DeParaForm::ligaEventosTitulos()
     // A supplier typed that is no number is no supplier: the same refusal as an unknown one
     // (the button editor serves every lookup column; the others keep their check).
     auto anterior = botaoPesquisa->onValidate.handler();
-    botaoPesquisa->onValidate = [this, anterior](ui::GridColumn *coluna, int linha,
-                                                 QVariant &valor, QString &erro, bool &recusa) {
+    botaoPesquisa->onValidate = [this, anterior](ui::GridColumn *coluna, int linha, QVariant &valor,
+                                                 QString &erro, bool &recusa) {
         if (coluna->objectName() == QLatin1String("cxGrid2Fornecedor")) {
             const QString texto = valor.toString().trimmed();
             bool numero = texto.isEmpty();
@@ -156,7 +156,8 @@ void DeParaForm::RxMTitulosCalcFields()
 {
     db::Query &t = *RxMTitulos;
     if (t.fieldByName(campoTitulo("Adiantamento")).asInteger() == 1)
-        t.fieldByName(campoTitulo("AdiantamentoDescricao")).setAsString(QStringLiteral("Adiantamento"));
+        t.fieldByName(campoTitulo("AdiantamentoDescricao"))
+            .setAsString(QStringLiteral("Adiantamento"));
 }
 
 void DeParaForm::cxGrid2DBTableView1InitEdit()
@@ -167,8 +168,8 @@ void DeParaForm::cxGrid2DBTableView1InitEdit()
         throw db::Abort();
 }
 
-void DeParaForm::cxGrid2DBTableView1CustomDrawCell(ui::GridTableView *, int linha,
-                                                   ui::GridColumn *, ui::GridCellStyle &estilo)
+void DeParaForm::cxGrid2DBTableView1CustomDrawCell(ui::GridTableView *, int linha, ui::GridColumn *,
+                                                   ui::GridCellStyle &estilo)
 {
     estilo.textColor = ui::colorFromVcl(ui::clWindowText);
     if (estilo.selected) {
@@ -184,15 +185,17 @@ void DeParaForm::recusaFornecedor() const
     const QString texto = QStringLiteral("Fornecedor não existe!");
     if (politicaTitulos().fornecedorLevantado)
         sink().levanta(texto);
-    ErrorSink(ModoRecusa::Mostra).recusa(texto, ui::MessageKind::Information,
-                                         QStringLiteral("Títulos"));
+    ErrorSink(ModoRecusa::Mostra)
+        .recusa(texto, ui::MessageKind::Information, QStringLiteral("Títulos"));
 }
 
 void DeParaForm::RxMTitulosfornecedorChange(const QVariant &fornecedor)
 {
     db::Query &t = *RxMTitulos;
-    // the rows code writes carry their supplier's name already
-    if (t.controlsDisabled() || fornecedor.isNull() || fornecedor.toString().isEmpty())
+    // a row being appended (the loader's, an advance, a title by hand) carries its supplier's
+    // name already: the supplier typed or chosen is a title's changed
+    if (t.state() != db::DataSetState::Edit || fornecedor.isNull() ||
+        fornecedor.toString().isEmpty())
         return;
     // refused before it is written: the row keeps its supplier and name
     db::Query leitura(Q_VerificaTransportadora->database());
@@ -249,7 +252,8 @@ void DeParaForm::propoeTitulosDaCategoria()
     editaTitulos(true);
 
     const bool automatico =
-        !regra.isEmpty() && regra.fieldByName(campoTitulo("GERA_TITULO_FRETE_AUTO")).asInteger() == 1;
+        !regra.isEmpty() &&
+        regra.fieldByName(campoTitulo("GERA_TITULO_FRETE_AUTO")).asInteger() == 1;
     const QString transportadora =
         regra.isEmpty() ? QString() : regra.fieldByName(campoTitulo("RAZAO_SOCIAL")).asString();
     const QDate emissao = carga::dataDaEmissao(DataEmissao);
@@ -273,7 +277,7 @@ void DeParaForm::propoeTitulosDaCategoria()
             numeros.push_back(NumeroNota);
             aprovados.push_back(t.aprovado);
         }
-    } else {
+    } else if (DocXML.root() || !XMLDocument1.isEmpty()) {
         const xml::Document doc = DocXML.root() ? DocXML : xml::loadText(XMLDocument1);
         for (TituloCobranca &t :
              titulosDaCobrancaCTe(xml::CTe(doc).inf().at("infCTeNorm/cobr"), NumeroNota, emissao)) {

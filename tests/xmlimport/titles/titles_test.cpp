@@ -3,12 +3,12 @@
 // form's accepted advance kept and taken off at every confirmation, titles added, changed and
 // deleted by hand, and an NF-e whose buttons do nothing while its titles stay editable.
 #include <tests/xmlimport/engine/enginescreen.h>
+#include <tests/xmlimport/loader/loaderfixture.h>
 
 #include <tests/support/ui_driver.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
-#include <platform/text/formats.h>
 #include <platform/ui/label.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
@@ -70,31 +70,10 @@ const QString kCobranca = QStringLiteral(
     "<dup><nDup>777/1</nDup><dVenc>2024-03-01</dVenc><vDup>700.00</vDup></dup>"
     "<dup><nDup>777/2</nDup><dVenc>2024-04-01</dVenc><vDup>800.00</vDup></dup></cobr>");
 
-/// The payables as lines "Sequencial|NumeroDuplicata|due date|value|supplier|name|approved", the
-/// unified form's "|advance|advance title" after them, in the table's order.
+/// The payables as the loader's tests render them.
 QString titulos(const xmlimport::DeParaForm &f)
 {
-    db::Query &t = *f.RxMTitulos;
-    const bool unificada = f.geracao() == Geracao::Unified;
-    QStringList linhas;
-    for (int r = 0; r < t.rowCount(); ++r) {
-        auto v = [&](const char *campo) {
-            return t.valueAt(r, t.fieldByName(QString::fromLatin1(campo)).index());
-        };
-        QStringList c{v("Sequencial").toString(),
-                      v("NumeroDuplicata").toString(),
-                      v("DataVencimento").toDate().toString(QStringLiteral("dd/MM/yyyy")),
-                      v("Valor").isNull()
-                          ? QStringLiteral("null")
-                          : text::formatFloat(QStringLiteral("0.00"), v("Valor").toDouble()),
-                      v("Fornecedor").toString(),
-                      v("RazaoSocial").toString(),
-                      v("Aprovado").toString()};
-        if (unificada)
-            c << v("Adiantamento").toString() << v("SequencialTitulo").toString();
-        linhas << c.join(QLatin1Char('|'));
-    }
-    return linhas.join(QLatin1Char('\n'));
+    return loadertest::titulos(*f.RxMTitulos, f.geracao() == Geracao::Unified);
 }
 
 /// The lines of the classic rendering with the unified form's columns of a title that is no
@@ -290,23 +269,21 @@ TEST_F(Titles, HandTitlesOfACte)
                     EXPECT_EQ(dialogs().shown().back().title, QStringLiteral("Títulos"));
                 }
             }
-            EXPECT_EQ(titulos(*f), naGeracao(g, QStringLiteral(
-                                                    "0|777/1|01/03/2024|700,00|931|"
-                                                    "RAPIDOS TRANSPORTES|0\n"
-                                                    "1|777/2|01/04/2024|800,00|931|"
-                                                    "RAPIDOS TRANSPORTES|0\n"
-                                                    "0|0|10/02/2024|250,50|920|"
-                                                    "Cerealista Boa Safra Ltda|")));
+            EXPECT_EQ(titulos(*f), naGeracao(g, QStringLiteral("0|777/1|01/03/2024|700,00|931|"
+                                                               "RAPIDOS TRANSPORTES|0\n"
+                                                               "1|777/2|01/04/2024|800,00|931|"
+                                                               "RAPIDOS TRANSPORTES|0\n"
+                                                               "0|0|10/02/2024|250,50|920|"
+                                                               "Cerealista Boa Safra Ltda|")));
 
             chooseFromPopup(tabela()->viewport(), QStringLiteral("Adiciona"), centroDaLinha(0));
             clickCell(tabela(), 0, coluna("RazaoSocial"));
             click(f->sbExcluirTitulo);
             chooseFromPopup(tabela()->viewport(), QStringLiteral("Exclui"), centroDaLinha(2));
-            EXPECT_EQ(titulos(*f),
-                      naGeracao(g, QStringLiteral("1|777/2|01/04/2024|800,00|931|"
-                                                  "RAPIDOS TRANSPORTES|0\n"
-                                                  "0|0|10/02/2024|250,50|920|"
-                                                  "Cerealista Boa Safra Ltda|")));
+            EXPECT_EQ(titulos(*f), naGeracao(g, QStringLiteral("1|777/2|01/04/2024|800,00|931|"
+                                                               "RAPIDOS TRANSPORTES|0\n"
+                                                               "0|0|10/02/2024|250,50|920|"
+                                                               "Cerealista Boa Safra Ltda|")));
         }});
     }
 }
