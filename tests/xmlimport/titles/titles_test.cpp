@@ -7,6 +7,8 @@
 
 #include <tests/support/ui_driver.h>
 
+#include <framework/lookups/C_PesquisaGlobal5.h>
+
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/label.h>
@@ -17,6 +19,7 @@
 #include <platform/uidata/gridtableview.h>
 
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +288,32 @@ TEST_F(Titles, HandTitlesOfACte)
                                                                "0|0|10/02/2024|250,50|920|"
                                                                "Cerealista Boa Safra Ltda|")));
         }});
+    }
+}
+
+// The supplier column's lookup (F3): the chosen supplier goes into the title, its name with it.
+TEST_F(Titles, TheSupplierLookupPutsTheChosenSupplierAndItsName)
+{
+    for (Geracao g : {Geracao::Classic, Geracao::Unified}) {
+        SCOPED_TRACE(nomeDe(g));
+        abre(g, "cte400.xml", cte("1500.00", kCobranca));
+        naTela({[&] {
+                    confirma(QStringLiteral("7851"));
+                    clickCell(tabela(), 1, coluna("Fornecedor"));
+                    QTest::keyClick(tabela(), Qt::Key_F3);
+                },
+                [&] {
+                    ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                    typeInto(F_PesquisaGlobal5->Word_Search, QStringLiteral("Cerealista"));
+                    pressKey(F_PesquisaGlobal5->Word_Search, Qt::Key_Return);
+                },
+                [&] {
+                    EXPECT_EQ(titulos(*f), naGeracao(g, QStringLiteral(
+                                                            "0|777/1|01/03/2024|700,00|931|"
+                                                            "RAPIDOS TRANSPORTES|0\n"
+                                                            "1|777/2|01/04/2024|800,00|920|"
+                                                            "Cerealista Boa Safra Ltda|0")));
+                }});
     }
 }
 
