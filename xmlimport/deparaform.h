@@ -688,7 +688,10 @@ private:
     /// The title buttons, menu items and the grid's editing on or off.
     void editaTitulos(bool editaveis);
     [[noreturn]] void recusaFornecedor() const;
+    /// Whether the title of row linha is an accepted advance (unified).
+    bool tituloDeAdiantamento(int linha) const;
     bool m_titulosEditaveis = true;
+    int m_colunaAdiantamento = -1;
     // ==== end of the payables grid ====
 };
 

@@ -65,13 +65,13 @@ QString campoTitulo(const char *campo)
     return QString::fromLatin1(campo);
 }
 
-bool ehAdiantamento(const db::Query &t, int linha)
-{
-    const db::Field *f = t.findField(QStringLiteral("Adiantamento"));
-    return f && t.displayTextAt(linha, f->index()) == QLatin1String("1");
-}
-
 } // namespace
+
+bool DeParaForm::tituloDeAdiantamento(int linha) const
+{
+    return m_colunaAdiantamento >= 0 &&
+           RxMTitulos->displayTextAt(linha, m_colunaAdiantamento) == QLatin1String("1");
+}
 
 const PoliticaTitulos &DeParaForm::politicaTitulos() const
 {
@@ -84,6 +84,8 @@ void DeParaForm::ligaEventosTitulos()
     db::Query &t = *RxMTitulos;
     t.onNewRecord = [this](db::Query &) { RxMTitulosNewRecord(); };
     if (politicaTitulos().adiantamentos) {
+        // read at every painted cell: looked up once
+        m_colunaAdiantamento = t.fieldByName(campoTitulo("Adiantamento")).index();
         t.onCalcFields = [this](db::Query &) { RxMTitulosCalcFields(); };
         // the grid asks before it opens a cell's editor, and so does a lookup's choice
         t.beforeEdit = [this](db::Query &) { cxGrid2DBTableView1InitEdit(); };
@@ -164,7 +166,7 @@ void DeParaForm::cxGrid2DBTableView1InitEdit()
 {
     db::Query &t = *RxMTitulos;
     // an advance is the existing title: the save links it as it is
-    if (t.currentRow() >= 0 && ehAdiantamento(t, t.currentRow()))
+    if (t.currentRow() >= 0 && tituloDeAdiantamento(t.currentRow()))
         throw db::Abort();
 }
 
@@ -176,7 +178,7 @@ void DeParaForm::cxGrid2DBTableView1CustomDrawCell(ui::GridTableView *, int linh
         estilo.textColor = ui::colorFromVcl(ui::clBlack);
         estilo.background = ui::colorFromVcl(ui::clWindow);
     }
-    if (politicaTitulos().adiantamentos && ehAdiantamento(*RxMTitulos, linha))
+    if (tituloDeAdiantamento(linha))
         estilo.textColor = ui::colorFromVcl(ui::clBlue);
 }
 
@@ -185,8 +187,7 @@ void DeParaForm::recusaFornecedor() const
     const QString texto = QStringLiteral("Fornecedor não existe!");
     if (politicaTitulos().fornecedorLevantado)
         sink().levanta(texto);
-    ErrorSink(ModoRecusa::Mostra)
-        .recusa(texto, ui::MessageKind::Information, QStringLiteral("Títulos"));
+    sink().recusa(texto, ui::MessageKind::Information, QStringLiteral("Títulos"));
 }
 
 void DeParaForm::RxMTitulosfornecedorChange(const QVariant &fornecedor)
@@ -294,7 +295,7 @@ void DeParaForm::propoeTitulosDaCategoria()
     const bool adiantamentos = politicaTitulos().adiantamentos;
     if (adiantamentos) {
         for (int linha = titulos.rowCount() - 1; linha >= 0; --linha)
-            if (!ehAdiantamento(titulos, linha)) {
+            if (!tituloDeAdiantamento(linha)) {
                 titulos.setCurrentRow(linha);
                 titulos.deleteRecord();
             }

@@ -308,11 +308,11 @@ TEST_F(Titles, TheSupplierLookupPutsTheChosenSupplierAndItsName)
                     pressKey(F_PesquisaGlobal5->Word_Search, Qt::Key_Return);
                 },
                 [&] {
-                    EXPECT_EQ(titulos(*f), naGeracao(g, QStringLiteral(
-                                                            "0|777/1|01/03/2024|700,00|931|"
-                                                            "RAPIDOS TRANSPORTES|0\n"
-                                                            "1|777/2|01/04/2024|800,00|920|"
-                                                            "Cerealista Boa Safra Ltda|0")));
+                    EXPECT_EQ(titulos(*f),
+                              naGeracao(g, QStringLiteral("0|777/1|01/03/2024|700,00|931|"
+                                                          "RAPIDOS TRANSPORTES|0\n"
+                                                          "1|777/2|01/04/2024|800,00|920|"
+                                                          "Cerealista Boa Safra Ltda|0")));
                 }});
     }
 }
