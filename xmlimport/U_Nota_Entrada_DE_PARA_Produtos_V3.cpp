@@ -211,7 +211,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3::aplicaOrdensCompraXML()
     atualizaMateriaisDasOrdens();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3::geraTitulosAutomaticos() {}
+void TF_Nota_Entrada_DE_PARA_Produtos_V3::geraTitulosAutomaticos()
+{
+    propoeTitulosDaCategoria();
+}
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3::~TF_Nota_Entrada_DE_PARA_Produtos_V3()
 {

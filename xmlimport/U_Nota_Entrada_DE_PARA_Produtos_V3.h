@@ -78,7 +78,7 @@ public:
     void B_OrdemCompraClick();
     /// The memo emptied; the rows keep what the orders gave them.
     void B_LimpaOCClick();
-    /// The CT-e's payables for the category; neutral (generates nothing).
+    /// The CT-e's payables for the category (`propoeTitulosDaCategoria`).
     virtual void geraTitulosAutomaticos();
     /// The "Nota Remessa" column only for a category that points returns.
     void exibeColunaNotaRemessa();

@@ -370,7 +370,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConsolidaOrdensCompra() {}
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraTitulosAutomaticos() {}
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraTitulosAutomaticos()
+{
+    propoeTitulosDaCategoria();
+}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico()
 {

@@ -68,5 +68,10 @@ void carrega(DeParaForm &form, Leitor &leitor);
 /// @throw shell::ConversionError when the text is no date.
 QDate dataDoXml(const QString &texto);
 
+/// The form's `DataEmissao` ("dd/mm/yyyy") as a date: invalid for "//" (the document gives none)
+/// and for an empty text (nothing loaded).
+/// @throw shell::ConversionError when the text is no date.
+QDate dataDaEmissao(const QString &texto);
+
 } // namespace carga
 } // namespace xmlimport

@@ -324,6 +324,11 @@ QDate dataDoXml(const QString &texto)
     return texto.isEmpty() ? QDate() : xmlimport::dataDoXml(texto);
 }
 
+QDate dataDaEmissao(const QString &texto)
+{
+    return texto.isEmpty() ? QDate() : dataDoDocumento(texto);
+}
+
 void carrega(DeParaForm &form, Leitor &leitor)
 {
     const bool unificada = form.geracao() == Geracao::Unified;

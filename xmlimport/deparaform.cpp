@@ -5,6 +5,7 @@
 #include "deparasql.h"
 #include "mapeamentosql.h"
 #include "regrasgrade.h"
+#include "titulosimportacao.h"
 
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/browse/importcontext.h>
@@ -194,6 +195,7 @@ DeParaForm::DeParaForm(QWidget *owner, const QString &name, Geracao geracao)
     buildLowerGrids();
     ligaValidacaoMaterial();
     ligaEventosRegras();
+    ligaEventosTitulos();
     defineRegraCFOP = [this] { montaRegraCFOP(); };
     onShow = [this] { FormShow(); };
 }
@@ -407,6 +409,7 @@ void DeParaForm::buildLowerGrids()
             }
         }
         ligaPesquisas(g, std::begin(kColunasTitulos), std::end(kColunasTitulos));
+        ligaGradeTitulos(g);
         return g;
     });
     gbDocumentosRelacionados =
@@ -492,7 +495,7 @@ void DeParaForm::preparaCarga()
 
     const bool cte = tipoDocumento() == QLatin1String("CTe");
     cxGrid1->setHeight(cte ? 210 : 262);
-    pTituloPagar->setVisible(cte);
+    pTituloPagar->setVisible(cte || politicaTitulos().painelNaNFe);
 
     q_CategoriaEntrada->close();
     Q_Almoxarifado->close();

@@ -42,8 +42,11 @@ class GridTableView;
 class GroupBox;
 class Label;
 class Memo;
+class MenuItem;
 class Panel;
+class PopupMenu;
 class SpeedButton;
+struct GridCellStyle;
 } // namespace ui
 
 namespace xmlimport {
@@ -51,6 +54,7 @@ namespace xmlimport {
 class ConsultasMaterial;
 struct PoliticaMaterial;
 struct PoliticaGrade;
+struct PoliticaTitulos;
 
 /// The generation of a mapping form: the classic import dialog's, or the unified flow's.
 using Geracao = browse::Generation;
@@ -652,6 +656,43 @@ private:
     /// The order row a reference names by its characters 1-4 and 6 on.
     std::optional<QVariantMap> leOrdemDaReferencia(const QString &referencia);
     // ==== end of the purchase orders ====
+
+    // ==== The payables grid and the category's titles (titulosimportacaograde.cpp) ====
+public:
+    const PoliticaTitulos &politicaTitulos() const;
+    /// The titles of a CT-e for the confirmed category (both generations' geraTitulosAutomaticos;
+    /// nothing for an NF-e): by the carrier's instalment rule (`Q_VerificaTransportadora`), then
+    /// not editable by hand, else from the charge data; unified, the accepted advances kept and
+    /// their total taken off the others. @throw xml::Error for a total that is no number
+    void propoeTitulosDaCategoria();
+    /// A title by hand / the focused title deleted, for a CT-e only (`Adiciona1`, `Exclui1`).
+    void sbInserirTituloClick();
+    void sbExcluirTituloClick();
+    /// A supplier written into a title: its name, or "Fornecedor não existe!" (raised, or the
+    /// box "Títulos") and the value refused.
+    void RxMTitulosfornecedorChange(const QVariant &fornecedor);
+    void RxMTitulosNewRecord();
+    void RxMTitulosCalcFields();
+    /// An advance row takes no edit (silent abort).
+    void cxGrid2DBTableView1InitEdit();
+    void cxGrid2DBTableView1CustomDrawCell(ui::GridTableView *grade, int linha,
+                                           ui::GridColumn *coluna, ui::GridCellStyle &estilo);
+    ui::PopupMenu *PopupMenuTitulos = nullptr;
+    ui::MenuItem *Adiciona1 = nullptr;
+    ui::MenuItem *Exclui1 = nullptr;
+
+private:
+    void ligaEventosTitulos();
+    /// The payables grid, when it is made: footer, colours, menu, editing.
+    void ligaGradeTitulos(ui::GridTableView *g);
+    /// The title buttons, menu items and the grid's editing on or off.
+    void editaTitulos(bool editaveis);
+    [[noreturn]] void recusaFornecedor() const;
+    /// Whether the title of row linha is an accepted advance (unified).
+    bool tituloDeAdiantamento(int linha) const;
+    bool m_titulosEditaveis = true;
+    int m_colunaAdiantamento = -1;
+    // ==== end of the payables grid ====
 };
 
 } // namespace xmlimport

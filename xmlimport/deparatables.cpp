@@ -22,6 +22,8 @@ struct Campo
     int tamanho = 0;
     const char *formato = "";
     Onde onde = Onde::Ambas;
+    /// Computed for each row (onCalcFields), not stored.
+    bool calculado = false;
 };
 
 constexpr const char *kValor = "###,###,###,##0.00";
@@ -97,7 +99,7 @@ const Campo kTitulos[] = {
     {"Aprovado", Tipo::Inteiro},
     {"Adiantamento", Tipo::Inteiro, 0, "", Onde::Unificada},
     {"SequencialTitulo", Tipo::Real, 0, "", Onde::Unificada},
-    {"AdiantamentoDescricao", Tipo::Texto, 40, "", Onde::Unificada},
+    {"AdiantamentoDescricao", Tipo::Texto, 40, "", Onde::Unificada, true},
 };
 
 const Campo kDocumentos[] = {
@@ -176,8 +178,11 @@ void DeParaForm::buildMemoryTables()
             // The regrouping table keeps the shorter description.
             if (fora.size() > 0 && std::string_view(c->nome) == "DescricaoProdutoPara")
                 tamanho = 40;
-            t->addField(QString::fromLatin1(c->nome), kindOf(c->tipo), tamanho,
-                        QString::fromUtf8(c->formato));
+            if (c->calculado)
+                t->addCalculatedField(QString::fromLatin1(c->nome), kindOf(c->tipo), tamanho);
+            else
+                t->addField(QString::fromLatin1(c->nome), kindOf(c->tipo), tamanho,
+                            QString::fromUtf8(c->formato));
         }
         t->open();
         return t;

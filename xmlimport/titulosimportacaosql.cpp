@@ -36,6 +36,10 @@ const char *const AtivaDoFornecedor = R"sql(SELECT E.ATIVA
 const char *const ChavesTitulos = R"sql(SELECT NEXTVAL('NORVA_FIN.SQ_TITULO_PAGAR') SEQUENCIAL
   FROM GENERATE_SERIES(1, CAST(:QUANTOS AS INTEGER)))sql";
 
+const char *const RazaoSocialFornecedor = R"sql(SELECT F.RAZAO_SOCIAL
+  FROM NORVA_MAT.FORNECEDOR F
+ WHERE F.CODIGO_FORNECEDOR = CAST(:CODIGO_FORNECEDOR AS NUMERIC))sql";
+
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
@@ -43,6 +47,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"VinculaAdiantamento", VinculaAdiantamento},
         {"AtivaDoFornecedor", AtivaDoFornecedor},
         {"ChavesTitulos", ChavesTitulos},
+        {"RazaoSocialFornecedor", RazaoSocialFornecedor},
     };
     return texts;
 }

@@ -25,6 +25,9 @@ extern const char *const VinculaAdiantamento;
 extern const char *const AtivaDoFornecedor;
 /// :QUANTOS keys of new titles, in the order drawn.
 extern const char *const ChavesTitulos;
+/// `RAZAO_SOCIAL` of the supplier :CODIGO_FORNECEDOR (no row without the supplier): the name of
+/// a title's supplier typed or chosen in the payables grid.
+extern const char *const RazaoSocialFornecedor;
 
 /// Every text above, for the check that every text prepares.
 const std::vector<header::sql::Text> &allTexts();

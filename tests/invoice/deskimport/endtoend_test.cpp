@@ -45,14 +45,13 @@ TEST_F(EndToEnd, ADestinedNfeBecomesAnInvoiceThroughTheShownForm)
                          QApplication::activeModalWidget());
                      ASSERT_TRUE(u);
                      noFormulario = u->nChaveAcesso;
-                     // an NF-e shows neither payables nor referenced documents, and their grids
-                     // are not made
-                     for (QWidget *regiao : {static_cast<QWidget *>(u->pTituloPagar),
-                                             static_cast<QWidget *>(u->gbDocumentosRelacionados)}) {
-                         EXPECT_FALSE(regiao->isVisible()) << regiao->objectName().toStdString();
-                         EXPECT_TRUE(regiao->findChildren<ui::GridTableView *>().isEmpty())
-                             << regiao->objectName().toStdString();
-                     }
+                     // an NF-e shows its payables, edited in their grid, and no referenced
+                     // documents, whose grid is not made
+                     EXPECT_TRUE(u->pTituloPagar->isVisible());
+                     EXPECT_TRUE(u->cxGrid2()->isVisible());
+                     EXPECT_FALSE(u->gbDocumentosRelacionados->isVisible());
+                     EXPECT_TRUE(u->gbDocumentosRelacionados->findChildren<ui::GridTableView *>()
+                                     .isEmpty());
                      typeDate(u->edt_Data, QDate::currentDate());
                      retype(u->edt_CategoriaEntrada, QStringLiteral("31"));
                      pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);

@@ -191,7 +191,8 @@ TEST_F(Opening, TheShownPathLoadsAtDisplayAndClosingFreesTheForm)
                       EXPECT_EQ(browse::importContext().TipoDocumentoImportacao,
                                 QStringLiteral("NFe"));
                       EXPECT_EQ(f->cxGrid1->height(), 262);
-                      EXPECT_FALSE(f->pTituloPagar->isVisible());
+                      // an NF-e's payables are edited in the unified form's grid too
+                      EXPECT_TRUE(f->pTituloPagar->isVisible());
                       EXPECT_FALSE(f->vImpostoEntradaAutomatico);
                       EXPECT_FALSE(f->btnVisualizaRegrasImpostos->isVisible());
                       EXPECT_TRUE(f->lbPreenchimento->isVisible());
