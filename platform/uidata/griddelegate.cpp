@@ -20,7 +20,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTextLayout>
 #include <QToolTip>
+#include <QtMath>
 
 #include <optional>
 
@@ -79,7 +81,77 @@ int recordOf(const QModelIndex &index)
     return v.isValid() ? v.toInt() : index.row();
 }
 
+// One line of text laid out over width, as the style lays out an item's text.
+void layOut(QTextLayout &layout, const Qt::Alignment alignment, int width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(QStyle::visualAlignment(Qt::LeftToRight, alignment));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+}
+
 } // namespace
+
+bool paintTextCell(QPainter *painter, const QStyleOptionViewItem &opt, const QStyle *style)
+{
+    constexpr auto kOwn = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing;
+    if (opt.state & kOwn || opt.direction != Qt::LeftToRight || !opt.showDecorationSelected ||
+        opt.features & (QStyleOptionViewItem::HasCheckIndicator |
+                        QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText))
+        return false;
+    const QString &text = opt.text;
+    // lines and length variants take the style's own way
+    for (const QChar c : text)
+        if (c == QChar::LineSeparator || c == QLatin1Char('\n') || c == QChar(0x9c))
+            return false;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+    const QRect inner = opt.rect.adjusted(margin, 0, -margin, 0);
+    std::optional<QTextLayout> layout;
+    int top = 0;
+    if (!text.isEmpty()) {
+        layout.emplace(text, opt.font);
+        layOut(*layout, opt.displayAlignment, inner.width());
+        const QTextLine line = layout->lineAt(0);
+        const int height = qCeil(line.height());
+        // a row lower than half a line: the style skips the line
+        if (height > opt.rect.height())
+            return false;
+        top = QStyle::alignedRect(Qt::LeftToRight, opt.displayAlignment, QSize(1, height), inner)
+                  .top();
+        if (line.naturalTextWidth() > inner.width()) {
+            const QString shown =
+                QFontMetrics(opt.font).elidedText(text, opt.textElideMode, inner.width());
+            layout.emplace(shown, opt.font);
+            layOut(*layout, opt.displayAlignment, inner.width());
+        }
+    }
+
+    painter->save();
+    painter->setClipRect(opt.rect);
+    if (opt.backgroundBrush.style() != Qt::NoBrush) {
+        const QPointF origin = painter->brushOrigin();
+        painter->setBrushOrigin(opt.rect.topLeft());
+        painter->fillRect(opt.rect, opt.backgroundBrush);
+        painter->setBrushOrigin(origin);
+    }
+    if (layout) {
+        QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->setPen(opt.palette.color(group, QPalette::Text));
+        layout->draw(painter, QPointF(inner.x(), top));
+    }
+    painter->restore();
+    return true;
+}
 
 GridDelegate::GridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
@@ -273,7 +345,9 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
         opt.rect.setLeft(box.rect.right() + 1);
     }
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    // a cell of text alone is drawn here: the style lays each item out three times over
+    if (!paintTextCell(painter, opt, style))
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     if (check)
         style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &*checkBox, painter, widget);
     if (button) {

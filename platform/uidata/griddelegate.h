@@ -11,9 +11,16 @@
 #include <functional>
 #include <vector>
 
+class QStyle;
 class QTableView;
 
 namespace ui {
+
+/// Draws a cell of text alone as style's CE_ItemViewItem would (background brush, text in the
+/// palette's text colour, laid out, aligned and elided the same), without the style's three
+/// layouts of the item per cell. Any other cell (check, icon, wrapped or multi-line text,
+/// selected, focused, right to left) is left undrawn and false returned.
+bool paintTextCell(QPainter *painter, const QStyleOptionViewItem &option, const QStyle *style);
 
 class DataSetModel;
 class GridColumn;

@@ -10,6 +10,7 @@
 #include <platform/uidata/dbgrid.h>
 #include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/griddelegate.h>
 #include <platform/uidata/gridtableview.h>
 #include <platform/uidata/scrollbarpicture.h>
 
@@ -18,6 +19,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -745,6 +747,102 @@ TEST_F(GridsTest, DataGridSelectsRowsWithCtrlAndShiftInListOrder)
         EXPECT_FALSE(q->bookmarkValid(b));
     EXPECT_EQ(q->bookmarkAt(3).isNull(), true);
     EXPECT_TRUE(q->bookmarkValid(q->bookmarkAt(0)));
+}
+
+} // namespace
+
+namespace {
+
+// A cell of text drawn by the grid itself against the style's drawing of the same item: every
+// pixel alike, over the texts, alignments, fonts, colours, states and sizes grids paint.
+TEST_F(GridsTest, TextCellsDrawnByTheGridMatchTheStylesDrawing)
+{
+    QTableView view;
+    view.resize(300, 100);
+    QStyle *style = view.style();
+    QFont bold = view.font();
+    bold.setBold(true);
+    QFont struck = view.font();
+    struck.setStrikeOut(true);
+    QFont link = view.font();
+    link.setUnderline(true);
+    struct Case
+    {
+        const char *what;
+        QString text;
+        Qt::Alignment alignment;
+        QFont font;
+        QBrush background;
+        QStyle::State state;
+        QSize size;
+        Qt::TextElideMode elide = Qt::ElideRight;
+    };
+    const QStyle::State on = QStyle::State_Enabled | QStyle::State_Active;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment topLeft = Qt::AlignLeft | Qt::AlignTop;
+    const Qt::Alignment bottomRight = Qt::AlignRight | Qt::AlignBottom;
+    const QStyle::State inactive = QStyle::State_Enabled;
+    const QStyle::State disabled = QStyle::State_None;
+    const QFont font = view.font();
+    const QBrush none;
+    const QBrush navy(QColor(0x0A, 0x24, 0x6A));
+    const QString longText = QStringLiteral("Aplicação direta no centro de custo da filial 12");
+    const std::vector<Case> cases = {
+        {"short, left", QStringLiteral("Pedido 42"), left, font, none, on, {90, 18}},
+        {"number, right", QStringLiteral("1.234,56"), right, font, none, on, {90, 18}},
+        {"centred", QStringLiteral("Sim"), Qt::AlignCenter, font, none, on, {60, 18}},
+        {"top left", QStringLiteral("Topo"), topLeft, font, none, on, {60, 30}},
+        {"bottom right", QStringLiteral("Base"), bottomRight, font, none, on, {60, 30}},
+        {"empty with a background", QString(), left, view.font(), navy, on, {40, 18}},
+        {"background", QStringLiteral("Linha"), left, view.font(), navy, on, {80, 18}},
+        {"bold", QStringLiteral("Total"), right, bold, none, on, {80, 18}},
+        {"struck out", QStringLiteral("Cancelado"), left, struck, none, on, {80, 18}},
+        {"underlined", QStringLiteral("https://x"), left, link, none, on, {80, 18}},
+        {"elided right", longText, left, font, none, on, {100, 18}},
+        {"elided, right aligned", longText, right, bold, none, on, {100, 18}},
+        {"elided in the middle", longText, left, font, none, on, {100, 18}, Qt::ElideMiddle},
+        {"not elided", longText, left, font, none, on, {100, 18}, Qt::ElideNone},
+        {"trailing blanks", QStringLiteral("ABC       "), right, font, none, on, {50, 18}},
+        {"narrower than its margins", QStringLiteral("X"), left, font, none, on, {3, 18}},
+        {"inactive window", QStringLiteral("Inativa"), left, font, none, inactive, {80, 18}},
+        {"disabled", QStringLiteral("Desabilitada"), left, font, none, disabled, {80, 18}},
+        {"tall row", QStringLiteral("Alta"), left, font, none, on, {80, 40}},
+    };
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Active, QPalette::Text, Qt::red);
+    palette.setColor(QPalette::Inactive, QPalette::Text, Qt::darkGreen);
+    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStyleOptionViewItem opt;
+        opt.initFrom(&view);
+        opt.widget = &view;
+        opt.state = c.state;
+        opt.palette = palette;
+        opt.font = c.font;
+        opt.fontMetrics = QFontMetrics(c.font);
+        opt.text = c.text;
+        opt.features = QStyleOptionViewItem::HasDisplay;
+        opt.displayAlignment = c.alignment;
+        opt.textElideMode = c.elide;
+        opt.backgroundBrush = c.background;
+        opt.showDecorationSelected = true;
+        opt.rect = QRect(QPoint(7, 5), c.size);
+        QImage own(c.size + QSize(14, 10), QImage::Format_ARGB32);
+        QImage qt = own;
+        own.fill(Qt::white);
+        qt.fill(Qt::white);
+        {
+            QPainter p(&own);
+            ASSERT_TRUE(ui::paintTextCell(&p, opt, style));
+        }
+        {
+            QPainter p(&qt);
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, &p, &view);
+        }
+        EXPECT_TRUE(own == qt);
+    }
 }
 
 } // namespace
