@@ -39,6 +39,17 @@ QSize textExtent(const QList<Page> &pages)
     }
     return extent;
 }
+
+// The installed Courier-metric face when there is one: the system's fixed face differs between
+// machines (and its small sizes are left unhinted on some), so the page's size would too.
+QFont pageFont()
+{
+    QFont font(QStringLiteral("Liberation Mono"));
+    if (QFontInfo(font).family().compare(font.family(), Qt::CaseInsensitive) != 0)
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
 } // namespace
 
 PreviewForm::PreviewForm(const QList<Page> &pages, int columns, int lines, QWidget *owner)
@@ -88,7 +99,7 @@ PreviewForm::PreviewForm(const QList<Page> &pages, int columns, int lines, QWidg
     if (const QScreen *screen = this->screen())
         room = screen->availableGeometry().size() -
                QSize(kScreenMargin + margins.left() + margins.right(), kScreenMargin + around);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = pageFont();
     // A full page at a font's size. The memo lays a line out a little taller and wider than the
     // font's metrics say: a pixel more a line and a few columns more, so no scroll bar shows for
     // a page that fits.
