@@ -323,6 +323,8 @@ void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::btnGravarClick()
         q.post();
     db::Database &banco = q.database();
     QStringList distribuidas;
+    // the dialog closes after the walk: no total of each row's post
+    m_somando = false;
     {
         ui::GridUpdateScope grade(*cxGrid1DBTableView1);
         db::ControlsDisabled controles(q);
