@@ -65,3 +65,4 @@ INSERT INTO norva_fis.cte_viagem_despesa (id_cte_viagem_despesa, id_cte_viagem, 
         codigo_conta_contabil, codigo_objeto_custo, quantidade, despesa_valor)
 VALUES (9575, 9576, 102, 9575, 9575, 30, 420, 2520.00), (9576, 9576, 102, 9575, 9575, 30, 180, 1080.00),
        (9577, 9576, 102, 9575, 9576, NULL, 0, 86.40), (9578, 9576, 102, 9575, 9576, NULL, 0, 43.20);
+SELECT setval('norva_fis.sq_bem', greatest(9575, (SELECT last_value FROM norva_fis.sq_bem)));

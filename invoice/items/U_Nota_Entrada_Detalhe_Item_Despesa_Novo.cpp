@@ -181,7 +181,9 @@ TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_
     btnSelecionarTodos->onClick = [this] { btnSelecionarTodosClick(); };
     btnDesmarcarTodos->onClick = [this] { btnDesmarcarTodosClick(); };
     btnInverterSelecao->onClick = [this] { btnInverterSelecaoClick(); };
-    F_Nota_Entrada_Detalhe_Item_Despesa_Novo = this;
+    // the classic dialog is its generation's global alone
+    if (name == QLatin1String("F_Nota_Entrada_Detalhe_Item_Despesa_Novo"))
+        F_Nota_Entrada_Detalhe_Item_Despesa_Novo = this;
 }
 
 TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::~TF_Nota_Entrada_Detalhe_Item_Despesa_Novo()
