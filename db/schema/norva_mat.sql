@@ -1439,3 +1439,6 @@ ALTER TABLE norva_mat.grupo ADD COLUMN permite_todas_contas_consumo numeric(1) D
 ALTER TABLE norva_mat.solicitacao_compra ADD COLUMN sequencial_ordem_servico numeric(10);
 -- the kind of order a category's direct applications need: "M" plant maintenance, "F" fleet
 ALTER TABLE norva_mat.categoria_nota_entrada ADD COLUMN tipo_os_aplicacao_direta varchar(1);
+-- the order category (NORVA_VEN.CATEGORIA_PEDIDO) of an outgoing note: a storage remittance may be
+-- returned by an incoming item
+ALTER TABLE norva_mat.nota_saida ADD COLUMN sequencial_categoria_pedido numeric(10);

@@ -431,3 +431,12 @@ CREATE TABLE norva_ven.conta_corrente_entidade (
     data_lancamento                timestamp(0)
 );
 CREATE INDEX conta_corrente_entidade_i_tipo ON norva_ven.conta_corrente_entidade (id_entidade, tipo);
+
+-- The products (NORVA_VEN.PRODUTO) an outgoing note carries.
+CREATE TABLE norva_ven.item_saida_produto (
+    sequencial_item_saida_produto numeric(10) PRIMARY KEY,
+    sequencial_nota_saida         numeric(10) NOT NULL,
+    sequencial_produto            numeric(10) NOT NULL,
+    quantidade                    numeric(15, 4)
+);
+CREATE INDEX item_saida_produto_i_nota ON norva_ven.item_saida_produto (sequencial_nota_saida);

@@ -18,6 +18,8 @@
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/toolbar.h>
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -149,7 +151,12 @@ QString TF_FiltroGlobal::Filtro(db::Query *&MainTable, bool Oculto)
     ParametersValues.clear();
     ParametersCount = MTable->paramCount();
     for (const db::Param &p : MTable->params())
-        ParametersValues << TParametroFiltro{p.value(), p.name(), p.dataType()};
+        if (!std::any_of(ParametrosCondicao.cbegin(), ParametrosCondicao.cend(),
+                         [&p](const TParametroFiltro &c) {
+                             return c.nome.compare(p.name(), Qt::CaseInsensitive) == 0;
+                         }))
+            ParametersValues << TParametroFiltro{p.value(), p.name(), p.dataType()};
+    ParametersValues << ParametrosCondicao;
 
     const QStringList names = MTable->fieldNames();
     ListFieldWhere->setItems(names);

@@ -73,6 +73,8 @@ public:
     int ParametersCount = 0;
     QString SQL_MAINTABLE;
     QString CONDICAO_EXTRA;
+    /// The values CONDICAO_EXTRA binds by name; Filtro adds them to ParametersValues.
+    QList<TParametroFiltro> ParametrosCondicao;
 
 private:
     void appendToMemo(const QString &text);

@@ -14,15 +14,23 @@
 namespace framework {
 
 void filterEntryGrid2(db::Query *&MainTableFiltro, FilterState estado,
-                      const std::optional<QString> &condicao)
+                      const std::optional<QString> &condicao, const db::Binds &valores)
 {
     const QString kept = MainTableFiltro->sql().text();
+    // the same text with another bound value is another list
+    bool mesmosValores = true;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        const db::Param *atual = MainTableFiltro->params().find(it.key());
+        mesmosValores = mesmosValores && atual && atual->value() == it.value();
+    }
     auto editor = std::make_unique<TF_FiltroGlobal>(nullptr);
     editor->create();
     editor->SQL_MAINTABLE = estado.SQL_INICIAL_Filtro;
     editor->MemoWhere->setText(estado.ULTIMO_CRITERIO_Filtro);
     editor->CONDICAO_EXTRA = condicao ? *condicao : estado.ULTIMA_CONDICAO_EXTRA;
     editor->ListFieldOrderSelect->setItems(fromCommaText(estado.ULTIMO_ORDER_BY_Filtro));
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        editor->ParametrosCondicao << TParametroFiltro{it.value(), it.key(), db::DataType::Unknown};
 
     const QString result = editor->Filtro(MainTableFiltro, condicao.has_value());
     const QList<TParametroFiltro> params = editor->ParametersValues;
@@ -31,7 +39,7 @@ void filterEntryGrid2(db::Query *&MainTableFiltro, FilterState estado,
     const QString extra = editor->CONDICAO_EXTRA;
     editor.reset();
 
-    if (result.compare(kept, Qt::CaseInsensitive) == 0)
+    if (result.compare(kept, Qt::CaseInsensitive) == 0 && mesmosValores)
         return;
     estado.ULTIMO_CRITERIO_Filtro = memo;
     estado.ULTIMO_ORDER_BY_Filtro = commaText(order);

@@ -3,6 +3,8 @@
 // How the browse bases run the filter editors: the free-text editor for generation 2 (with the
 // dialog, or hidden with an extra condition) and the criteria grid for generation 5.
 
+#include <platform/db/database.h>
+
 #include <QString>
 
 #include <optional>
@@ -26,10 +28,12 @@ struct FilterState
 };
 
 /// B_FiltroClick (no condicao: the dialog is shown) and AplicaFiltro (condicao: hidden, as the
-/// extra condition). Re-opens MainTableFiltro when the SQL changed; a typed condition makes
-/// its opens read-only. @throw db::Abort when the hidden filter's test fails.
+/// extra condition, with the values it binds by name). Re-opens MainTableFiltro when the SQL or
+/// a bound value of the condition changed; a typed condition makes its opens read-only.
+/// @throw db::Abort when the hidden filter's test fails.
 void filterEntryGrid2(db::Query *&MainTableFiltro, FilterState estado,
-                      const std::optional<QString> &condicao = std::nullopt);
+                      const std::optional<QString> &condicao = std::nullopt,
+                      const db::Binds &valores = {});
 
 /// B_FiltroClick of a generation-5 browse: the kept criteria rows go to the criteria filter and
 /// come back when it applied a filter; the filter form is released in all cases.

@@ -132,12 +132,12 @@ void TF_EntryGrid2::B_FiltroClick()
                                                   ULTIMO_ORDER_BY_Filtro, ULTIMA_CONDICAO_EXTRA});
 }
 
-void TF_EntryGrid2::AplicaFiltro(const QString &Condicao)
+void TF_EntryGrid2::AplicaFiltro(const QString &Condicao, const db::Binds &Valores)
 {
     framework::filterEntryGrid2(
         MainTableFiltro,
         {SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro, ULTIMO_ORDER_BY_Filtro, ULTIMA_CONDICAO_EXTRA},
-        Condicao);
+        Condicao, Valores);
 }
 
 void TF_EntryGrid2::FormShow()

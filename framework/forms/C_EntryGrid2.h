@@ -2,6 +2,7 @@
 
 #include <framework/filters/titlesort.h>
 
+#include <platform/db/database.h>
 #include <platform/ui/form.h>
 
 #include <QString>
@@ -105,8 +106,9 @@ public:
     virtual void Sair1Click();
     /// The free-text filter dialog on MainTableFiltro.
     virtual void B_FiltroClick();
-    /// The same filter with an extra condition and no dialog.
-    virtual void AplicaFiltro(const QString &Condicao);
+    /// The same filter with an extra condition and no dialog; Valores are the values the
+    /// condition binds by name.
+    virtual void AplicaFiltro(const QString &Condicao, const db::Binds &Valores = {});
     /// Takes the base SQL, reads the rights, sets the buttons, opens MainTable.
     /// @throw db::Error when the rights cannot be read (MainTable stays closed).
     virtual void FormShow();

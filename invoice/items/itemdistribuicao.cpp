@@ -1,6 +1,7 @@
 // The item's cost distribution page: its lines listed with their total, added, changed and
 // removed through the line editor after the item is stored, the lines made from a distribution
 // table, the line's save checks and the columns the document's category asks for.
+#include "U_Nota_Entrada_Detalhe_Item_Despesa.h"
 #include "U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_sql.h"
 #include "itemdistribuicaosql.h"
 #include "itemeditor.h"
@@ -34,8 +35,10 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -419,8 +422,23 @@ void ItemEditor::b_exc_obj_custo_empenhoClick(QObject *)
 
 void ItemEditor::btnDespesaClick(QObject *)
 {
-    // The trip-expense dialog is not built yet: only the item is stored.
     gravaItemDistribuicao();
+    const ItemDaDespesa chave{item("SEQUENCIAL_NOTA_ENTRADA").value(),
+                              item("CODIGO_MATERIAL").value(), item("CODIGO_ALMOXARIFADO").value(),
+                              documento("CODIGO_EMPRESA").value(),
+                              documento("CODIGO_FORNECEDOR").value()};
+    // However the dialog ends, it goes and the lines it may have made are read again.
+    const auto reabre = qScopeGuard([this] {
+        Q_Objeto_Custo_Empenho->close();
+        Q_Objeto_Custo_Empenho->open();
+        abreViagemDespesa();
+    });
+    std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_Despesa_Novo> dialogo(
+        m_generation.unified
+            ? ui::createForm<TF_Nota_Entrada_Detalhe_Item_Despesa_Novo>(chave, this)
+            : ui::createForm<TF_Nota_Entrada_Detalhe_Item_Despesa>(chave, this));
+    dialogo->abreDespesas();
+    dialogo->showModal();
 }
 
 void ItemEditor::SpeedButton1Click(QObject *)

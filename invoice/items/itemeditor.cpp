@@ -32,6 +32,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wirePaginas();
     wireLocalizacao();
     wireDistribuicao();
+    wireRemessa();
     wireDesconto();
     wireTributos();
     wireLiberacao();

@@ -1032,7 +1032,9 @@ public:
     void b_modify_obj_custo_empenhoClick(QObject *Sender);
     /// "Exclui   ": the current line deleted by the line editor (its question, one unit).
     void b_exc_obj_custo_empenhoClick(QObject *Sender);
-    /// "Despesa": the item stored (the trip-expense dialog is not built yet).
+    /// "Despesa" (and the pop-up's, whatever the button's state): the item stored, then the
+    /// trip-expense dialog of the generation for the item; the lines and their trip expenses
+    /// read again however it ends.
     void btnDespesaClick(QObject *Sender);
     /// The distribution tables' lookup into `Edit2`, then its exit.
     void SpeedButton1Click(QObject *Sender);
@@ -1075,6 +1077,19 @@ private:
     void abreViagemDespesa();
     /// The material's code edit and its lookup enabled only while the item has no line.
     void liberaMaterialSemLinhas();
+
+public:
+    // ---- The item's remittance note (itemremessa.cpp) ----
+    /// F3 or the button: the supplier's storage remittances of the item's material; a chosen
+    /// number goes into the edit and its exit runs.
+    void btnNotaRemessaClick(QObject *Sender);
+    /// The key of the typed remittance (the first one of that number); empty clears it, none
+    /// found is refused with the key cleared and the focus kept.
+    void edtNotaRemessaExit(QObject *Sender);
+    ui::SpeedButton *btnNotaRemessa = nullptr;
+
+private:
+    void wireRemessa();
 
 public:
     // ---- The item's discount and direct application (itemdesconto.cpp) ----

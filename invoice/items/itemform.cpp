@@ -375,6 +375,7 @@ void ItemEditor::buildControls()
     QBoxLayout *codigoLinha = side(pnlCodigo);
     QWidget *pnlNotaSaida = panel(pnlCodigo, "pnlNotaSaida", codigoLinha);
     place(pnlNotaSaida, 1, {{K::Edit, "edtNotaRemessa", "Nota Remessa", "NOTA_REMESSA"}});
+    button(pnlNotaSaida, "btnNotaRemessa", "edtNotaRemessa");
     QWidget *pnlFabricante = panel(pnlCodigo, "pnlFabricante", codigoLinha);
     place(pnlFabricante, 1, {{K::Plain, "Edit1", "Código Fabricante", nullptr}});
     QWidget *pnlAplicacaoDireta = panel(pnlCodigo, "pnlAplicacaoDireta", codigoLinha);

@@ -328,6 +328,33 @@ TEST_F(EntryGridTest, Generation2HiddenFilterAndTitleSortStartFromTheShownSql)
     EXPECT_EQ(f->Q_Registro->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("A"));
 }
 
+// The hidden filter's condition binds its value: the same condition with another value reads the
+// list again, the same value leaves it as it is, and a typed quote is a plain character.
+TEST_F(EntryGridTest, Generation2HiddenFilterBindsItsValue)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva.baseforms_registro VALUES (1, 'B', 1), (2, 'A', 1), (3, 'C', 2)"));
+    std::unique_ptr<TF_Registro2> f(ui::createForm<TF_Registro2>());
+    ui::test::showAndActivate(f.get());
+    const QString condicao = QStringLiteral("nome = :valor");
+    auto nomes = [&f] {
+        QStringList out;
+        for (f->Q_Registro->first(); !f->Q_Registro->eof(); f->Q_Registro->next())
+            out << f->Q_Registro->fieldByName(QStringLiteral("nome")).asString();
+        out.sort();
+        return out.join(QLatin1Char(' '));
+    };
+    const struct
+    {
+        const char *valor, *nomes;
+    } casos[] = {{"B", "B"}, {"A", "A"}, {"A", "A"}, {"x' OR '1'='1", ""}, {"B", "B"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor);
+        f->AplicaFiltro(condicao, {{QStringLiteral("valor"), QString::fromUtf8(c.valor)}});
+        EXPECT_EQ(nomes(), QString::fromUtf8(c.nomes));
+    }
+}
+
 TEST_F(EntryGridTest, ListingWithoutASourcePrintsNothing)
 {
     std::unique_ptr<TF_Registro2> f2(ui::createForm<TF_Registro2>());
