@@ -26,6 +26,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireValores();
     wireSituacao();
     wireSituacaoCampo();
+    wireIva();
     wireCfop();
     wireIcms();
     wireDifal();

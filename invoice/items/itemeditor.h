@@ -256,6 +256,35 @@ public:
     ui::DBCheckBox *chkLiberadoICMS = nullptr;
     ui::DBCheckBox *dbCheckImprimeObsLivros = nullptr; // "Imprime na OBS. dos Livros"
     ui::TabSheet *TabSheet10 = nullptr;                // the tax page "ICMS"
+
+    // ---- The IVA page (itemiva.cpp): the ICMS columns under the captions of the country 5860 ----
+    /// `sit_trib_Old` := the rubro (the ICMS situation).
+    void DBEditRubroEnter(QObject *Sender);
+    /// An empty rubro clears its description and aborts; else its description, the books' box
+    /// as the ICMS situation's exit sets it (free while the rate is locked), then
+    /// verifica_situacao (base and value when the rubro changed or "Inciso" can take the focus)
+    /// and the average cost.
+    void DBEditRubroExit(QObject *Sender);
+    /// F3 clicks `B_Rubro` while it is enabled.
+    void DBEditRubroKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    /// The situations' lookup; a chosen code goes into the row and the rubro's exit runs.
+    void B_RubroClick(QObject *Sender);
+    void DBEditBaseIVAEnter(QObject *Sender);
+    /// A changed base (empty counts as 0): the value taken out of the typed amount and the base
+    /// marked as typed (`TRIBUTACAO_ALTERADA_MANUAL` 1); unchanged: nothing recomputed.
+    void DBEditBaseIVAExit(QObject *Sender);
+    void DBEditAliquotaIVAEnter(QObject *Sender);
+    /// The average cost, then base and value from the gross amount when the rate changed.
+    void DBEditAliquotaIVAExit(QObject *Sender);
+    void DBEditImpostoIVAEnter(QObject *Sender);
+    /// A changed value marks the tax as changed by hand; nothing is recomputed.
+    void DBEditImpostoIVAExit(QObject *Sender);
+    ui::DBEdit *DBEditRubro = nullptr;
+    ui::SpeedButton *B_Rubro = nullptr;
+    ui::DBEdit *DBEditInciso = nullptr;
+    ui::DBEdit *DBEditBaseIVA = nullptr;
+    ui::DBEdit *DBEditAliquotaIVA = nullptr;
+    ui::DBEdit *DBEditImpostoIVA = nullptr;
     // ---- The ICMS and ICMS ST fields (itemicms.cpp) ----
     /// The base: a change withdraws the ICMS, PIS and COFINS releases; the situations applied
     /// either way, then DIFAL while the row is changed.
@@ -454,7 +483,6 @@ public:
     /// The units the material converts from: the purchase-unit combo's list.
     db::Query *Q_Unidade = nullptr;
     // Neutral: each records its call in `chamadas`.
-    void DBEditRubroExit(QObject *Sender);
     void TotalizaRetencaoPrevidencia();
     void chkPossuiContribuicaoClick(QObject *Sender);
 
@@ -538,6 +566,21 @@ private:
     std::vector<ui::DBEdit *> m_obsLivros;
     /// True while the ICMS value's change runs its nested application of the situations.
     bool m_valorIcmsAninhado = false;
+    /// Attaches the IVA page's handlers (the constructor calls it).
+    void wireIva();
+    /// The ICMS situations' lookup from edit (the ICMS page's or the rubro); a chosen code goes
+    /// into the row and the edit's exit runs with Sender.
+    void escolheSituacaoIcms(ui::DBEdit *edit, QObject *Sender,
+                             void (ItemEditor::*saida)(QObject *));
+    /// The books' observation box after a situation exit (the ICMS situation's or the rubro's):
+    /// disabled on a closed document, else free as `livre` says and, when the situation
+    /// changed, ticked or clicked by the old and new taxation types.
+    void observacaoLivrosPelaSituacao(bool livre, const QVariant &tipoNovo);
+    /// The IVA base's exit is running: its first run takes the tax out of the typed amount
+    /// (`m_ivaNaBaseDigitada`, read once), and until the exit marks the base as typed every run
+    /// keeps the base it holds.
+    bool m_ivaNaBaseDigitada = false;
+    bool m_baseIvaEmDigitacao = false;
     /// QUANTIDADE_UND of the last row CustoLiquidoItem evaluated.
     double m_divisorCusto = 0;
     /// The release boxes by name (those the generation has) and the "Agregado" page, found once.

@@ -574,16 +574,20 @@ void ItemEditor::buildControls()
 
     QWidget *TabIVA = page(PageControl4, "TabIVA", "IVA");
     // as on the ICMS page, whose situations the rubro shares
+    // in the order the user goes through them: rubro, inciso, casilla, base, rate, value
     place(TabIVA, 1,
           {{K::Edit, "DBEditRubro", "Rubro", "CODIGO_SITUACAO_TRIBUTARIA"},
            {K::Text, "DBText20", nullptr, "DESCRICAO_SITUACAO_TRIBUTARIA"}});
+    button(TabIVA, "B_Rubro", "DBEditRubro");
+    stack(TabIVA);
+    place(TabIVA, 2,
+          {{K::Edit, "DBEditInciso", "Inciso", "IVA_INCISO"},
+           {K::Edit, "DBEditCasilla", "Casilla", "IVA_CAIXA"}});
     stack(TabIVA);
     place(TabIVA, 3,
-          {{K::Edit, "DBEditAliquotaIVA", "Alíquota", "ICMS"},
-           {K::Edit, "DBEditBaseIVA", "Base Cálculo", "BASE_CALCULO_ICMS"},
-           {K::Edit, "DBEditImpostoIVA", "Valor Imposto", "VALOR_ICMS_NFE"},
-           {K::Edit, "DBEditInciso", "Inciso", "IVA_INCISO"},
-           {K::Edit, "DBEditCasilla", "Casilla", "IVA_CAIXA"}});
+          {{K::Edit, "DBEditBaseIVA", "Base Cálculo", "BASE_CALCULO_ICMS"},
+           {K::Edit, "DBEditAliquotaIVA", "Alíquota", "ICMS"},
+           {K::Edit, "DBEditImpostoIVA", "Valor Imposto", "VALOR_ICMS_NFE"}});
 
     QWidget *tbDifal = page(PageControl4, "tbDifal", "DIFAL");
     place(

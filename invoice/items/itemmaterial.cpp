@@ -405,11 +405,6 @@ void ItemEditor::b_almoxarifadoClick(QObject *Sender)
     DBEdit11Exit(Sender);
 }
 
-void ItemEditor::DBEditRubroExit(QObject *Sender)
-{
-    responde(QStringLiteral("DBEditRubroExit"), {nome(Sender)});
-}
-
 void ItemEditor::TotalizaRetencaoPrevidencia()
 {
     responde(QStringLiteral("TotalizaRetencaoPrevidencia"), {});

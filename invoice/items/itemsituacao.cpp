@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>
@@ -17,6 +18,7 @@
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dblookupcombobox.h>
+#include <shell/Rotinas.h>
 #include <shell/U_NORVA.h>
 #include <shell/U_NORVA_Texto.h>
 
@@ -529,12 +531,25 @@ void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
     // With the tax inside the price the computation takes the tax out of the base it is given,
     // and a stored base is already net: starting from it again would shrink it at every run.
     // A stored base comes from the gross amount instead; without a merchandise value there is
-    // none, and the base stays as it is.
-    if (tipoTributacao == 1 && paisEmpresa() == kPaisImpostoIncluso) {
-        if (M > 0)
+    // none, and the base stays as it is. A base the user typed (released) is the exception: the
+    // base's own exit takes the tax out of the typed amount once, and the runs that do not ask
+    // for the base keep the net base, a value they compute being that base times the rate.
+    const bool impostoIncluso = tipoTributacao == 1 && paisEmpresa() == kPaisImpostoIncluso;
+    const bool ivaNaBaseDigitada = std::exchange(m_ivaNaBaseDigitada, false);
+    bool valorDaBaseLiquida = false;
+    if (impostoIncluso) {
+        const bool baseDigitada = m_baseIvaEmDigitacao || l.num("TRIBUTACAO_ALTERADA_MANUAL") == 1;
+        if (!atualiza.atualiza_base && baseDigitada) {
+            recalculaBase = false;
+            if (!ivaNaBaseDigitada) {
+                gravaBase = false;
+                valorDaBaseLiquida = true;
+            }
+        } else if (M > 0) {
             recalculaBase = gravaBase;
-        else
+        } else {
             gravaBase = false;
+        }
     }
     ui::DBEdit *DBEdit8 = m_header.noteDiscountEdit();
 
@@ -563,6 +578,11 @@ void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
                     l.num("ICMS_DIFERIDO"),                             // deferral rate
                     contexto);
 
+    if (valorDaBaseLiquida) {
+        const int casas = contexto.notaEmMoedaNacional ? 0 : 2;
+        valor = ArredondaDecimais(casas, l.num("BASE_CALCULO_ICMS") * aliquota / 100) *
+                (1 - l.num("ICMS_DIFERIDO") / 100);
+    }
     l.poe("ICMS", aliquota);
     l.poe("REDUCAO_ICMS", reducao);
     if (gravaBase)

@@ -140,13 +140,19 @@ void ItemEditor::DBEdit20KeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
 
 void ItemEditor::b_STributariaClick(QObject *Sender)
 {
-    setActiveControl(DBEdit20);
+    escolheSituacaoIcms(DBEdit20, Sender, &ItemEditor::DBEdit20Exit);
+}
+
+void ItemEditor::escolheSituacaoIcms(ui::DBEdit *edit, QObject *Sender,
+                                     void (ItemEditor::*saida)(QObject *))
+{
+    setActiveControl(edit);
     const QVariant escolhido = F_PesquisaGlobal2->Open(
         QString::fromUtf8(situacaocamposql::PesquisaSituacaoTributaria), 2, 1, 1, pgWordSearch);
     if (escolhido.isNull())
         return;
     item("CODIGO_SITUACAO_TRIBUTARIA").setValue(escolhido);
-    DBEdit20Exit(Sender);
+    (this->*saida)(Sender);
 }
 
 void ItemEditor::DBEdit20Exit(QObject *Sender)
@@ -212,30 +218,8 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
         descricao.setAsString(nova ? nova->value(QStringLiteral("descricao")).toString()
                                    : QString());
     V_CodigoTipoTributacao = tipoNovo.toInt();
-    // The books' observation box.
-    if (situacaoDocumento() == QLatin1String("F")) {
-        dbCheckImprimeObsLivros->setEnabled(false);
-    } else {
-        // the box is free while the rate is not opened for "090"
-        const bool livre = regime ? !vHabilitaCheck : !ui::ownEnabled(DBEdit4);
-        dbCheckImprimeObsLivros->setEnabled(livre);
-        if (sit_trib_Old != sit_trib_New) {
-            if (sit_trib_Old.isEmpty()) {
-                dbCheckImprimeObsLivrosClick(dbCheckImprimeObsLivros);
-            } else {
-                const std::optional<QVariantMap> antiga = leSituacao(sit_trib_Old);
-                const bool antigaTributada =
-                    antiga && tributado(antiga->value(QStringLiteral("codigo_tipo_tributacao")));
-                const bool novaTributada = tributado(tipoNovo);
-                if (!antigaTributada && novaTributada) {
-                    if (dbCheckImprimeObsLivros->isChecked() != livre)
-                        dbCheckImprimeObsLivros->setChecked(livre); // which runs its click
-                } else if (antigaTributada && !novaTributada) {
-                    dbCheckImprimeObsLivrosClick(dbCheckImprimeObsLivros);
-                }
-            }
-        }
-    }
+    // The books' observation box, free while the rate is not opened for "090".
+    observacaoLivrosPelaSituacao(regime ? !vHabilitaCheck : !ui::ownEnabled(DBEdit4), tipoNovo);
     // A changed situation drops the stated ICMS.
     if (mudou)
         item("VALOR_ICMS_DESTACADO_NFE").setAsFloat(0);
@@ -247,6 +231,33 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
     // Again for a changed situation under a court order.
     if (mudou && liminarFornecedor())
         aplicaSituacoes(ChamadorSituacao::DBEdit20ExitSegunda);
+}
+
+void ItemEditor::observacaoLivrosPelaSituacao(bool livre, const QVariant &tipoNovo)
+{
+    if (situacaoDocumento() == QLatin1String("F")) {
+        dbCheckImprimeObsLivros->setEnabled(false);
+        return;
+    }
+    dbCheckImprimeObsLivros->setEnabled(livre);
+    if (sit_trib_Old == sit_trib_New)
+        return;
+    if (sit_trib_Old.isEmpty()) {
+        dbCheckImprimeObsLivrosClick(dbCheckImprimeObsLivros);
+        return;
+    }
+    const std::optional<QVariantMap> antiga = MainTable->database().optionalRow(
+        QString::fromUtf8(situacaocamposql::SituacaoTributaria),
+        {{QStringLiteral("codigo_situacao_tributaria"), sit_trib_Old}});
+    const bool antigaTributada =
+        antiga && tributado(antiga->value(QStringLiteral("codigo_tipo_tributacao")));
+    const bool novaTributada = tributado(tipoNovo);
+    if (!antigaTributada && novaTributada) {
+        if (dbCheckImprimeObsLivros->isChecked() != livre)
+            dbCheckImprimeObsLivros->setChecked(livre); // which runs its click
+    } else if (antigaTributada && !novaTributada) {
+        dbCheckImprimeObsLivrosClick(dbCheckImprimeObsLivros);
+    }
 }
 
 // --- the ICMS value ---

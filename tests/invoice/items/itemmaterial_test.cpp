@@ -123,6 +123,12 @@ INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao
 VALUES ('040', 'Isenta', 2, 0, 0, 0) ON CONFLICT (codigo_situacao_tributaria) DO UPDATE
    SET descricao = 'Isenta', codigo_tipo_tributacao = 2, codigo_tipo_reducao = 0, substituicao_tributaria = 0,
        diferimento = 0;
+-- the rubro of material 605's IVA data, taxed: its rate stays
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
+       codigo_tipo_reducao, substituicao_tributaria, diferimento)
+VALUES ('10', 'Gravada', 1, 0, 0, 0) ON CONFLICT (codigo_situacao_tributaria) DO UPDATE
+   SET descricao = 'Gravada', codigo_tipo_tributacao = 1, codigo_tipo_reducao = 0, substituicao_tributaria = 0,
+       diferimento = 0;
 UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '040', valor_unitario = 0, valor_icms_nfe = 0,
        despesas_acessorias = 0, desconto_nota = 0, icms = 0, reducao_icms = 0,
        base_calculo_icms = 0, icms_diferido = 0, base_calculo_icms_st = 0, aliquota_icms_st = 0,
