@@ -365,6 +365,12 @@ TEST_F(Distribuicao, SharesTypedByHand)
             clickCell(table(), gridRow("A"), column("ProdutoDe"));
             EXPECT_FALSE(form->GBDistribuicao->isHidden());
             EXPECT_EQ(form->cxGrid5->displayedRecordCount(), 2);
+            // the menu's keys: Ctrl+Delete deletes the focused share, Insert adds one
+            clickCell(shares(), 1, shareColumn("ContaContabil"));
+            pressKey(shares(), Qt::Key_Delete, Qt::ControlModifier);
+            EXPECT_EQ(parcelas(), QStringList{"606|42001|Manutenção|||12.50"});
+            pressKey(shares(), Qt::Key_Insert);
+            EXPECT_EQ(parcelas(), (QStringList{"606|42001|Manutenção|||12.50", "606|||||0.00"}));
             dialogs().verifyAllShown();
         }});
     }
