@@ -26,6 +26,12 @@ namespace xmlimport {
 
 namespace distribuicao {
 
+QString filtroDoMaterial(const QString &material)
+{
+    const std::optional<double> codigo = codigoMaterial(material);
+    return QStringLiteral("ProdutoPara = '%1'").arg(codigo ? qint64(*codigo) : 0);
+}
+
 LinhaMapeamento::LinhaMapeamento(const db::Query &d)
     : idItem(d.fieldByName(QStringLiteral("id_item"))),
       produtoPara(d.fieldByName(QStringLiteral("ProdutoPara"))),
@@ -143,9 +149,13 @@ void DeParaForm::distribuiMaterialPelasOrdens(const QString &material)
     const std::optional<double> codigo = codigoMaterial(material);
     if (!codigo)
         return;
-    t.setFiltered(false);
-    t.setFilter(QStringLiteral("ProdutoPara = '%1'").arg(qint64(*codigo)));
-    t.setFiltered(true);
+    // the rows of a material follow one another in a walk: its filter is set once
+    const QString filtro = distribuicao::filtroDoMaterial(material);
+    if (!t.filtered() || t.filter() != filtro) {
+        t.setFiltered(false);
+        t.setFilter(filtro);
+        t.setFiltered(true);
+    }
     // a material distributed already, by hand or before, is left as it is
     const QStringList ordens = ordensListadas();
     if (!t.isEmpty() || ordens.isEmpty())

@@ -6,9 +6,14 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 
+#include <QString>
 #include <QVariant>
 
 namespace xmlimport::distribuicao {
+
+/// The distribution's filter to the shares of a material: its code read as an integer (0 when it
+/// is no number).
+QString filtroDoMaterial(const QString &material);
 
 /// The fields of the mapping row a share is made from, looked up once per routine.
 struct LinhaMapeamento
