@@ -1,9 +1,10 @@
 // The unified form's order consolidation when the category of an NF-e of 300 items (150 of them
-// of direct application, 20 materials) is confirmed with five orders listed: the memo merged with
-// the order grid (`ConsolidaOrdensCompra`), the rows' material refresh it runs again and the
-// per-material distribution of the direct rows from the orders' items; against the statements it
-// sent (traced), each prepared once on a bare session and replayed in the same order and round
-// trips, side by side in the same process. Run with the libpq environment of a private server
+// of direct application, 20 materials; and 900, 450) is confirmed with five orders listed: the memo
+// merged with the order grid (`ConsolidaOrdensCompra`), the rows' material refresh it runs again
+// and the per-material distribution of the direct rows from the orders' items; against the
+// statements it sent (traced), each prepared once on a bare session and replayed in the same order
+// and round trips, side by side in the same process. Run with the libpq environment of a private
+// server
 // (. $NORVA_PG_DIR/env); works in a clone of the template of its own.
 
 #include <bench/support/answeringdialogs.h>
@@ -36,7 +37,6 @@ namespace {
 
 const char *const kEmitente = "12345678000195";
 constexpr int kMateriais = 20;
-constexpr int kItens = 300;
 constexpr int kOrdens = 5;
 constexpr int kCategoria = 41;
 
@@ -81,7 +81,8 @@ public:
 
 /// The unified form on the document, its rows built by the category's exit, the five orders in
 /// its order grid (and so in the memo).
-std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> formWithOrders(SemRegras &regras)
+std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> formWithOrders(SemRegras &regras,
+                                                                         int itens)
 {
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form(
         ui::createForm<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>());
@@ -89,7 +90,7 @@ std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> formWithOrders(SemRegr
     form->CodigoEmpresa = 71;
     form->UfEmpresa = QStringLiteral("SP");
     form->nEspecie = QStringLiteral("NFE");
-    form->XMLDocument1 = nfe(kItens);
+    form->XMLDocument1 = nfe(itens);
     form->ExecutaWS(QStringLiteral("NFE"));
     form->CarregaDadosNotaFiscal();
     form->edt_Data->setDate(QDate(2026, 3, 10));
@@ -120,7 +121,9 @@ int direta(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *form)
 void BM_Consolidacao(benchmark::State &state)
 {
     SemRegras regras;
-    const std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form = formWithOrders(regras);
+    const int itens = int(state.range(0));
+    const std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form =
+        formWithOrders(regras, itens);
     for (auto _ : state) {
         state.PauseTiming();
         semParcelas(form.get());
@@ -128,13 +131,13 @@ void BM_Consolidacao(benchmark::State &state)
         form->ConsolidaOrdensCompra();
     }
     form->RxMDistribuicaoCusto->setFiltered(false);
-    if (form->RxMemoryData->recordCount() != kItens || direta(form.get()) != kItens / 2 ||
+    if (form->RxMemoryData->recordCount() != itens || direta(form.get()) != itens / 2 ||
         form->RxMDistribuicaoCusto->recordCount() != kMateriais)
         state.SkipWithError("the rows or the shares are missing");
-    state.counters["items"] = double(kItens);
+    state.counters["items"] = double(itens);
     state.counters["shares"] = double(form->RxMDistribuicaoCusto->recordCount());
 }
-BENCHMARK(BM_Consolidacao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Consolidacao)->Arg(300)->Arg(900)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 /// Its bare side: the statements one consolidation sent (traced after a first one), each prepared
 /// once on a bare session and replayed in the same order and round trips.
@@ -144,7 +147,7 @@ void BM_BareConsolidacao(benchmark::State &state)
     {
         SemRegras regras;
         const std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form =
-            formWithOrders(regras);
+            formWithOrders(regras, int(state.range(0)));
         semParcelas(form.get());
         form->ConsolidaOrdensCompra();
         semParcelas(form.get());
@@ -153,9 +156,9 @@ void BM_BareConsolidacao(benchmark::State &state)
     for (auto _ : state)
         replay->run();
     state.counters["statements"] = double(replay->statements());
-    state.counters["items"] = double(kItens);
+    state.counters["items"] = double(state.range(0));
 }
-BENCHMARK(BM_BareConsolidacao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareConsolidacao)->Arg(300)->Arg(900)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
