@@ -186,29 +186,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3::B_LimpaOCClick()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3::aplicaOrdensCompraXML()
 {
-    db::Query &referencias = *RxMemoryOrdemCompra;
-    if (referencias.isEmpty())
-        return;
-    LimpaClausulaIn(99);
-    LimpaClausulaIn(98);
-    for (const QString &linha : ordensListadas())
-        InsereClausulaIn(98, linha);
-    Memo_OrdemCompra->clear();
-    const db::Field &referencia = referencias.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA"));
-    {
-        const db::ControlsDisabled semControles(referencias);
-        for (referencias.first(); !referencias.eof(); referencias.next())
-            if (const QString ordem = ordemDaReferencia(referencia.asString()); !ordem.isEmpty())
-                InsereClausulaIn(99, ordem);
-    }
-    db::Query ordens(Q_FormatoST->database());
-    ordens.setSql(QString::fromUtf8(xmlimport::deparasql::OrdensDaClausula));
-    ordens.open();
-    QStringList linhas;
-    for (ordens.first(); !ordens.eof(); ordens.next())
-        linhas << ordens.field(0).asString();
-    Memo_OrdemCompra->setLines(linhas);
-    atualizaMateriaisDasOrdens();
+    consolidaOrdensCompra();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3::geraTitulosAutomaticos()

@@ -60,8 +60,6 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     : xmlimport::DeParaForm(owner, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
                             xmlimport::Geracao::Unified)
 {
-    Q_RateioCusto = new db::Query(this);
-    Q_RateioCusto->setObjectName(QStringLiteral("Q_RateioCusto"));
     Q_Divergencia = new db::Query(this);
     Q_Divergencia->setObjectName(QStringLiteral("Q_Divergencia"));
     Q_Divergencia->sql().setText(QString::fromUtf8(xmlimport::deparanovosql::Divergencia));
@@ -367,8 +365,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
     };
     xmlimport::executaMotor(*this, politicaMotor(), ambiente);
 }
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConsolidaOrdensCompra() {}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraTitulosAutomaticos()
 {

@@ -100,9 +100,6 @@ public:
     /// The financial rule of a return ("Reembolso" first), inside `gbRegraFinanceira`.
     ui::RadioGroup *cxDB_RegraFinanceira = nullptr;
 
-    /// The ratio query of the cost distribution (its text built per distribution) and the
-    /// listed orders' direct flag.
-    db::Query *Q_RateioCusto = nullptr;
     db::Query *Q_Divergencia = nullptr;
     report::Report *ppRDivergencia = nullptr;
     report::Image *ppImageLogo = nullptr;

@@ -433,6 +433,7 @@ void DeParaForm::buildLowerGrids()
     };
     ligaPesquisas(cxGrid1DBBandedTableView1, std::begin(kColunasItens), std::end(kColunasItens));
     ligaPesquisas(cxGrid5, std::begin(kColunasDistribuicao), std::end(kColunasDistribuicao));
+    ligaDistribuicao();
 }
 
 int DeParaForm::pesquisaDaColunaDaGrade(const ui::GridColumn *coluna) const

@@ -306,6 +306,15 @@ public:
     ui::GridTableView *cxGrid3() { return m_cxGrid3->grade(); }
     ui::GroupBox *GBDistribuicao = nullptr;
     ui::GridTableView *cxGrid5 = nullptr;
+    // The shares by hand (distribuicaoimportacao.cpp).
+    ui::SpeedButton *BIncluirDistribuicao = nullptr;
+    ui::SpeedButton *BExcluirDistribuicao = nullptr;
+    ui::PopupMenu *PopupMenu4 = nullptr;
+    ui::MenuItem *Adiciona4 = nullptr;
+    ui::MenuItem *Modifica4 = nullptr;
+    ui::MenuItem *Exclui4 = nullptr;
+    /// The ratio query of the cost distribution (its text built per distribution).
+    db::Query *Q_RateioCusto = nullptr;
 
     // ---- The mapping engine (motormapeamento.h): its lookups, reads and state ----
 
@@ -594,9 +603,35 @@ public:
     /// neutral (they write nothing). `gravaParametrosCte` runs after each CT-e item row.
     virtual void gravaParametrosCte() {}
     virtual void gravaDocumentosReferenciados(const QVariant &nota) { (void)nota; }
-    /// Hooks of the purchase orders; neutral here (no order listed changes nothing).
-    virtual void DistribuiCustoMaterialOrdemCompra(const QString &material) { (void)material; }
-    virtual void distribuiCustoOrdemCompra(const QString &material) { (void)material; }
+    /// The shares of one material from the listed orders' items
+    /// (`DistribuiCustoMaterialOrdemCompra` unified, `distribuiCustoOrdemCompra` classic): the
+    /// distribution filtered to the material; when it has no share yet, one share per commitment
+    /// and cost object of the orders' items, made from the current mapping row. The filter stays
+    /// on.
+    virtual void DistribuiCustoMaterialOrdemCompra(const QString &material)
+    {
+        distribuiMaterialPelasOrdens(material);
+    }
+    virtual void distribuiCustoOrdemCompra(const QString &material)
+    {
+        distribuiMaterialPelasOrdens(material);
+    }
+    void distribuiMaterialPelasOrdens(const QString &material);
+    /// The save's shares of every direct-application row from the listed orders
+    /// (`distribuiCustoAutomatico` classic, `DistribuiCustoOrdemCompra` unified): only while the
+    /// distribution is empty and the memo lists orders; the direct orders' cost lines when
+    /// `ordemCompraDireta`, else the orders' items. The filter left off.
+    void distribuiCustoAutomatico();
+    /// The shares by hand: a share of 0 for the current mapping row's item, the account column
+    /// focused; the focused share deleted without a question.
+    void BIncluirDistribuicaoClick();
+    void BExcluirDistribuicaoClick();
+    /// A share's account (of the import's company or of a company it is a branch of) and cost
+    /// object described; an unknown one refused ("Distribuição de Custo" box, or raised).
+    void RxMDistribuicaoCustoCodigoContaContabilChange();
+    void RxMDistribuicaoCustoCodigoObjetoCustoChange();
+    /// A share of value 0 on an account is refused; one without an account passes.
+    void RxMDistribuicaoCustoBeforePost();
 
 protected:
     /// The company of the import: classic, the dialog's `codEmpresa`.
@@ -607,6 +642,8 @@ protected:
 
 private:
     void ligaEventosMaterial();
+    /// The distribution grid's buttons, menu, footer and the share table's events.
+    void ligaDistribuicao();
     /// The material column's cell validation (classic), on the grid's lookup button editor.
     void ligaValidacaoMaterial();
     ConsultasMaterial &consultasMaterial();
@@ -651,6 +688,11 @@ public:
     /// The generation's refresh of every mapping row by the listed orders, inside one run of
     /// `leiturasMotor` (each distinct read once). @throw db::Error
     void atualizaMateriaisDasOrdens();
+    /// The memo merged with the order grid (`ConsolidaOrdensCompra` unified,
+    /// `aplicaOrdensCompraXML` classic): nothing without order rows; else the memo's orders
+    /// (`CLAUSULA_IN` key 98) and the orders the rows name (key 99) once each as its lines, then
+    /// every mapping row refreshed by them. @throw db::Error
+    void consolidaOrdensCompra();
 
 private:
     /// The order row a reference names by its characters 1-4 and 6 on.

@@ -1,6 +1,7 @@
 // The purchase orders both mapping generations list: the memo, the order lookup, the orders the
-// XML names, the listed orders' direct flag and the category's demand, and the rows' refresh by
-// the listed orders.
+// XML names, the listed orders' direct flag and the category's demand, the memo merged with the
+// order grid, and the rows' refresh by the listed orders.
+#include "U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "deparaform.h"
 #include "deparasql.h"
 #include "paineissql.h"
@@ -9,6 +10,7 @@
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <invoice/header/orders/ordenssql.h>
 #include <shell/Rotinas.h>
+#include <shell/U_NORVA.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -95,6 +97,41 @@ QString DeParaForm::ordemDaReferencia(const QString &referencia)
            QString::number(linha->value(QStringLiteral("numero_ordem_compra")).toLongLong());
 }
 
+void DeParaForm::consolidaOrdensCompra()
+{
+    db::Query &referencias = *RxMemoryOrdemCompra;
+    if (referencias.isEmpty())
+        return;
+    LimpaClausulaIn(99);
+    LimpaClausulaIn(98);
+    for (const QString &linha : ordensListadas())
+        InsereClausulaIn(98, linha);
+    Memo_OrdemCompra->clear();
+    // The XML's references (classic) are year, a separator and number in one text; the order
+    // grid of the unified form keeps the year apart: its line is written as the memo's.
+    const db::Field &numero = referencias.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA"));
+    const db::Field *ano = referencias.findField(QStringLiteral("ANO_ORDEM_COMPRA"));
+    {
+        const db::ControlsDisabled semControles(referencias);
+        for (referencias.first(); !referencias.eof(); referencias.next()) {
+            const QString referencia = ano && !ano->isNull()
+                                           ? QString::number(qRound64(ano->asFloat())) +
+                                                 QLatin1Char('/') + numero.asString().trimmed()
+                                           : numero.asString();
+            if (const QString ordem = ordemDaReferencia(referencia); !ordem.isEmpty())
+                InsereClausulaIn(99, ordem);
+        }
+    }
+    db::Query ordens(Q_FormatoST->database());
+    ordens.setSql(QString::fromUtf8(deparasql::OrdensDaClausula));
+    ordens.open();
+    QStringList linhas;
+    for (ordens.first(); !ordens.eof(); ordens.next())
+        linhas << ordens.field(0).asString();
+    Memo_OrdemCompra->setLines(linhas);
+    atualizaMateriaisDasOrdens();
+}
+
 void DeParaForm::atualizaMateriaisDasOrdens()
 {
     const LeiturasMotor::Execucao execucao(leiturasMotor);
@@ -105,3 +142,8 @@ void DeParaForm::atualizaMateriaisDasOrdens()
 }
 
 } // namespace xmlimport
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConsolidaOrdensCompra()
+{
+    consolidaOrdensCompra();
+}

@@ -1,5 +1,6 @@
 #include "resolucaomaterial.h"
 #include "deparasql.h"
+#include "distribuicaoimportacao.h"
 #include "leiturasmotor.h"
 #include "resolucaomaterialsql.h"
 
@@ -55,7 +56,7 @@ void DeParaForm::distribuicaoDe(bool direta, const QString &codigo)
     DeParaForm &form = *this;
     // Only a found material is direct: its code is a number.
     if (direta) {
-        QString filtro = QStringLiteral("ProdutoPara = '%1'").arg(codigo.trimmed());
+        QString filtro = distribuicao::filtroDoMaterial(codigo);
         if (form.m_vistaAdiada > 0) {
             form.m_filtroDistribuicao = std::move(filtro);
         } else {

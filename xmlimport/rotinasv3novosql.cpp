@@ -43,6 +43,21 @@ const char *const RateioOrdensDiretas =
  GROUP BY ITC.CODIGO_MATERIAL, IT.CODIGO_EMPENHO, IT.CODIGO_OBJETO_CUSTO, E.DESCRICAO, O.DESCRICAO
  ORDER BY IT.CODIGO_EMPENHO, IT.CODIGO_OBJETO_CUSTO)sql";
 
+// The company's own accounts and those of the companies it is a branch of.
+const char *const DescricaoContaContabil = R"sql(SELECT CC.DESCRICAO
+  FROM NORVA_FIS.CONTA_CONTABIL CC
+ WHERE CC.CONTA = :conta
+   AND (CC.CODIGO_EMPRESA = :codigo_empresa
+        OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA
+                                   FROM NORVA_FIS.FILIAL F
+                                  WHERE F.CODIGO_EMPRESA_FILIAL = :codigo_empresa))
+ ORDER BY CASE WHEN CC.CODIGO_EMPRESA = :codigo_empresa THEN 0 ELSE 1 END
+ LIMIT 1)sql";
+
+const char *const DescricaoObjetoCusto = R"sql(SELECT O.DESCRICAO
+  FROM NORVA_GER.OBJETO_CUSTO O
+ WHERE O.CODIGO_OBJETO_CUSTO = :codigo_objeto_custo)sql";
+
 QString rateio(Rateio variante, const QStringList &ordens, db::Binds &binds)
 {
     return deparasql::comOrdens(
@@ -56,6 +71,8 @@ const std::vector<header::sql::Text> &allTexts()
         {"ObrigatorioOrdemCompra", ObrigatorioOrdemCompra},
         {"RateioItensOrdem", RateioItensOrdem},
         {"RateioOrdensDiretas", RateioOrdensDiretas},
+        {"DescricaoContaContabil", DescricaoContaContabil},
+        {"DescricaoObjetoCusto", DescricaoObjetoCusto},
     };
     return texts;
 }

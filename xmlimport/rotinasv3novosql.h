@@ -27,6 +27,12 @@ extern const char *const RateioItensOrdem;
 /// The same over the cost lines (`ITEM_COMPRA_CUSTO`) of the items of the listed direct orders.
 extern const char *const RateioOrdensDiretas;
 
+/// `DESCRICAO` of the account :conta of the company :codigo_empresa or of a company it is a
+/// branch of (`FILIAL`).
+extern const char *const DescricaoContaContabil;
+/// `DESCRICAO` of the cost object :codigo_objeto_custo.
+extern const char *const DescricaoObjetoCusto;
+
 /// Which ratio query: over the orders' items and their requests, or over the cost lines of
 /// direct orders.
 enum class Rateio { ItensOrdem, OrdensDiretas };

@@ -41,6 +41,8 @@ protected:
         db::Query *c = form->RxMDistribuicaoCusto;
         c->append();
         c->fieldByName(QStringLiteral("CodigoContaContabil")).setValue(account);
+        // a share on an account carries a value
+        c->fieldByName(QStringLiteral("Valor")).setValue(10.0);
         c->post();
     }
 };

@@ -15,13 +15,39 @@
 #include <platform/db/query.h>
 #include <platform/ui/form.h>
 
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 namespace formtest {
+
+/// The current share of a distribution table (in edit too): the texts of campos, then its value
+/// with two decimals, joined by "|".
+inline QString parcelaAtual(const db::Query *t, std::initializer_list<const char *> campos)
+{
+    QStringList textos;
+    for (const char *campo : campos)
+        textos << t->fieldByName(QString::fromLatin1(campo)).asString();
+    textos << QString::number(t->fieldByName(QStringLiteral("Valor")).asFloat(), 'f', 2);
+    return textos.join(u'|');
+}
+
+/// Every share of a distribution table, whatever its filter (given back afterwards), in the form
+/// of parcelaAtual.
+inline QStringList parcelasDe(db::Query *t, std::initializer_list<const char *> campos)
+{
+    const bool filtrada = t->filtered();
+    t->setFiltered(false);
+    QStringList linhas;
+    for (t->first(); !t->eof(); t->next())
+        linhas << parcelaAtual(t, campos);
+    t->setFiltered(filtrada);
+    return linhas;
+}
 
 /// The unified form on an NF-e.
 class UnifiedForm : public TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo

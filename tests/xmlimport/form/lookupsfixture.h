@@ -88,6 +88,9 @@ INSERT INTO norva_rh.funcionario (codigo_funcionario, nome, username) VALUES
   (81, 'USUARIO DO TESTE', upper(:'usuario')), (82, 'OUTRO', 'OUTRO_USUARIO');
 DELETE FROM norva_ger.objeto_custo_funcionario WHERE codigo_funcionario IN (81, 82);
 INSERT INTO norva_ger.objeto_custo_funcionario VALUES (11, 81), (12, 81), (13, 81), (14, 81), (15, 82);
+DELETE FROM norva_fis.conta_contabil WHERE codigo_conta_contabil IN (100, 200);
+INSERT INTO norva_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao) VALUES
+  (100, 1, 100, 'Material de consumo'), (200, 1, 200, 'Máquinas');
 DELETE FROM norva_fis.conta_contabil_objeto_custo WHERE codigo_conta_contabil IN (100, 200);
 INSERT INTO norva_fis.conta_contabil_objeto_custo VALUES (100, 11), (100, 12), (200, 13);
 DELETE FROM norva_fin.cliente WHERE codigo_cliente IN (61, 62);

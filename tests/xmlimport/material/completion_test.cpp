@@ -471,6 +471,11 @@ TEST_F(Completion, AWalkInOneRunGivesEachRowItsOwnValues)
                 {{"A", "CX", 10}, {"B", "UN", 2}, {"C", "PC", 3}, {"D", "FD", 1}, {"E", "UN", 4}});
         load();
         form->Memo_OrdemCompra->setLines({QStringLiteral("2024/77")});
+        // 601 distributed already: the walk proposes no share of it
+        form->RxMDistribuicaoCusto->append();
+        form->RxMDistribuicaoCusto->fieldByName(QStringLiteral("ProdutoPara"))
+            .setValue(QStringLiteral("601"));
+        form->RxMDistribuicaoCusto->post();
         // each row completed alone, outside a run
         std::map<std::string, QString> sozinha;
         for (const Case &c : cases) {
@@ -498,6 +503,10 @@ TEST_F(Completion, AWalkInOneRunGivesEachRowItsOwnValues)
         SCOPED_TRACE(nomeGeracao(g));
         newForm(g, {{"A", "CX", 10}, {"B", "UN", 2}});
         load();
+        form->RxMDistribuicaoCusto->append();
+        form->RxMDistribuicaoCusto->fieldByName(QStringLiteral("ProdutoPara"))
+            .setValue(QStringLiteral("601"));
+        form->RxMDistribuicaoCusto->post();
         for (const char *r : {"A", "B"}) {
             row(r);
             form->RxMemoryData->edit();

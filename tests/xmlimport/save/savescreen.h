@@ -46,6 +46,12 @@ INSERT INTO norva_fin.cidade (id_cidade, descricao, uf, codigo_municipio_ibge)
 VALUES (7301, 'SÃO PAULO', 'SP', 3550308), (7302, 'CAMPINAS', 'SP', 3509502);
 INSERT INTO norva_mat.parametro_materiais (codigo_empresa, codigo_tipo_ligacao, codigo_grupo_tensao)
 VALUES (73, 3, 4);
+-- the accounts and cost object the shares name
+DELETE FROM norva_fis.conta_contabil WHERE codigo_conta_contabil IN (4101, 4102);
+INSERT INTO norva_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao)
+VALUES (4101, 73, 4101, 'Insumos diretos'), (4102, 73, 4102, 'Serviços diretos');
+INSERT INTO norva_ger.objeto_custo (codigo_objeto_custo, descricao) VALUES (55, 'Produção')
+    ON CONFLICT DO NOTHING;
 DELETE FROM norva_mat.estoque WHERE codigo_almoxarifado = 7301;
 DELETE FROM norva_mat.almoxarifado WHERE codigo_almoxarifado = 7301;
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)

@@ -7,6 +7,7 @@
 #include <platform/db/memorytable.h>
 #include <platform/ui/dateedit.h>
 #include <platform/ui/edit.h>
+#include <platform/ui/guard.h>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ protected:
     }
 };
 
-const char *const kTipada = "2|702|7|41002||||200.00";
+const char *const kTipada = "2|702|7|41002|Obras civis|||200.00";
 
 // Each share's value: every value of the item times the ratio, each rounded to two decimals with
 // halves to even (0.7 x 2.15 = 1.505 gives 1.50), so 748.82 + 320.92 is not the item's 1069.75.
@@ -80,22 +81,25 @@ TEST_F(Distribuicao, TheOrdersSplitTheDirectItemsOnlyWhenNoShareIsThere)
         QStringList memo;
         bool digitada;
         QStringList esperadas;
+        const char *recusa = nullptr;
     } cases[] = {
-        {"order items: the requests' commitments 60/40, an item without request on its own",
+        {"order items: the requests' commitments 60/40; an item without request is account 0, "
+         "which no company has",
          {"2026/502", "2026/503"},
          false,
          {"1|701|7|41001|Manutenção de frota|88|Caminhões|641.85",
-          "1|701|7|41002|Obras civis|89|Galpão novo|427.90", "2|702|7|41002|Obras civis|||150.00",
-          "2|702|7|||||50.00"}},
+          "1|701|7|41002|Obras civis|89|Galpão novo|427.90", "2|702|7|41002|Obras civis|||150.00"},
+         "Conta Contábil não existe!"},
         {"direct order: its item's cost lines 70/30",
          {"2026/501"},
          false,
          {"1|701|7|41001|Manutenção de frota|88|Caminhões|748.82",
           "1|701|7|41002|Obras civis|||320.92"}},
-        {"orders of no value: shares of 0",
+        {"orders of no value: a share of 0 on an account is refused",
          {"2026/505"},
          false,
-         {"1|701|7|41001|Manutenção de frota|88|Caminhões|0.00"}},
+         {},
+         "É necessário informar o Valor! "},
         {"no order listed", {"", " "}, false, {}},
         {"a share already there, hidden by the filter", {"2026/502"}, true, {kTipada}},
     };
@@ -109,7 +113,15 @@ TEST_F(Distribuicao, TheOrdersSplitTheDirectItemsOnlyWhenNoShareIsThere)
             ordens(c.memo);
             // as the save does: the orders' kind, then the shares
             f->verificaOrdemCompraDireta();
-            f->DistribuiCustoOrdemCompra();
+            QString erro;
+            try {
+                f->DistribuiCustoOrdemCompra();
+            } catch (const std::exception &e) {
+                erro = ui::exceptionMessage(e);
+                // the refused share stays in edit; the save rolls back and reports
+                f->RxMDistribuicaoCusto->cancel();
+            }
+            EXPECT_EQ(erro, QString::fromUtf8(c.recusa ? c.recusa : ""));
             EXPECT_FALSE(f->RxMDistribuicaoCusto->filtered());
             EXPECT_EQ(parcelas(), c.esperadas);
         }

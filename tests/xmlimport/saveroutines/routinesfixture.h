@@ -14,7 +14,7 @@
 namespace saveroutinestest {
 
 // Commitments 41001 "Manutenção de frota", 41002 "Obras civis", 41003 "Fretes sobre compras";
-// cost objects 88 "Caminhões", 89 "Galpão novo".
+// cost objects 88 "Caminhões", 89 "Galpão novo"; the three are company 1's accounts.
 // Orders of supplier 910: 2026/501 direct, its item of 701 (1000) split 700/300 by its cost lines;
 // 2026/502 not direct: 701 (600, request for 41001/88), 702 (300, request for 41002 and cost
 // object 0), 703 (50); 2026/503 (DIRETA null): 701 (400, request for 41002/89), 702 (100, no
@@ -27,6 +27,9 @@ inline const char *const kRotinas = R"SQL(
 DELETE FROM norva_ger.empenho WHERE codigo_empenho IN (41001, 41002, 41003);
 INSERT INTO norva_ger.empenho (codigo_empenho, descricao) VALUES
   (41001, 'Manutenção de frota'), (41002, 'Obras civis'), (41003, 'Fretes sobre compras');
+DELETE FROM norva_fis.conta_contabil WHERE codigo_conta_contabil IN (41001, 41002, 41003);
+INSERT INTO norva_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao) VALUES
+  (41001, 1, 41001, 'Manutenção de frota'), (41002, 1, 41002, 'Obras civis'), (41003, 1, 41003, 'Fretes sobre compras');
 DELETE FROM norva_ger.objeto_custo WHERE codigo_objeto_custo IN (88, 89);
 INSERT INTO norva_ger.objeto_custo (codigo_objeto_custo, descricao) VALUES (88, 'Caminhões'), (89, 'Galpão novo');
 DELETE FROM norva_mat.ordem_compra WHERE ano_ordem_compra = 2026 AND numero_ordem_compra BETWEEN 501 AND 505;
@@ -90,26 +93,10 @@ protected:
     /// object|its description|value" a line.
     QStringList parcelas() const
     {
-        db::Query *t = f->RxMDistribuicaoCusto;
-        const bool filtrada = t->filtered();
-        t->setFiltered(false);
-        QStringList linhas;
-        auto texto = [t](const char *campo) {
-            return t->fieldByName(QString::fromLatin1(campo)).asString();
-        };
-        for (t->first(); !t->eof(); t->next())
-            linhas << QStringList{texto("id_item"),
-                                  texto("ProdutoPara"),
-                                  texto("CodigoAlmoxarifado"),
-                                  texto("CodigoContaContabil"),
-                                  texto("ContaContabil"),
-                                  texto("CodigoObjetoCusto"),
-                                  texto("ObjetoCusto"),
-                                  QString::number(t->fieldByName(QStringLiteral("Valor")).asFloat(),
-                                                  'f', 2)}
-                          .join(u'|');
-        t->setFiltered(filtrada);
-        return linhas;
+        return formtest::parcelasDe(f->RxMDistribuicaoCusto,
+                                    {"id_item", "ProdutoPara", "CodigoAlmoxarifado",
+                                     "CodigoContaContabil", "ContaContabil", "CodigoObjetoCusto",
+                                     "ObjetoCusto"});
     }
 };
 
