@@ -754,7 +754,7 @@ void ItemEditor::buildControls()
     TS_Importacao = page(PageControl1, "TS_Importacao", "Importação");
     PageControl2 = pages(TS_Importacao, "PageControl2");
     TabSheet3 = page(PageControl2, "TabSheet3", "Declaração de Importação");
-    place(TabSheet3, 3,
+    place(TabSheet3, 2,
           {{K::Choice, "cxDBRadioGroup2", nullptr, "TIPO_DI"},
            {K::Edit, "DBEdit62", "Número DI", "NUMERO_DI"},
            {K::Edit, "DBEditAtoConcessorio", "Ato Concessório Drawback", "NUMERO_ACDRAW"},

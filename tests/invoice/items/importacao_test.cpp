@@ -458,6 +458,38 @@ TEST_P(Importacao, AdditionsOfAnItemStillBeingInserted)
     EXPECT_FALSE(chave.isNull());
 }
 
+// Enter on a listed addition opens it with its manufacturer's supplier code and name (the first
+// supplier row of its entity); a changed discount is stored, the item left as it was.
+TEST_P(Importacao, AnAdditionModifiedFromTheGrid)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.item_entrada_adicao VALUES (9550, 9551, '001', 9563, 0);"
+        "INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, situacao, id_entidade) "
+        "VALUES (9554, 'NORDIC STEEL FILIAL', 'A', 9563)"));
+    noItem(9551, {[&](items::ItemEditor &f, db::Query &) {
+               mostra(f, "tsAdicao");
+               ui::GridTableView *grade = f.cxGrid2DBTableView1;
+               ASSERT_EQ(grade->tableView()->model()->rowCount(), 1);
+               clickCell(grade->tableView(), 0, 0);
+               auto *a = f.F_NotaEntradaDetalheItemAdicao;
+               bool aberta = false;
+               duringModal(
+                   [&] { pressKey(grade->tableView(), Qt::Key_Return); }, {[&] {
+                       aberta = a->isShowingModal();
+                       ASSERT_TRUE(aberta);
+                       showAndActivate(a);
+                       EXPECT_EQ(a->DBEdtNumeroAdicao->text(), QStringLiteral("001"));
+                       EXPECT_EQ(a->DBEdtCodFabricante->text(), QStringLiteral("9553"));
+                       EXPECT_EQ(a->DBTxtFabricante->text(), QStringLiteral("NORDIC STEEL AB"));
+                       digita(a->DBEdtDesconto, QStringLiteral("3,25"), a->DBEdtNumeroAdicao);
+                       click(a->B_Grava);
+                   }});
+               EXPECT_TRUE(aberta);
+               EXPECT_EQ(grade->tableView()->model()->rowCount(), 1);
+           }});
+    EXPECT_EQ(additions(), QStringLiteral("001/9563/3.25"));
+}
+
 // The page as the user sees it: every sub-page laid out, the additions beside their buttons.
 TEST_P(Importacao, PageIsLaidOut)
 {
