@@ -459,7 +459,8 @@ TEST_P(Importacao, AdditionsOfAnItemStillBeingInserted)
 }
 
 // Enter on a listed addition opens it with its manufacturer's supplier code and name (the first
-// supplier row of its entity); a changed discount is stored, the item left as it was.
+// supplier row of its entity); a changed discount and a manufacturer chosen with F3 among the
+// active suppliers are stored.
 TEST_P(Importacao, AnAdditionModifiedFromTheGrid)
 {
     tests::adminExec(QStringLiteral(
@@ -482,12 +483,44 @@ TEST_P(Importacao, AnAdditionModifiedFromTheGrid)
                        EXPECT_EQ(a->DBEdtCodFabricante->text(), QStringLiteral("9553"));
                        EXPECT_EQ(a->DBTxtFabricante->text(), QStringLiteral("NORDIC STEEL AB"));
                        digita(a->DBEdtDesconto, QStringLiteral("3,25"), a->DBEdtNumeroAdicao);
+                       // another manufacturer from the list of the active suppliers
+                       focus(a->DBEdtCodFabricante);
+                       duringModal([&] { pressKey(a->DBEdtCodFabricante, Qt::Key_F3); }, {[&] {
+                                       ASSERT_TRUE(activeDialog<TF_PesquisaGlobal2>());
+                                       db::Query &lista = *F_PesquisaGlobal2->Query;
+                                       EXPECT_FALSE(lista.locate(QStringLiteral("Código"), 9551.0));
+                                       ASSERT_TRUE(lista.locate(QStringLiteral("Código"), 9550.0));
+                                       click(F_PesquisaGlobal2->B_OK);
+                                   }});
+                       EXPECT_EQ(a->DBTxtFabricante->text(), QStringLiteral("PACKING GMBH"));
                        click(a->B_Grava);
                    }});
                EXPECT_TRUE(aberta);
                EXPECT_EQ(grade->tableView()->model()->rowCount(), 1);
            }});
-    EXPECT_EQ(additions(), QStringLiteral("001/9563/3.25"));
+    EXPECT_EQ(additions(), QStringLiteral("001/9550/3.25"));
+}
+
+// A closed document's additions are only shown: the three commands do nothing.
+TEST_P(Importacao, AClosedDocumentsAdditionsAreOnlyShown)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.item_entrada_adicao VALUES (9550, 9551, '001', 9563, 0);"
+        "UPDATE norva_mat.nota_entrada SET situacao = 'F' WHERE sequencial_nota_entrada = 1"));
+    noItem(9551, {[&](items::ItemEditor &f, db::Query &) {
+               f.PageControl1->setActivePage(f.TS_Importacao);
+               f.findChild<ui::PageControl *>(QStringLiteral("PageControl2"))
+                   ->setActivePage(f.findChild<ui::TabSheet *>(QStringLiteral("tsAdicao")));
+               for (ui::SpeedButton *b : {f.SpeedButton12, f.SpeedButton13, f.SpeedButton14}) {
+                   SCOPED_TRACE(b->caption().toStdString());
+                   EXPECT_TRUE(b->isVisible());
+                   EXPECT_FALSE(b->isEnabled());
+                   click(b);
+                   EXPECT_FALSE(f.F_NotaEntradaDetalheItemAdicao->isVisible());
+               }
+           }});
+    dialogs().verifyAllShown();
+    EXPECT_EQ(additions(), QStringLiteral("001/9563/0.00"));
 }
 
 // The page as the user sees it: every sub-page laid out, the additions beside their buttons.
