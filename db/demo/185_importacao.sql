@@ -10,13 +10,13 @@ INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, desc
 VALUES (9550, 'IMPORTAÇÃO DE MERCADORIAS', 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1);
 
 INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, tipo_entidade, simples_nacional)
-VALUES (9550, 9550, 'PACKING SOLUTIONS GMBH', '1', NULL, 'E', 0),
-       (9551, 9551, 'NORDIC STEEL WORKS AB', '1', NULL, 'E', 0),
-       (9552, 9552, 'TRADING PORTO SEGURO LTDA', '1', '95520000000190', 'J', 0);
+VALUES (9550, 9550, 'PACKING SOLUTIONS GMBH', '1', '95500000000167', 'E', 0),
+       (9551, 9551, 'NORDIC STEEL WORKS AB', '1', '95510000000148', 'E', 0),
+       (9552, 9552, 'TRADING PORTO SEGURO LTDA', '1', '95520000000129', 'J', 0);
 INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, id_entidade, forma_calculo_difal,
        natureza_estabelecimento, situacao, nome_fantasia)
-VALUES (9550, 'PACKING SOLUTIONS GMBH', NULL, 'EX', 9550, 'U', 0, 'A', 'PACKING SOLUTIONS'),
-       (9551, 'NORDIC STEEL WORKS AB', NULL, 'EX', 9551, 'U', 0, 'A', 'NORDIC STEEL');
+VALUES (9550, 'PACKING SOLUTIONS GMBH', '95500000000167', 'EX', 9550, 'U', 0, 'A', 'PACKING SOLUTIONS'),
+       (9551, 'NORDIC STEEL WORKS AB', '95510000000148', 'EX', 9551, 'U', 0, 'A', 'NORDIC STEEL');
 
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, codigo_fornecedor,
         sequencial_categoria_entrada, situacao, origem, conferida, data_emissao, data_entrada, total_produtos, descontos,
