@@ -3,7 +3,7 @@
 // route and its renewal value, the exits and lookups of the clearance state, the exporter and the
 // intermediary, and the declaration's additions edited in their own editor, read back from the
 // database.
-#include "itemscreen.h"
+#include <tests/invoice/items/itemscreen.h>
 
 #include <framework/lookups/C_PesquisaGlobal2.h>
 #include <invoice/items/U_NotaEntradaDetalheItemAdicao.h>
