@@ -40,6 +40,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wirePatrimonio();
     wireLote();
     wireCiap();
+    wireImportacao();
     resize(1000, 600);
     onShow = [this] { FormShow(); };
 }

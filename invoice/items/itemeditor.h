@@ -8,6 +8,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/context/headercontext.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/items/U_NotaEntradaDetalheItemAdicao.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.h>
 #include <invoice/items/camposnome.h>
 #include <invoice/items/itemgeneration.h>
@@ -26,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -427,7 +429,8 @@ public:
     /// The sub-editors made by FormCreate (empty forms of those names).
     TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo
         *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
-    ui::Form *F_NotaEntradaDetalheItemAdicao = nullptr;
+    /// The import additions' editor of this generation.
+    TF_NotaEntradaDetalheItemAdicao_Novo *F_NotaEntradaDetalheItemAdicao = nullptr;
     /// Shared with the mapping forms, which may replace (and so release) it.
     QPointer<ui::Form> F_Nota_Entrada_Detalhe_Item_RegrasImposto;
 
@@ -1255,6 +1258,51 @@ private:
     /// The same by a name given as a string literal, looked up once (m_campos).
     db::Field &documento(const char *name);
     db::Field &item(const char *name);
+
+public:
+    // ---- The import page and its additions (itemimportacao.cpp) ----
+    ui::SpeedButton *B_UF_Desembaracao = nullptr;
+    ui::SpeedButton *B_exportador = nullptr;
+    ui::DBRadioGroup *rgViaTransporteIntermediador = nullptr;
+    /// The additions of the item, read-only, and their commands.
+    ui::GridTableView *cxGrid2DBTableView1 = nullptr;
+    ui::SpeedButton *SpeedButton12 = nullptr; // "Adiciona"
+    ui::SpeedButton *SpeedButton13 = nullptr; // "Modifica"
+    ui::SpeedButton *SpeedButton14 = nullptr; // "Exclui"
+    ui::PopupMenu *PopupMenu4 = nullptr;
+    ui::MenuItem *Adiciona4 = nullptr;
+    ui::MenuItem *Modifica4 = nullptr;
+    ui::MenuItem *Exclui4 = nullptr;
+    void DBEdit66Exit();
+    void DBEdtExportadorExit();
+    void DBIntermediadorExit();
+    /// The user's choice of the intermediary type: a type without intermediary clears it.
+    void rgTipoIntermediadorClick();
+    /// The user's choice of the route: a route other than "Marítima" zeroes the renewal value.
+    void rgViaTransporteIntermediadorClick();
+    /// The intermediary's caption, edit, button and name shown for the types 2 and 3.
+    void mostraIntermediador(int tipo);
+    void SpeedButton12Click();
+    void SpeedButton13Click();
+    void SpeedButton14Click();
+    void Q_AdicaoAfterOpen(db::Query &q);
+    void Q_AdicaoAfterInsert(db::Query &q);
+    void Q_AdicaoBeforePost(db::Query &q);
+    /// Name and entity (RAZAO_SOCIAL, ID_ENTIDADE) of the active supplier of that code; nothing
+    /// for an empty code or one of no active supplier.
+    std::optional<QVariantMap> fornecedorAtivo(const QVariant &codigo);
+    /// The lookup of the active suppliers; the chosen code, Null when cancelled.
+    QVariant pesquisaFornecedorAtivo();
+
+private:
+    /// The page's lookups, exits, radio groups, the additions grid and Q_Adicao's writes (the
+    /// constructor calls it).
+    void wireImportacao();
+    struct PesquisaImportacao;
+    /// The state's, the exporter's and the intermediary's lookups (button, edit, list, column).
+    static const PesquisaImportacao pesquisasImportacao[3];
+    /// The lookup of its button: the edit focused, a chosen row into the column, then its exit.
+    void pesquisaImportacao(const PesquisaImportacao &p);
 
     void buildControls();
     void declareDataSets();

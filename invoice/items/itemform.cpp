@@ -759,7 +759,7 @@ void ItemEditor::buildControls()
     TS_Importacao = page(PageControl1, "TS_Importacao", "Importação");
     PageControl2 = pages(TS_Importacao, "PageControl2");
     TabSheet3 = page(PageControl2, "TabSheet3", "Declaração de Importação");
-    place(TabSheet3, 3,
+    place(TabSheet3, 2,
           {{K::Choice, "cxDBRadioGroup2", nullptr, "TIPO_DI"},
            {K::Edit, "DBEdit62", "Número DI", "NUMERO_DI"},
            {K::Edit, "DBEditAtoConcessorio", "Ato Concessório Drawback", "NUMERO_ACDRAW"},
@@ -767,8 +767,11 @@ void ItemEditor::buildControls()
            {K::Edit, "DBEdtExportador", "Exportador", "CODIGO_FORNECEDOR_EXPORTADOR"},
            {K::Text, "DBTxtExportador", nullptr, "RAZAO_FORNECEDOR_EXPORTADOR"},
            {K::Edit, "DBEdit66", "UF Desembaraço", "UF_DESEMBARACO"},
+           {K::Text, "DBTxtUFDesembaraco", nullptr, "UF_DESEMBARACO_DESCRICAO"},
            {K::Edit, "DBEdit67", "Local Desembaraço", "LOCAL_DESEMBARACO"},
            {K::Date, "cxDBDateEdit2", "Data Desembaraço", "DATA_DESEMBARACO"}});
+    B_exportador = button(TabSheet3, "B_exportador", "DBEdtExportador");
+    B_UF_Desembaracao = button(TabSheet3, "B_UF_Desembaracao", "DBEdit66");
     TabSheet11 = page(PageControl2, "TabSheet11", "Valores");
     place(TabSheet11, 3,
           {{K::Edit, "DBEdit26", "Base Cálculo Imposto", "BASE_CALCULO_IMPORTACAO"},
@@ -782,8 +785,12 @@ void ItemEditor::buildControls()
             "TPVIA_TRANSPORTE_INTERMEDIARIO"},
            {K::Edit, "DBEditValorAdicionalRenov", "Valor Adicional Renovação M. Mercante",
             "IMPORT_VALOR_ADICIONAL_RENOV"}});
-    rgTipoIntermediador = new ui::RadioGroup(tsIntermediador, QStringLiteral("rgTipoIntermediador"),
-                                             QStringLiteral("Tipo Intermediador"));
+    auto *tipoIntermediador =
+        new ui::DBRadioGroup(tsIntermediador, QStringLiteral("rgTipoIntermediador"),
+                             QStringLiteral("Tipo Intermediador"));
+    tipoIntermediador->setDataSource(ds);
+    tipoIntermediador->setDataField(QStringLiteral("IMPORT_TIPO_INTERMEDIADOR"));
+    rgTipoIntermediador = tipoIntermediador;
     rgTipoIntermediador->setItems({QStringLiteral("Importação por conta própria"),
                                    QStringLiteral("Importação por conta e ordem"),
                                    QStringLiteral("Importação por encomenda")});
@@ -885,15 +892,6 @@ void ItemEditor::buildControls()
 
     cbGerarCIAP = findChild<ui::DBCheckBox *>(QStringLiteral("cbGerarCIAP"));
     chkPossuiContribuicao = findChild<ui::DBCheckBox *>(QStringLiteral("chkPossuiContribuicao"));
-
-    // An intermediary is named only for the imports through one.
-    rgTipoIntermediador->onClick = [this] {
-        const int i = rgTipoIntermediador->itemIndex();
-        const bool intermediador = i == 1 || i == 2;
-        for (QWidget *w : std::initializer_list<QWidget *>{lbIntermediador, DBIntermediador,
-                                                           b_Intermediador, DBTxtIntermediador})
-            w->setVisible(intermediador);
-    };
 }
 
 void ItemEditor::dispoeEstoque()

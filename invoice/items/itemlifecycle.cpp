@@ -1,6 +1,7 @@
 // The item editor's life: its sub-editors, the close checks, the save, "&Novo", "&Sair", the
 // page changes and the checks other screens call (warehouse against reception, bulletin lock).
 
+#include "U_NotaEntradaDetalheItemAdicao.h"
 #include "U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe.h"
 #include "U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "itemeditor.h"
@@ -37,14 +38,6 @@ namespace {
 bool emEdicao(const db::Query &q)
 {
     return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
-}
-
-/// A sub-editor without a screen of its own: an empty form of that name, no owner.
-ui::Form *standIn(const QString &name)
-{
-    auto *form = new ui::Form(nullptr, name);
-    form->create();
-    return form;
 }
 
 bool mesmaQuantidade(double a, double b)
@@ -100,7 +93,6 @@ db::Field &ItemEditor::item(const char *name)
 void ItemEditor::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
-    const QString sufixo = m_generation.unified ? QStringLiteral("_Novo") : QString();
     if (m_generation.unified) {
         F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe =
             ui::createForm<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>(*this, m_header);
@@ -113,7 +105,8 @@ void ItemEditor::FormCreate()
         ::F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = classico;
     }
     F_NotaEntradaDetalheItemAdicao =
-        standIn(QStringLiteral("F_NotaEntradaDetalheItemAdicao") + sufixo);
+        m_generation.unified ? ui::createForm<TF_NotaEntradaDetalheItemAdicao_Novo>(*this)
+                             : ui::createForm<TF_NotaEntradaDetalheItemAdicao>(*this);
     if (m_generation.unified) {
         F_Nota_Entrada_Detalhe_Item_RegrasImposto = criaRegrasImposto();
         btnVisualizaRegrasImpostos = framework::addToolBarButton(
@@ -130,8 +123,7 @@ void ItemEditor::FormDestroy()
     // code may be unloaded before the event loop runs again.
     delete F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe;
     F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
-    if (F_NotaEntradaDetalheItemAdicao)
-        F_NotaEntradaDetalheItemAdicao->release();
+    delete F_NotaEntradaDetalheItemAdicao;
     F_NotaEntradaDetalheItemAdicao = nullptr;
 }
 

@@ -475,7 +475,7 @@ void ItemEditor::exibicaoValorDesconto()
 
 void ItemEditor::exibicaoIntermediador()
 {
-    rgTipoIntermediador->onClick(rgTipoIntermediador);
+    mostraIntermediador(int(item("IMPORT_TIPO_INTERMEDIADOR").asFloat()));
 }
 
 void ItemEditor::exibicaoQuantidadeEstoque()

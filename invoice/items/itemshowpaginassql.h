@@ -14,7 +14,8 @@ namespace items::paginassql {
 /// `Q_Localizacao_Bem`: the item's asset locations whose cost object exists, with its name
 /// (:sequencial_item_entrada).
 extern const char *const Q_Localizacao_Bem;
-/// `Q_Adicao`: the item's import additions (:SEQUENCIAL_ITEM_ENTRADA).
+/// `Q_Adicao`: the item's import additions with their manufacturer's name and supplier code
+/// (:SEQUENCIAL_ITEM_ENTRADA).
 extern const char *const Q_Adicao;
 /// `Q_SeriePlaca`: the item's asset rows in key order, numbered SEQ, with their asset code.
 extern const char *const Q_SeriePlaca;

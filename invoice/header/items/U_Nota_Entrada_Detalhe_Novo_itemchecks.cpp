@@ -285,12 +285,9 @@ void header::ItemsRoom::Q_Item_EntradaBeforePost(db::Query &q)
     f("NOME_ALMOXARIFADO").setAsString(almoxarifado);
 
     // The import intermediary
-    const QStringList tipos = item->rgTipoIntermediador->items();
-    const int tipo = item->rgTipoIntermediador->itemIndex();
-    const QString intermediacao = tipo >= 0 && tipo < tipos.size() ? tipos.at(tipo) : QString();
-    if ((intermediacao == QStringLiteral("Importação por conta e ordem") ||
-         intermediacao == QStringLiteral("Importação por encomenda")) &&
-        f("IMPORT_ID_ENTIDADE_INTER").isNull()) {
+    // (2: on account and order, 3: by order)
+    const double tipo = f("IMPORT_TIPO_INTERMEDIADOR").asFloat();
+    if ((tipo == 2 || tipo == 3) && f("IMPORT_ID_ENTIDADE_INTER").isNull()) {
         ui::dialogs().message(ui::MessageKind::Warning,
                               QStringLiteral("Campo Intermediador não informado.(Aba Importação / "
                                              "Intermediador) \rPor favor, verifique!"),

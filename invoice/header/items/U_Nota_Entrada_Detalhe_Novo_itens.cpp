@@ -213,11 +213,9 @@ void header::ItemsRoom::Q_Item_EntradaAfterInsert(db::Query &q)
         item->DBEdit1->setEnabled(true);
         item->DBEdit1->setColor(ui::clWindow);
         item->b_fornecedor->setEnabled(true);
-        const QStringList tipos = item->rgTipoIntermediador->items();
-        const int i = item->rgTipoIntermediador->itemIndex();
-        const QString tipo = i >= 0 && i < tipos.size() ? tipos.at(i) : QString();
-        const bool intermediador = tipo == QStringLiteral("Importação por conta e ordem") ||
-                                   tipo == QStringLiteral("Importação por encomenda");
+        // the new row's intermediary type (2: on account and order, 3: by order)
+        const double tipo = db::column(q, "IMPORT_TIPO_INTERMEDIADOR").asFloat();
+        const bool intermediador = tipo == 2 || tipo == 3;
         for (QWidget *w :
              std::initializer_list<QWidget *>{item->lbIntermediador, item->DBIntermediador,
                                               item->b_Intermediador, item->DBTxtIntermediador})

@@ -30,9 +30,9 @@ protected:
                    : F_Nota_Entrada_Detalhe_Item_Novo;
     }
 
-    /// The steps run in turn in the item editor of item (a step that opens a dialog lets the
-    /// next run inside it), which is then left: the row discarded and "&Sair", so the close
-    /// checks run.
+    /// The steps run in turn in the item editor of item ("Modifica"; 0: "Adiciona") (a step that
+    /// opens a dialog lets the next run inside it), which is then left, unless a step closed it:
+    /// the row discarded and "&Sair", so the close checks run.
     void inItem(browse::Generation generation, double item, const std::vector<InItem> &inside)
     {
         using namespace ui::test;
@@ -43,6 +43,10 @@ protected:
         db::Query &q = classico ? *classic->Q_Item_Entrada : *e->Q_Item_Entrada;
         std::vector<Step> steps{[&] {
             clickTab(classico ? classic->TabSheetItens : e->TabSheetItens);
+            if (!item) {
+                click(classico ? classic->b_add_item : e->b_add_item);
+                return;
+            }
             ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), item));
             click(classico ? classic->b_modifica_item : e->b_modifica_item);
         }};
@@ -57,6 +61,8 @@ protected:
                 inside[i](*f, q);
             });
         steps.push_back([generation, &q] {
+            if (!itemEditor(generation)->isShowingModal())
+                return;
             if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert)
                 q.cancel();
             q.cancelUpdates();

@@ -62,8 +62,19 @@ void HeaderScreen::useGeneration1Lookup()
     F_PesquisaGlobal = m_generation1Lookup.get();
 }
 
+void HeaderScreen::useWordSearchLookup()
+{
+    if (F_PesquisaGlobal2)
+        return;
+    m_wordSearchLookup.reset(ui::createForm<TF_PesquisaGlobal2>(nullptr));
+    F_PesquisaGlobal2 = m_wordSearchLookup.get();
+}
+
 void HeaderScreen::TearDown()
 {
+    if (m_wordSearchLookup && F_PesquisaGlobal2 == m_wordSearchLookup.get())
+        F_PesquisaGlobal2 = nullptr;
+    m_wordSearchLookup.reset();
     if (m_generation1Lookup && F_PesquisaGlobal == m_generation1Lookup.get())
         F_PesquisaGlobal = nullptr;
     m_generation1Lookup.reset();

@@ -10,6 +10,7 @@
 #include <tests/support/ui_screentest.h>
 
 #include <framework/lookups/C_PesquisaGlobal.h>
+#include <framework/lookups/C_PesquisaGlobal2.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
@@ -116,6 +117,9 @@ protected:
     /// The generation-1 global lookup (F_PesquisaGlobal), made for this test when there is none;
     /// released at TearDown.
     void useGeneration1Lookup();
+    /// The word-search lookup (F_PesquisaGlobal2) the item editor's lookups open, made for this
+    /// test when there is none; released at TearDown.
+    void useWordSearchLookup();
 
     std::unique_ptr<db::Database> m_db;
     std::unique_ptr<browse::NotaEntradaDataSet> m_data;
@@ -131,6 +135,7 @@ protected:
     TF_Nota_Entrada_Detalhe *classic = nullptr;
     std::unique_ptr<TF_PesquisaGlobal5> m_globalLookup;
     std::unique_ptr<TF_PesquisaGlobal> m_generation1Lookup;
+    std::unique_ptr<TF_PesquisaGlobal2> m_wordSearchLookup;
 };
 
 /// The name of a case parameterized by the generation ("Unified", "Classic").
