@@ -1439,3 +1439,5 @@ ALTER TABLE norva_mat.grupo ADD COLUMN permite_todas_contas_consumo numeric(1) D
 ALTER TABLE norva_mat.solicitacao_compra ADD COLUMN sequencial_ordem_servico numeric(10);
 -- the kind of order a category's direct applications need: "M" plant maintenance, "F" fleet
 ALTER TABLE norva_mat.categoria_nota_entrada ADD COLUMN tipo_os_aplicacao_direta varchar(1);
+-- 1: the supplier contributes to social security on its gross revenue (CPRB)
+ALTER TABLE norva_mat.fornecedor ADD COLUMN previdencia_sobre_receita_bru numeric(1);

@@ -38,6 +38,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wirePatrimonio();
     wireLote();
     wireCiap();
+    wirePrevidencia();
     resize(1000, 600);
     onShow = [this] { FormShow(); };
 }

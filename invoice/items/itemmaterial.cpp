@@ -410,14 +410,4 @@ void ItemEditor::DBEditRubroExit(QObject *Sender)
     responde(QStringLiteral("DBEditRubroExit"), {nome(Sender)});
 }
 
-void ItemEditor::TotalizaRetencaoPrevidencia()
-{
-    responde(QStringLiteral("TotalizaRetencaoPrevidencia"), {});
-}
-
-void ItemEditor::chkPossuiContribuicaoClick(QObject *Sender)
-{
-    responde(QStringLiteral("chkPossuiContribuicaoClick"), {nome(Sender)});
-}
-
 } // namespace items
