@@ -612,7 +612,7 @@ void ItemEditor::buildControls()
     // The two codes on the left, the total on the right, the two withholdings below.
     QBoxLayout *prevTopo = side(tbPrevidencia);
     QWidget *pnlPrevClient = panel(tbPrevidencia, "pnlPrevClient", prevTopo);
-    place(pnlPrevClient, 2,
+    place(pnlPrevClient, 1,
           {{K::Edit, "edtTipoImposto", "Tipo Imposto", "CODIGO_TIPO_IMPOSTO"},
            {K::Text, "txtTipoImposto", nullptr, "DESCRICAO_TIPO_IMPOSTO"},
            {K::Edit, "edtTipoServico", "Tipo Serviço", "CODIGO_TIPO_SERVICO"},

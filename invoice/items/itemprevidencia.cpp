@@ -162,10 +162,10 @@ void ItemEditor::CalculaRetencaoPrevidencia()
         return;
     if (!controle<ui::DBCheckBox>("chkLiberaRetencaoPrincipal")->isChecked())
         item("PREV_RETENCAO_PRINCIPAL")
-            .setValue(q.paramByName(QStringLiteral("p_valor_principal")).value());
+            .setAsFloat(q.paramByName(QStringLiteral("p_valor_principal")).value().toDouble());
     if (!controle<ui::DBCheckBox>("chkLiberaRetencaoAdicional")->isChecked())
         item("PREV_RETENCAO_ADICIONAL")
-            .setValue(q.paramByName(QStringLiteral("p_valor_adicional")).value());
+            .setAsFloat(q.paramByName(QStringLiteral("p_valor_adicional")).value().toDouble());
     TotalizaRetencaoPrevidencia();
 }
 

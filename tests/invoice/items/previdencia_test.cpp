@@ -26,6 +26,7 @@
 #include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_golden.h>
 #include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
@@ -552,6 +553,44 @@ TEST_P(Previdencia, ARefusedSaveOpensNoDialog)
         EXPECT_FALSE(activeDialog<TF_Nota_Entrada_Detalhe_Item_Processos>());
         EXPECT_EQ(q.state(), db::DataSetState::Edit);
         stopFailingWrites();
+    }});
+}
+
+// The page as the user sees it (the editor's own layout check visits it with every other page),
+// and the dialog with every control at its size and the list's values whole.
+TEST_P(Previdencia, ThePageAndTheDialogAreLaidOut)
+{
+    item(QStringLiteral("prev_possui_contribuicao = 1, prev_base_calculo = 1020, prev_aliquota = "
+                        "11, prev_retencao_principal = 112.20, prev_base_15_anos = 250, "
+                        "prev_aliquota_15_anos = 4, prev_retencao_adicional = 10"));
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.item_entrada_processo (id_item_entrada_processo, "
+        "sequencial_item_entrada, tipo, id_reinf_processo_suspensao, valor) VALUES (7800, 7800, "
+        "'P', 7800, 20), (7801, 7800, 'P', 7801, 1234.56)"));
+    const bool unificado = GetParam() == browse::Generation::Unified;
+    inItem({[unificado](items::ItemEditor &f, db::Query &) {
+        // the editor as tall as a 1024x768 screen gives it
+        f.resize(f.width(), 700);
+        showPage(f);
+        const int flash = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        if (unificado)
+            expectLooksLike(on<QWidget>(f, "tbPrevidencia"), QStringLiteral("invoice/items"),
+                            QStringLiteral("previdencia_pagina"));
+        duringModal([&] { click(f.lblPrevProcessoPrincipal); },
+                    {[unificado] {
+                         TF_Nota_Entrada_Detalhe_Item_Processos *d = processos();
+                         ASSERT_TRUE(d);
+                         showAndActivate(d);
+                         EXPECT_EQ(d->qryItemProcesso->recordCount(), 2);
+                         expectLaidOut(d, d->objectName());
+                         EXPECT_EQ(elidedGridValues(d).join(QLatin1Char('\n')), QString());
+                         if (unificado)
+                             expectLooksLike(d, QStringLiteral("invoice/items"),
+                                             QStringLiteral("previdencia_processos"));
+                     },
+                     [] { click(processos()->B_Sair); }});
+        QApplication::setCursorFlashTime(flash);
     }});
 }
 
