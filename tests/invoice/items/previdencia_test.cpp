@@ -426,6 +426,30 @@ TEST_P(Previdencia, TheDatabaseComputesTheAmountsUnlessReleased)
               QStringLiteral("99.00 14.00 1"));
 }
 
+// At the page's show the rate edits follow the stored tax type: typed only when it lets them.
+TEST_P(Previdencia, TheRateEditsFollowTheStoredTaxTypeAtTheShow)
+{
+    const struct
+    {
+        const char *name;
+        int type;
+        bool typed;
+    } cases[] = {{"rates that may be typed", 7802, true}, {"fixed rates", 7800, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        item(QStringLiteral("prev_possui_contribuicao = 1, codigo_tipo_imposto = %1").arg(c.type));
+        inItem({[&](items::ItemEditor &f, db::Query &) {
+            showPage(f, "tbAdicional");
+            for (const char *edit :
+                 {"edtPrincipalAliq", "edtAliq15Anos", "edtAliq20Anos", "edtAliq25Anos"}) {
+                auto *e = on<ui::DBEdit>(f, edit);
+                EXPECT_EQ(e->isReadOnly(), !c.typed) << edit;
+                EXPECT_EQ(e->color(), c.typed ? ui::clWindow : ui::clBtnFace) << edit;
+            }
+        }});
+    }
+}
+
 // Unticking the release box computes the principal again.
 TEST_P(Previdencia, UntickingTheReleaseComputesThePrincipalAgain)
 {
