@@ -274,22 +274,37 @@ TEST_P(Previdencia, TheBoxProposesTheBaseAndOpensOrClosesThePage)
 }
 
 // On a closed document the editor is shown whole without a word: the box's refusal stops only
-// the box, and the links are closed.
+// the box, and the links are closed. A document awaiting analysis (which only the unified list
+// shows) closes them too.
 TEST_P(Previdencia, AClosedDocumentShowsThePageSilentlyWithTheLinksClosed)
 {
-    tests::adminExec(QStringLiteral(
-        "UPDATE norva_mat.nota_entrada SET situacao = 'F' WHERE sequencial_nota_entrada = 1"));
-    item(QStringLiteral("prev_possui_contribuicao = 1, prev_base_calculo = 0"));
-    inItem({[](items::ItemEditor &f, db::Query &q) {
-        EXPECT_TRUE(f.chkPossuiContribuicao->isChecked());
-        EXPECT_EQ(field(q, "PREV_BASE_CALCULO"), 0.0);
-        EXPECT_FALSE(f.lblPrevProcessoPrincipal->isEnabled());
-        EXPECT_FALSE(f.lblPrevProcessoAdicional->isEnabled());
-        // the steps after the withholding ran: the rate difference is closed
-        EXPECT_FALSE(
-            f.findChild<QWidget *>(QStringLiteral("Edt_ValorDiferencialAliquota"))->isEnabled());
-    }});
-    dialogs().verifyAllShown();
+    const bool unificado = GetParam() == browse::Generation::Unified;
+    const struct
+    {
+        const char *situacao;
+        bool open;
+    } cases[] = {{"F", false}, {"O", false}};
+    for (const auto &c : cases) {
+        if (!unificado && QLatin1String(c.situacao) == QLatin1String("O"))
+            continue;
+        SCOPED_TRACE(c.situacao);
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET situacao = '%1' WHERE "
+                                        "sequencial_nota_entrada = 1")
+                             .arg(QLatin1String(c.situacao)));
+        item(QStringLiteral("prev_possui_contribuicao = 1, prev_base_calculo = 0"));
+        inItem({[&](items::ItemEditor &f, db::Query &q) {
+            EXPECT_TRUE(f.chkPossuiContribuicao->isChecked());
+            EXPECT_EQ(f.lblPrevProcessoPrincipal->isEnabled(), c.open);
+            EXPECT_EQ(f.lblPrevProcessoAdicional->isEnabled(), c.open);
+            if (QLatin1String(c.situacao) != QLatin1String("F"))
+                return;
+            EXPECT_EQ(field(q, "PREV_BASE_CALCULO"), 0.0);
+            // the steps after the withholding ran: the rate difference is closed
+            EXPECT_FALSE(f.findChild<QWidget *>(QStringLiteral("Edt_ValorDiferencialAliquota"))
+                             ->isEnabled());
+        }});
+        dialogs().verifyAllShown();
+    }
 }
 
 // A tax type typed or chosen: a qualifying one brings its description and rates (the gross
