@@ -271,3 +271,21 @@ LANGUAGE sql IMMUTABLE AS $$
              ELSE round(coalesce(p_base_diferencial_aliquota, 0) * coalesce(p_diferencial_aliquota, 0) / 100, 2)
            END
 $$;
+
+-- The social-security withholding of an item: the principal amount from its base and rate, the
+-- additional one from the three bases and rates of special retirement, each rounded to cents.
+-- Nulls count as 0. Commits nothing.
+CREATE OR REPLACE PROCEDURE pkg_item_entrada.calcular_impostos_previdencia(
+    p_prev_base_calculo numeric, p_prev_aliquota numeric, INOUT p_valor_principal numeric,
+    p_prev_base_15_anos numeric, p_prev_aliquota_15_anos numeric,
+    p_prev_base_20_anos numeric, p_prev_aliquota_20_anos numeric,
+    p_prev_base_25_anos numeric, p_prev_aliquota_25_anos numeric,
+    INOUT p_valor_adicional numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+    p_valor_principal := round(coalesce(p_prev_base_calculo, 0) * coalesce(p_prev_aliquota, 0) / 100, 2);
+    p_valor_adicional := round((coalesce(p_prev_base_15_anos, 0) * coalesce(p_prev_aliquota_15_anos, 0)
+                              + coalesce(p_prev_base_20_anos, 0) * coalesce(p_prev_aliquota_20_anos, 0)
+                              + coalesce(p_prev_base_25_anos, 0) * coalesce(p_prev_aliquota_25_anos, 0)) / 100, 2);
+END
+$$;

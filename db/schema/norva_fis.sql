@@ -627,3 +627,46 @@ CREATE TABLE norva_fis.cte_viagem_despesa (
 );
 CREATE INDEX cte_viagem_despesa_i_linha ON norva_fis.cte_viagem_despesa (id_objeto_custo_item_entrada);
 CREATE INDEX cte_viagem_despesa_i_fornecedor ON norva_fis.cte_viagem_despesa (codigo_fornecedor);
+
+-- The social-security withholding (EFD-Reinf) of a tax type: 1 in REINF_RETENCAO_PREVIDENCIARIA
+-- offers it on an item's withholding page with its rates (principal, on gross revenue for a
+-- supplier that contributes so, and the additional ones of 15, 20 and 25 years of activity).
+ALTER TABLE norva_fis.tipo_imposto
+    ADD COLUMN reinf_retencao_previdenciaria numeric(1),
+    ADD COLUMN reinf_aliquota_principal      numeric(7, 4),
+    ADD COLUMN reinf_aliquota_cprb           numeric(7, 4),
+    ADD COLUMN reinf_aliquota_15_anos        numeric(7, 4),
+    ADD COLUMN reinf_aliquota_20_anos        numeric(7, 4),
+    ADD COLUMN reinf_aliquota_25_anos        numeric(7, 4);
+
+-- 1: an affiliated company rather than a branch (it keeps its own registers).
+ALTER TABLE norva_fis.filial ADD COLUMN coligada numeric(1) DEFAULT 0;
+
+-- Administrative (CODIGO_TIPO_PROCESSO 1) and judicial (2) proceedings of a company that suspend
+-- a withholding, and their suspensions; registered in the fiscal module.
+CREATE TABLE norva_fis.reinf_processo (
+    id_reinf_processo    numeric(10) PRIMARY KEY,
+    codigo_empresa       numeric(10) NOT NULL,
+    numero_processo      varchar(21) NOT NULL,
+    codigo_tipo_processo numeric(1) NOT NULL,
+    inicio_validade      date,
+    fim_validade         date
+);
+CREATE TABLE norva_fis.reinf_processo_suspensao (
+    id_reinf_processo_suspensao numeric(10) PRIMARY KEY,
+    id_reinf_processo           numeric(10) NOT NULL REFERENCES norva_fis.reinf_processo,
+    codigo_suspensao            varchar(14),
+    codigo_indicativo_suspensao varchar(2),
+    data_decisao                date
+);
+CREATE INDEX reinf_processo_suspensao_i_processo
+    ON norva_fis.reinf_processo_suspensao (id_reinf_processo);
+-- The kinds of proceeding and the suspension indicators of the EFD-Reinf tables.
+CREATE TABLE norva_fis.v_reinf_tipo_processo (
+    codigo_tipo_processo    numeric(1) PRIMARY KEY,
+    descricao_tipo_processo varchar(100)
+);
+CREATE TABLE norva_fis.v_reinf_indicativo_suspensao (
+    codigo_indicativo_suspensao    varchar(2) PRIMARY KEY,
+    descricao_indicativo_suspensao varchar(200)
+);

@@ -1442,3 +1442,6 @@ ALTER TABLE norva_mat.categoria_nota_entrada ADD COLUMN tipo_os_aplicacao_direta
 -- the order category (NORVA_VEN.CATEGORIA_PEDIDO) of an outgoing note: a storage remittance may be
 -- returned by an incoming item
 ALTER TABLE norva_mat.nota_saida ADD COLUMN sequencial_categoria_pedido numeric(10);
+
+-- 1: the supplier contributes to social security on its gross revenue (CPRB)
+ALTER TABLE norva_mat.fornecedor ADD COLUMN previdencia_sobre_receita_bru numeric(1);

@@ -41,6 +41,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireLote();
     wireCiap();
     wireImportacao();
+    wirePrevidencia();
     resize(1000, 600);
     onShow = [this] { FormShow(); };
 }

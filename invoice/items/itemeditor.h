@@ -485,9 +485,42 @@ public:
     QString SituacaoMaterial(const QString &material);
     /// The units the material converts from: the purchase-unit combo's list.
     db::Query *Q_Unidade = nullptr;
-    // Neutral: each records its call in `chamadas`.
+
+    // ---- Social-security withholding, page "Previdência" (itemprevidencia.cpp) ----
+    /// The withheld amounts from `strprcdCalculaPrevidencia`, each unless released, then the
+    /// totals; only the row in edit or insert is written.
+    void CalculaRetencaoPrevidencia();
+    /// The principal, additional and general totals (nulls count as 0).
     void TotalizaRetencaoPrevidencia();
+    /// The page's labels, buttons and edits on or off; off, the lookups and links do nothing.
+    void HabilitaCamposPrevidencia(bool Habilita);
+    /// The item stored by the intermediate save, then the proceedings of kind `tipo` (0
+    /// principal, 1 additional) in their dialog; its total goes into `campo` and the withholding
+    /// is computed again. A refused save opens nothing.
+    void AbreProcessosPrevidencia(int tipo, const QString &campo, double codigoEmpresa,
+                                  double sequencialItemEntrada);
+    /// "P" for 0, "A" for 1.
+    static QString TipoProcessoPrevidencia(int tipo);
     void chkPossuiContribuicaoClick(QObject *Sender);
+    void btnTipoImpostoClick(QObject *Sender);
+    void edtTipoImpostoExit(QObject *Sender);
+    void btnTipoServicoClick(QObject *Sender);
+    void edtTipoServicoExit(QObject *Sender);
+    /// The exit of the bases and of the subcontractors' amount.
+    void edtPrevBaseCalculoExit(QObject *Sender);
+    /// The exit of the four rates.
+    void edtPrincipalAliqExit(QObject *Sender);
+    void edtPrincipalRetApuradaExit(QObject *Sender);
+    void edtAdicionalApuradaExit(QObject *Sender);
+    void chkLiberaRetencaoPrincipalClick(QObject *Sender);
+    void chkLiberaRetencaoAdicionalClick(QObject *Sender);
+    void lblPrevProcessoPrincipalClick(QObject *Sender);
+    void lblPrevProcessoAdicionalClick(QObject *Sender);
+    void tbPrevidenciaShow(QObject *Sender);
+    ui::SpeedButton *btnTipoImposto = nullptr;
+    ui::SpeedButton *btnTipoServico = nullptr;
+    ui::Label *lblPrevProcessoPrincipal = nullptr;
+    ui::Label *lblPrevProcessoAdicional = nullptr;
 
     // ---- Quantities, unit value and totals (itemvalores.cpp) ----
 
@@ -1056,6 +1089,14 @@ private:
     /// The CIAP controls, the grid's columns and Q_CiapBem's statements and events (the
     /// constructor calls it).
     void wireCiap();
+    /// The withholding page's handlers, F3 and the links' clicks (itemprevidencia.cpp).
+    void wirePrevidencia();
+    /// The release box's amount edit open to typing while it is ticked; whether it is.
+    bool liberaRetencaoPrevidencia(const char *caixa, const char *edit);
+    /// The four rate edits typed or computed, by `PERMITIR_ALIQUOTAS_DIVERSAS`.
+    void aliquotasPrevidencia(const QVariant &permitir);
+    /// The "Detalhes" links are closed with the document ("F"; unified also "O").
+    bool processosPrevidenciaFechados() const;
     /// Q_CiapBem read again for the item and the document's entry date.
     void reabreCiap();
 

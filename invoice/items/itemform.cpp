@@ -611,39 +611,64 @@ void ItemEditor::buildControls()
                                                QStringLiteral("Calcular")));
 
     QWidget *tbPrevidencia = page(PageControl4, "tbPrevidencia", "Previdência");
-    place(tbPrevidencia, 3,
+    place(tbPrevidencia, 1,
           {{K::Check, "chkPossuiContribuicao", "Possui Retenção da Contribuição Previdenciária",
-            "PREV_POSSUI_CONTRIBUICAO"},
-           {K::Edit, "edtTipoImposto", "Tipo Imposto", "CODIGO_TIPO_IMPOSTO"},
-           {K::Text, "DBTxtTipoImposto", nullptr, "DESCRICAO_TIPO_IMPOSTO"},
+            "PREV_POSSUI_CONTRIBUICAO"}});
+    // The two codes on the left, the total on the right, the two withholdings below.
+    QBoxLayout *prevTopo = side(tbPrevidencia);
+    QWidget *pnlPrevClient = panel(tbPrevidencia, "pnlPrevClient", prevTopo);
+    place(pnlPrevClient, 1,
+          {{K::Edit, "edtTipoImposto", "Tipo Imposto", "CODIGO_TIPO_IMPOSTO"},
+           {K::Text, "txtTipoImposto", nullptr, "DESCRICAO_TIPO_IMPOSTO"},
            {K::Edit, "edtTipoServico", "Tipo Serviço", "CODIGO_TIPO_SERVICO"},
-           {K::Text, "DBTxtTipoServico", nullptr, "DESCRICAO_TIPO_SERVICO"}});
-    ui::PageControl *pcPrevidencia = pages(tbPrevidencia, "pcPrevidencia");
-    QWidget *tbPrincipal = page(pcPrevidencia, "tbPrincipal", "Retenção Principal");
+           {K::Text, "txtTipoServico", nullptr, "DESCRICAO_TIPO_SERVICO"}});
+    btnTipoImposto = button(pnlPrevClient, "btnTipoImposto", "edtTipoImposto");
+    btnTipoServico = button(pnlPrevClient, "btnTipoServico", "edtTipoServico");
+    QWidget *pnlTotalPrev = panel(tbPrevidencia, "pnlTotalPrev", prevTopo);
+    prevTopo->setStretchFactor(pnlPrevClient, 4);
+    place(pnlTotalPrev, 1,
+          {{K::Edit, "edtTotalGeralPrevidencia", "Total Retenção", "PREV_TOTAL_GERAL"}});
+    // "Detalhes": a link beside the amount not withheld, which opens the proceedings.
+    auto detalhes = [&](QWidget *parent, const char *name) {
+        auto *l = new ui::Label(parent, QString::fromLatin1(name), QStringLiteral("Detalhes"));
+        l->setCursor(Qt::PointingHandCursor);
+        QFont fonte = l->font();
+        fonte.setUnderline(true);
+        l->setFont(fonte);
+        l->setFontColor(ui::clBlue);
+        cell(parent, {}, l, 3);
+        return l;
+    };
+    ui::PageControl *pgctrlPrevidRetencoes = pages(tbPrevidencia, "pgctrlPrevidRetencoes");
+    QWidget *tbPrincipal = page(pgctrlPrevidRetencoes, "tbPrincipal", "Retenção Principal");
     place(tbPrincipal, 3,
-          {{K::Edit, "edtPrincipalBase", "Base Retenção", "PREV_BASE_CALCULO"},
+          {{K::Edit, "edtPrevBaseCalculo", "Base Retenção", "PREV_BASE_CALCULO"},
            {K::Edit, "edtPrincipalAliq", nullptr, "PREV_ALIQUOTA"},
-           {K::Edit, "edtPrincipalApurada", "Retenção Apurada (+)", "PREV_RETENCAO_PRINCIPAL"},
-           {K::Edit, "edtPrincipalSubcontratado", "Ret. Subcontratados (-)",
-            "PREV_RETENCAO_SUBCONTRATADO"},
-           {K::Edit, "edtPrincipalProcesso", "Não Retidos por Processos (-)",
-            "PREV_VALOR_PROCESSO_PRINCIPAL"},
-           {K::Edit, "edtPrincipalTotal", "TOTAL   = ", "PREV_TOTAL_PRINCIPAL"},
-           {K::Check, "chkLiberaRetencaoPrincipal", nullptr, "LIBERA_RETENCAO_PRINCIPAL"}});
-    QWidget *tbAdicional = page(pcPrevidencia, "tbAdicional", "Retenção Adicional");
+           {K::Edit, "edtPrincipalRetApurada", "Retenção Apurada (+)", "PREV_RETENCAO_PRINCIPAL"},
+           {K::Check, "chkLiberaRetencaoPrincipal", nullptr, "LIBERA_RETENCAO_PRINCIPAL"},
+           {K::Edit, "edtPrincipalSub", "Ret. Subcontratados (-)", "PREV_RETENCAO_SUBCONTRATADO"},
+           {K::Edit, "edtPrincipalRetido", "Não Retidos por Processos (-)",
+            "PREV_VALOR_PROCESSO_PRINCIPAL"}});
+    lblPrevProcessoPrincipal = detalhes(tbPrincipal, "lblPrevProcessoPrincipal");
+    place(tbPrincipal, 3, {{K::Edit, "edtPrincipalTotal", "TOTAL   = ", "PREV_TOTAL_PRINCIPAL"}});
+    QWidget *tbAdicional = page(pgctrlPrevidRetencoes, "tbAdicional", "Retenção Adicional");
     place(tbAdicional, 3,
-          {{K::Edit, "edtAdicionalBase15", "15 anos", "PREV_BASE_15_ANOS"},
-           {K::Edit, "edtAdicionalAliq15", nullptr, "PREV_ALIQUOTA_15_ANOS"},
-           {K::Edit, "edtAdicionalBase20", "20 anos", "PREV_BASE_20_ANOS"},
-           {K::Edit, "edtAdicionalAliq20", nullptr, "PREV_ALIQUOTA_20_ANOS"},
-           {K::Edit, "edtAdicionalBase25", "25 anos", "PREV_BASE_25_ANOS"},
-           {K::Edit, "edtAdicionalAliq25", nullptr, "PREV_ALIQUOTA_25_ANOS"},
+          {{K::Edit, "edt15Anos", "15 anos", "PREV_BASE_15_ANOS"},
+           {K::Edit, "edtAliq15Anos", nullptr, "PREV_ALIQUOTA_15_ANOS"},
+           {K::Edit, "edt20anos", "20 anos", "PREV_BASE_20_ANOS"},
+           {K::Edit, "edtAliq20Anos", nullptr, "PREV_ALIQUOTA_20_ANOS"},
+           {K::Edit, "edt25Anos", "25 anos", "PREV_BASE_25_ANOS"},
+           {K::Edit, "edtAliq25Anos", nullptr, "PREV_ALIQUOTA_25_ANOS"},
            {K::Edit, "edtAdicionalApurada", "Retenção Apurada (+)", "PREV_RETENCAO_ADICIONAL"},
-           {K::Edit, "edtAdicionalProcesso", "Não Retido por Processo (-)",
-            "PREV_VALOR_PROCESSO_ADICIONAL"},
-           {K::Edit, "edtAdicionalTotal", "TOTAL    =", "PREV_TOTAL_ADICIONAL"},
-           {K::Check, "chkLiberaRetencaoAdicional", nullptr, "LIBERA_RETENCAO_ADICIONAL"}});
-    place(tbPrevidencia, 3, {{K::Edit, "edtTotalRetencao", "Total Retenção", "PREV_TOTAL_GERAL"}});
+           {K::Check, "chkLiberaRetencaoAdicional", nullptr, "LIBERA_RETENCAO_ADICIONAL"},
+           {K::Edit, "edtValorProcessoAdicional", "Não Retido por Processo (-)",
+            "PREV_VALOR_PROCESSO_ADICIONAL"}});
+    lblPrevProcessoAdicional = detalhes(tbAdicional, "lblPrevProcessoAdicional");
+    place(tbAdicional, 3, {{K::Edit, "edtAdicionalTotal", "TOTAL    =", "PREV_TOTAL_ADICIONAL"}});
+    // The codes, the bases and the subcontractors' amount are the page's typed edits.
+    for (const char *typed : {"edtTipoImposto", "edtTipoServico", "edtPrevBaseCalculo",
+                              "edtPrincipalSub", "edt15Anos", "edt20anos", "edt25Anos"})
+        findChild<ui::DBEdit *>(QString::fromLatin1(typed))->setTag(1);
 
     // The lower pages.
     PageControl1 = pages(body, "PageControl1");

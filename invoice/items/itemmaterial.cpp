@@ -42,11 +42,6 @@ bool vazio(const db::Field &f)
     return f.isNull() || f.asString().trimmed().isEmpty();
 }
 
-QString nome(const QObject *o)
-{
-    return o ? o->objectName() : QStringLiteral("-");
-}
-
 /// The material exit: an empty purchase unit takes the one of the document's order
 /// line (else the material's). The unit is a convenience: a failure here leaves it empty.
 void unidadeCompra(db::Query &funcao, db::Query &item, const QVariant &nota)
@@ -403,16 +398,6 @@ void ItemEditor::b_almoxarifadoClick(QObject *Sender)
         return;
     item(QStringLiteral("CODIGO_ALMOXARIFADO")).setValue(escolhido);
     DBEdit11Exit(Sender);
-}
-
-void ItemEditor::TotalizaRetencaoPrevidencia()
-{
-    responde(QStringLiteral("TotalizaRetencaoPrevidencia"), {});
-}
-
-void ItemEditor::chkPossuiContribuicaoClick(QObject *Sender)
-{
-    responde(QStringLiteral("chkPossuiContribuicaoClick"), {nome(Sender)});
 }
 
 } // namespace items

@@ -9,6 +9,7 @@
 
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
+#include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/control.h>
@@ -409,6 +410,8 @@ void ItemEditor::exibicaoSomenteLeitura()
         for (ui::MenuItem *m : {AdicionaHistorico1, ExcluiHistorico1})
             m->setEnabled(false);
     }
+    for (ui::Label *link : {lblPrevProcessoPrincipal, lblPrevProcessoAdicional})
+        link->setEnabled(!processosPrevidenciaFechados());
     B_Novo->setEnabled(!somenteLeitura);
     B_Grava->setEnabled(!somenteLeitura);
     Novo1->setEnabled(!somenteLeitura);
@@ -530,13 +533,17 @@ void ItemEditor::exibicaoSaidasSituacoes()
 void ItemEditor::exibicaoRetencao()
 {
     TotalizaRetencaoPrevidencia();
-    controle<ui::PageControl>("pcPrevidencia")
+    controle<ui::PageControl>("pgctrlPrevidRetencoes")
         ->setActivePage(controle<ui::TabSheet>("tbPrincipal"));
 }
 
 void ItemEditor::exibicaoContribuicao()
 {
-    chkPossuiContribuicaoClick(chkPossuiContribuicao);
+    // a closed document's silent refusal ends the click, not the rest of the showing
+    try {
+        chkPossuiContribuicaoClick(chkPossuiContribuicao);
+    } catch (const db::Abort &) {
+    }
     const bool possui = chkPossuiContribuicao->isChecked();
     for (const char *nome : {"chkLiberaRetencaoPrincipal", "chkLiberaRetencaoAdicional"})
         controle<QWidget>(nome)->setEnabled(possui);

@@ -281,6 +281,15 @@ void header::ItemsRoom::Q_Item_EntradaAfterOpen(db::Query &q)
               {"PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM", "TAXA_DEPRECIACAO_BEM",
                "VALOR_ORIGINAL_CIAP_BEM"});
     setFormat(q, QStringLiteral(",0.000"), {"VALOR_BASE_CIAP_BEM"});
+    // the social-security withholding page
+    setFormat(q, QStringLiteral(",0.00"),
+              {"PREV_BASE_CALCULO", "PREV_RETENCAO_PRINCIPAL", "PREV_RETENCAO_SUBCONTRATADO",
+               "PREV_VALOR_PROCESSO_PRINCIPAL", "PREV_TOTAL_PRINCIPAL", "PREV_BASE_15_ANOS",
+               "PREV_BASE_20_ANOS", "PREV_BASE_25_ANOS", "PREV_RETENCAO_ADICIONAL",
+               "PREV_VALOR_PROCESSO_ADICIONAL", "PREV_TOTAL_ADICIONAL", "PREV_TOTAL_GERAL"});
+    setFormat(q, QStringLiteral(",0.00 %"),
+              {"PREV_ALIQUOTA", "PREV_ALIQUOTA_15_ANOS", "PREV_ALIQUOTA_20_ANOS",
+               "PREV_ALIQUOTA_25_ANOS"});
     setFormat(q, QStringLiteral("#0.00"),
               {"ALIQUOTA_ICMS_ST", "CREDITO_PRESUMIDO_PIS_COFINS", "ALIQUOTA_ICMS_INTERNO",
                "ALIQUOTA_ISS", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO",

@@ -430,13 +430,20 @@ TEST_F(ItemLifecycle, TheSaveAsksTheWithholdingsTaxAndServiceTypes)
     };
     const Case cases[] = {
         {"neither", "", "", false},
-        {"no service type", "3", "0", false},
+        {"no service type", "3", "", false},
         {"no tax type", "", "12", false},
         {"both", "3", "12", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         loadFixture();
+        // a withholding tax type and a service classification the page's exits accept
+        tests::adminExec(QStringLiteral(
+            "INSERT INTO norva_fis.tipo_imposto (codigo_tipo_imposto, descricao, entrada, "
+            "reinf_retencao_previdenciaria) VALUES (3, 'INSS', 1, 1) ON CONFLICT "
+            "(codigo_tipo_imposto) DO UPDATE SET entrada = 1, reinf_retencao_previdenciaria = 1; "
+            "INSERT INTO norva_fis.v_reinf_classificacao_servicos (codigo, descricao) VALUES (12, "
+            "'Limpeza') ON CONFLICT (codigo) DO NOTHING"));
         inUnified(950, [&](items::ItemEditor &editor, db::Query &q) {
             auto *imposto = editor.findChild<ui::DBEdit *>(QStringLiteral("edtTipoImposto"));
             auto *servico = editor.findChild<ui::DBEdit *>(QStringLiteral("edtTipoServico"));

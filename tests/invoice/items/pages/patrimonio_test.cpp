@@ -16,6 +16,7 @@
 #include <platform/ui/combobox.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/gridtableview.h>
 
