@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <initializer_list>
@@ -421,6 +422,18 @@ void ItemEditor::buildControls()
         auto *estoque = pnlValores->findChild<ui::DBText *>(QStringLiteral("DBTxtUnidadeEstoque"));
         estoque->setMinimumWidth(estoque->fontMetrics().horizontalAdvance(unidadeLonga) +
                                  estoque->width() - estoque->contentsRect().width());
+        // A grain load in kilograms reads whole: five digits with the thousands mark and four decimals.
+        auto *quantidade = pnlValores->findChild<QLineEdit *>(QStringLiteral("DBEdit13"));
+        QStyleOptionFrame moldura;
+        moldura.initFrom(quantidade);
+        const QFontMetrics digitos = quantidade->fontMetrics();
+        quantidade->setMinimumWidth(
+            quantidade->style()
+                ->sizeFromContents(QStyle::CT_LineEdit, &moldura,
+                                   {digitos.horizontalAdvance(QStringLiteral("99.999,9999")) + 8,
+                                    digitos.height()},
+                                   quantidade)
+                .width());
     }
     place(Panel1, 2,
           {{K::Edit, "DBEditDespesasAcessorias", "Despesas Acessórias", "DESPESAS_ACESSORIAS"},

@@ -41,8 +41,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 
 #include <gtest/gtest.h>
 
@@ -2574,14 +2576,15 @@ UPDATE norva_fis.situacao_tributaria_ipi SET descricao = 'Entrada com recuperaç
 // The purchase unit's combo and the stock unit's text show the longest unit name whole, inside
 // the window, at its fixed size; so does the warehouse's name while the box count beside it is
 // hidden. Both generations.
-TEST_F(SituacaoCampo, TheUnitsAndTheWarehouseShowTheirNamesWholeInsideTheWindow)
+TEST_F(SituacaoCampo, TheUnitsTheWarehouseAndAGrainLoadShowWholeInsideTheWindow)
 {
     const char *const quilograma = R"SQL(
 INSERT INTO norva_mat.unidade_medida (codigo_unidade_medida, descricao) VALUES ('KG', 'QUILOGRAMA')
     ON CONFLICT (codigo_unidade_medida) DO UPDATE SET descricao = 'QUILOGRAMA';
 INSERT INTO norva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao, unidade_default)
 VALUES (501, 'KG', 1, 1);
-UPDATE norva_mat.item_entrada SET codigo_unidade_medida = 'KG', unidade_entrada = 'KG'
+UPDATE norva_mat.item_entrada SET codigo_unidade_medida = 'KG', unidade_entrada = 'KG',
+       quantidade_conversao = 10000
  WHERE sequencial_item_entrada = 950;
 UPDATE norva_mat.almoxarifado SET descricao = 'ALMOXARIFADO CENTRAL' WHERE codigo_almoxarifado = 7;
 )SQL";
@@ -2607,6 +2610,16 @@ UPDATE norva_mat.almoxarifado SET descricao = 'ALMOXARIFADO CENTRAL' WHERE codig
                    ASSERT_TRUE(combo);
                    ASSERT_TRUE(texto);
                    ASSERT_TRUE(almoxarifado);
+                   auto *quantidade = f.findChild<QLineEdit *>(QStringLiteral("DBEdit13"));
+                   ASSERT_TRUE(quantidade);
+                   // a line edit's text runs inside its contents less the edit's own margins
+                   QStyleOptionFrame moldura;
+                   moldura.initFrom(quantidade);
+                   const QRect digitos =
+                       quantidade->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &moldura, quantidade)
+                           .marginsRemoved(quantidade->textMargins())
+                           .adjusted(2, 0, -2, 0);
                    QStyleOptionComboBox option;
                    option.initFrom(combo);
                    option.editable = combo->isEditable();
@@ -2621,7 +2634,8 @@ UPDATE norva_mat.almoxarifado SET descricao = 'ALMOXARIFADO CENTRAL' WHERE codig
                    } controls[] = {
                        {combo, combo->currentText(), campo},
                        {texto, texto->text(), texto->contentsRect()},
-                       {almoxarifado, almoxarifado->text(), almoxarifado->contentsRect()}};
+                       {almoxarifado, almoxarifado->text(), almoxarifado->contentsRect()},
+                       {quantidade, quantidade->text(), digitos}};
                    for (const auto &c : controls) {
                        shown << c.text;
                        const int needs = c.control->fontMetrics().horizontalAdvance(c.text);
@@ -2635,7 +2649,7 @@ UPDATE norva_mat.almoxarifado SET descricao = 'ALMOXARIFADO CENTRAL' WHERE codig
                    }
                }});
         EXPECT_EQ(shown.join(QStringLiteral(" | ")),
-                  QStringLiteral("QUILOGRAMA | QUILOGRAMA | ALMOXARIFADO CENTRAL"));
+                  QStringLiteral("QUILOGRAMA | QUILOGRAMA | ALMOXARIFADO CENTRAL | 10.000,0000"));
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     }
     tests::adminExec(QString::fromUtf8(kFixture));
