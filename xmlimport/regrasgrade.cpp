@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 
 namespace xmlimport {
@@ -45,6 +46,10 @@ const char *const kAliquotas[] = {"AliquotaIcms", "AliquotaIPI", "AliquotaPis", 
 /// that is no number, which no direction accepts.
 QChar primeiroDigito(const QString &cfop)
 {
+    // the usual code, digits without a leading zero, is its own first digit (asked per row)
+    if (!cfop.isEmpty() && cfop.size() <= 18 && cfop.front() >= u'1' && cfop.front() <= u'9' &&
+        std::all_of(cfop.cbegin(), cfop.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return cfop.front();
     bool ok = false;
     const qlonglong numero = cfop.trimmed().toLongLong(&ok);
     return ok ? QString::number(numero).at(0) : QChar(u'0');
@@ -106,7 +111,8 @@ db::Field &campoRegra(db::Query *q, const char *nome)
 
 bool tributada(const std::optional<QVariantMap> &situacao)
 {
-    return situacao && situacao->value(QStringLiteral("codigo_tipo_tributacao")).toInt() == 1;
+    static const QString tipo = QStringLiteral("codigo_tipo_tributacao");
+    return situacao && situacao->value(tipo).toInt() == 1;
 }
 
 } // namespace
@@ -364,9 +370,11 @@ void DeParaForm::RxMemoryDataCofinsParaValidate(const QVariant &codigo)
     if (!situacao)
         recusaCodigo(QStringLiteral("PIS/Cofins inválido."), QString());
     db::Query *d = RxMemoryData;
-    auto aplica = [&](const char *coluna, const char *aliquota, const char *base) {
+    static const QString aliquotaPis = QStringLiteral("aliq_pis");
+    static const QString aliquotaCofins = QStringLiteral("aliq_cofins");
+    auto aplica = [&](const QString &coluna, const char *aliquota, const char *base) {
         // a taxed situation without rates leaves the row's rate as it is
-        const QVariant taxa = situacao->value(QString::fromLatin1(coluna));
+        const QVariant taxa = situacao->value(coluna);
         if (taxa.isNull() && tributada(situacao))
             return;
         const double valor = taxa.isNull() ? 0.0 : taxa.toDouble();
@@ -374,12 +382,19 @@ void DeParaForm::RxMemoryDataCofinsParaValidate(const QVariant &codigo)
         if (campoRegra(d, base).asFloat() == 0 && valor > 0)
             campoRegra(d, base).setValue(campoRegra(d, "ProdutoValorLiquido").value());
     };
-    aplica("aliq_pis", "AliquotaPis", "BaseCalculoPIS");
-    aplica("aliq_cofins", "AliquotaCofins", "BaseCalculoCofins");
+    aplica(aliquotaPis, "AliquotaPis", "BaseCalculoPIS");
+    aplica(aliquotaCofins, "AliquotaCofins", "BaseCalculoCofins");
 }
 
 void DeParaForm::travaAliquota(const char *nome, bool travada)
 {
+    // the names come as this file's literals (every change event of every row): the same
+    // pointer first, the letters only for a name from elsewhere
+    for (size_t i = 0; i < std::size(kAliquotas); ++i)
+        if (kAliquotas[i] == nome) {
+            m_aliquotasTravadas[i] = travada;
+            return;
+        }
     for (size_t i = 0; i < std::size(kAliquotas); ++i)
         if (std::strcmp(kAliquotas[i], nome) == 0)
             m_aliquotasTravadas[i] = travada;

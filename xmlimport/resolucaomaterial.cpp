@@ -208,9 +208,9 @@ void ConsultasMaterial::antecipa(const QList<std::pair<double, QString>> &materi
     m_leituras.antecipa(*m_conversao, conversoes);
 }
 
-std::optional<QVariantMap> ConsultasMaterial::lePorUnidade(Respostas &respostas,
-                                                           db::Query *consulta, const QString &sql,
-                                                           double codigo, const QString *unidade)
+template <class T, class Toma>
+T ConsultasMaterial::lePorUnidade(Respostas<T> &respostas, db::Query *consulta, const QString &sql,
+                                  double codigo, const QString *unidade, Toma toma)
 {
     const quint64 execucao = m_leituras.execucao();
     Chave chave;
@@ -227,36 +227,49 @@ std::optional<QVariantMap> ConsultasMaterial::lePorUnidade(Respostas &respostas,
     db::Binds valores{{kMaterial, codigo}};
     if (unidade)
         valores.insert(kUnidade, *unidade);
-    std::optional<QVariantMap> linha = le(consulta, sql, valores);
+    T resposta = toma(le(consulta, sql, valores));
     if (execucao != 0)
-        respostas.linhas.insert(chave, linha);
-    return linha;
+        respostas.linhas.insert(chave, resposta);
+    return resposta;
 }
 
-std::optional<QVariantMap> ConsultasMaterial::material(double codigo, const QString &unidade)
+std::optional<ConsultasMaterial::Material> ConsultasMaterial::material(double codigo,
+                                                                       const QString &unidade)
 {
-    return lePorUnidade(m_materiais, m_material, textoSql<resolucaomaterialsql::Material>(), codigo,
-                        &unidade);
+    return lePorUnidade(
+        m_materiais, m_material, textoSql<resolucaomaterialsql::Material>(), codigo, &unidade,
+        [](const std::optional<QVariantMap> &linha) {
+            static const QString nome = QStringLiteral("nome");
+            static const QString principal = QStringLiteral("unidade_medida_principal");
+            static const QString compra = QStringLiteral("codigo_unidade_medida");
+            std::optional<Material> m;
+            if (linha)
+                m = Material{linha->value(nome), linha->value(principal), linha->value(compra)};
+            return m;
+        });
 }
 
 std::optional<double> ConsultasMaterial::fator(double codigo, const QString &unidade)
 {
-    const std::optional<QVariantMap> linha = lePorUnidade(
-        m_fatores, m_fator, textoSql<resolucaomaterialsql::FatorConversao>(), codigo, &unidade);
-    if (!linha)
-        return std::nullopt;
-    return linha->value(QStringLiteral("fator_conversao")).toDouble();
+    return lePorUnidade(m_fatores, m_fator, textoSql<resolucaomaterialsql::FatorConversao>(),
+                        codigo, &unidade, [](const std::optional<QVariantMap> &linha) {
+                            std::optional<double> f;
+                            if (linha)
+                                f = linha->value(QStringLiteral("fator_conversao")).toDouble();
+                            return f;
+                        });
 }
 
 int ConsultasMaterial::aplicacaoDireta(double codigo)
 {
-    const std::optional<QVariantMap> linha =
-        lePorUnidade(m_aplicacoes, m_aplicacao, textoSql<resolucaomaterialsql::AplicacaoDireta>(),
-                     codigo, nullptr);
-    return linha ? linha->value(QStringLiteral("aplicacao_direta")).toInt() : 0;
+    return lePorUnidade(
+        m_aplicacoes, m_aplicacao, textoSql<resolucaomaterialsql::AplicacaoDireta>(), codigo,
+        nullptr, [](const std::optional<QVariantMap> &linha) {
+            return linha ? linha->value(QStringLiteral("aplicacao_direta")).toInt() : 0;
+        });
 }
 
-std::optional<QVariantMap> ConsultasMaterial::destino(double codigo, const QVariant &empresa,
+ConsultasMaterial::Destino ConsultasMaterial::destino(double codigo, const QVariant &empresa,
                                                       const QStringList &ordens, bool ordensDiretas)
 {
     const quint64 execucao = m_leituras.execucao();
@@ -282,7 +295,11 @@ std::optional<QVariantMap> ConsultasMaterial::destino(double codigo, const QVari
     }
     if (ordens.isEmpty() || ordensDiretas)
         valores.insert(QStringLiteral("codigo_empresa"), empresa);
-    std::optional<QVariantMap> linha = le(m_destino, sql, valores);
+    Destino destino;
+    if (const std::optional<QVariantMap> linha = le(m_destino, sql, valores)) {
+        destino.almoxarifado = linha->value(QStringLiteral("codigo_almoxarifado")).toDouble();
+        destino.aplicacaoDireta = linha->value(QStringLiteral("aplicacao_direta")).toInt();
+    }
     if (execucao != 0) {
         if (m_destinos.execucao != execucao) {
             m_destinos.linhas.clear();
@@ -291,16 +308,16 @@ std::optional<QVariantMap> ConsultasMaterial::destino(double codigo, const QVari
             m_destinoDireto = ordensDiretas;
             m_empresaDoDestino = empresa;
         }
-        m_destinos.linhas.insert(chave, linha);
+        m_destinos.linhas.insert(chave, destino);
     }
-    return linha;
+    return destino;
 }
 
 bool ConsultasMaterial::temConversao(double codigo, const QString &unidade)
 {
     return lePorUnidade(m_conversoes, m_conversao,
-                        textoSql<resolucaomaterialsql::ConversaoUnidade>(), codigo, &unidade)
-        .has_value();
+                        textoSql<resolucaomaterialsql::ConversaoUnidade>(), codigo, &unidade,
+                        [](const std::optional<QVariantMap> &linha) { return linha.has_value(); });
 }
 
 bool ConsultasMaterial::solicitacaoDireta(double codigo, const QVariant &fornecedor,
@@ -422,7 +439,7 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
     if (politica.unidadeEmMaiusculas)
         unidadeDocumento = unidadeDocumento.toUpper();
     const std::optional<double> numero = codigoMaterial(codigo);
-    const std::optional<QVariantMap> material =
+    const std::optional<ConsultasMaterial::Material> material =
         numero ? consultas.material(*numero, unidadeDocumento) : std::nullopt;
     // Not found: the row loses it.
     if (!material) {
@@ -443,11 +460,9 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         // the memo's orders read once for the row (the direct flag and the warehouse ask)
         const OrdensDaVolta ordens(*this);
         // Name, units and the purchase unit's factor.
-        campo(d, "DescricaoProdutoPara").setValue(material->value(QStringLiteral("nome")));
-        campo(d, "UnidadeEstoque")
-            .setValue(material->value(QStringLiteral("unidade_medida_principal")));
-        campo(d, "UnidadeMaterial")
-            .setValue(material->value(QStringLiteral("codigo_unidade_medida")));
+        campo(d, "DescricaoProdutoPara").setValue(material->nome);
+        campo(d, "UnidadeEstoque").setValue(material->unidadePrincipal);
+        campo(d, "UnidadeMaterial").setValue(material->unidadeCompra);
         const QString produto = campo(d, "ProdutoPara").asString();
         if (!produto.isEmpty() && !campo(d, "UnidadeMaterial").asString().isEmpty())
             AtualizaFatorConversao(produto, campo(d, "UnidadeMaterial").asString());
@@ -459,13 +474,10 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
             if (m_ordensDaVolta)
                 m_ordemDiretaDaVolta = ordemCompraDireta;
         }
-        const std::optional<QVariantMap> destino = consultas.destino(
+        const ConsultasMaterial::Destino destino = consultas.destino(
             *numero, empresaImportacao(), ordensListadas(), ordemCompraDireta == 1);
-        campo(d, "CodigoAlmoxarifado")
-            .setValue(destino ? destino->value(QStringLiteral("codigo_almoxarifado")).toDouble()
-                              : 0.0);
-        campo(d, "AplicacaoDireta")
-            .setValue(destino ? destino->value(QStringLiteral("aplicacao_direta")).toInt() : 0);
+        campo(d, "CodigoAlmoxarifado").setValue(destino.almoxarifado);
+        campo(d, "AplicacaoDireta").setValue(destino.aplicacaoDireta);
         // The document unit's factor wins when the material has one (the same unit as the
         // purchase unit's, as a rule: its factor already read and written).
         const QString unidadeMedida = campo(d, "UnidadeMedida").asString();

@@ -60,17 +60,31 @@ class ConsultasMaterial : public QObject
 public:
     ConsultasMaterial(QObject *parent, LeiturasMotor &leituras);
 
+    /// The columns of an active material the completion writes.
+    struct Material
+    {
+        QVariant nome;
+        QVariant unidadePrincipal;
+        /// The purchase unit for the document unit.
+        QVariant unidadeCompra;
+    };
     /// The active material (`NOME`, `UNIDADE_MEDIDA_PRINCIPAL`, purchase unit
     /// `CODIGO_UNIDADE_MEDIDA` for the document unit).
-    std::optional<QVariantMap> material(double codigo, const QString &unidade);
+    std::optional<Material> material(double codigo, const QString &unidade);
     /// The purchase factor of the material for the unit (as given).
     std::optional<double> fator(double codigo, const QString &unidade);
     /// `APLICACAO_DIRETA` of the material (0 when it has none or does not exist).
     int aplicacaoDireta(double codigo);
+    /// Where a row's material goes; none found: warehouse 0, no direct application.
+    struct Destino
+    {
+        double almoxarifado = 0;
+        int aplicacaoDireta = 0;
+    };
     /// `APLICACAO_DIRETA` and `CODIGO_ALMOXARIFADO` of the row: by the listed orders (direct or
     /// not), or the material's own for the company.
-    std::optional<QVariantMap> destino(double codigo, const QVariant &empresa,
-                                       const QStringList &ordens, bool ordensDiretas);
+    Destino destino(double codigo, const QVariant &empresa, const QStringList &ordens,
+                    bool ordensDiretas);
     /// Whether the material converts from the unit.
     bool temConversao(double codigo, const QString &unidade);
     /// Whether a listed order of the supplier comes from a request of direct application for
@@ -93,7 +107,8 @@ private:
     std::optional<QVariantMap> le(db::Query *consulta, const QString &sql,
                                   const db::Binds &valores);
     /// A read's answers in a run by material and unit: a row asks again what an earlier row
-    /// asked (the run's reads do not change), answered without building its values.
+    /// asked (the run's reads do not change), answered as its caller takes it, without building
+    /// its values or looking its columns up again.
     struct Chave
     {
         double codigo = 0;
@@ -104,16 +119,16 @@ private:
             return qHashMulti(seed, k.codigo, k.unidade);
         }
     };
-    struct Respostas
+    template <class T> struct Respostas
     {
         quint64 execucao = 0;
-        QHash<Chave, std::optional<QVariantMap>> linhas;
+        QHash<Chave, T> linhas;
     };
     /// consulta's row for the material and unit (as `le` with both; no unit: the material
-    /// alone), kept in respostas within a run.
-    std::optional<QVariantMap> lePorUnidade(Respostas &respostas, db::Query *consulta,
-                                            const QString &sql, double codigo,
-                                            const QString *unidade);
+    /// alone) as toma takes it, kept in respostas within a run.
+    template <class T, class Toma>
+    T lePorUnidade(Respostas<T> &respostas, db::Query *consulta, const QString &sql, double codigo,
+                   const QString *unidade, Toma toma);
 
     LeiturasMotor &m_leituras;
     db::Query *m_material;
@@ -123,9 +138,12 @@ private:
     db::Query *m_conversao;
     db::Query *m_solicitacao;
     db::Query *m_fatorCompra;
-    Respostas m_materiais, m_conversoes, m_aplicacoes, m_fatores;
+    Respostas<std::optional<Material>> m_materiais;
+    Respostas<bool> m_conversoes;
+    Respostas<int> m_aplicacoes;
+    Respostas<std::optional<double>> m_fatores;
     /// The warehouse's answers, good for the orders, flag and company they were read by.
-    Respostas m_destinos;
+    Respostas<Destino> m_destinos;
     QStringList m_ordensDoDestino;
     bool m_destinoDireto = false;
     QVariant m_empresaDoDestino;
