@@ -442,26 +442,34 @@ TEST_F(ItemEvents, AfterAPostTheSerialListShowsTheItemsStoredRows)
     {
         const char *name;
         const char *before;
-        /// The first asset code the post gives the item (0: none).
-        int primeiroBem;
-        /// The list's asset code of each row ("-" without an asset), then its serial number.
+        /// The post gives the item a first asset code (one no asset holds yet).
+        bool primeiroBem;
+        /// The list's asset code of each row ("-" without an asset; %1 and %2 the first code and
+        /// the next), then its serial number.
         const char *series;
     } cases[] = {
         {"no first code: the rows it had",
          "INSERT INTO norva_mat.item_entrada_bem (id_item_entrada_bem, sequencial_item_entrada, "
          "numero_serie) VALUES (1971, 961, 'S-1'), (1972, 961, 'S-2')",
-         0, "-:S-1 -:S-2"},
+         false, "-:S-1 -:S-2"},
         {"a first code given by the post: the generated assets",
          "UPDATE norva_mat.categoria_nota_entrada c SET controle_patrimonial = 1, "
          "operacao_controle_patrimonial = 'A' FROM norva_mat.nota_entrada n WHERE "
          "n.sequencial_categoria_entrada = c.sequencial_categoria_entrada AND "
-         "n.sequencial_nota_entrada = 1",
-         700, "700:- 701:-"},
+         "n.sequencial_nota_entrada = 1;"
+         // past the ids other tests gave their assets by hand
+         "SELECT setval('norva_fis.sq_bem', greatest(nextval('norva_fis.sq_bem'), "
+         "(SELECT CAST(coalesce(max(id_bem), 0) + 1 AS bigint) FROM norva_fis.bem)))",
+         true, "%1:- %2:-"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kFixture));
         tests::adminExec(QString::fromUtf8(c.before));
+        const int livre =
+            value(QStringLiteral("SELECT CAST(coalesce(max(codigo_bem), 0) + 1000 AS integer) "
+                                 "FROM norva_fis.bem"))
+                .toInt();
         QString shown;
         std::vector<Step> steps = changeQuantity(961, QStringLiteral("2"), [&, this] {
             db::Query &series = *item()->Q_SeriePlaca;
@@ -477,13 +485,14 @@ TEST_F(ItemEvents, AfterAPostTheSerialListShowsTheItemsStoredRows)
         });
         // the code as the asset page's store would leave it in the row
         if (c.primeiroBem)
-            steps.insert(steps.begin() + 1, [&c, this] {
+            steps.insert(steps.begin() + 1, [livre, this] {
                 e->Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_BEM_INICIAL"))
-                    .setAsFloat(c.primeiroBem);
+                    .setAsFloat(livre);
             });
         listCompany(1);
         onItems(steps);
-        EXPECT_EQ(shown, QString::fromLatin1(c.series));
+        const QString esperado = QString::fromLatin1(c.series);
+        EXPECT_EQ(shown, c.primeiroBem ? esperado.arg(livre).arg(livre + 1) : esperado);
     }
 }
 
