@@ -52,6 +52,8 @@ public:
     virtual void ExibeChaveAcesso() = 0;
     // Totals.
     virtual void AtualizaValorNota() = 0;
+    /// The items' sums into the document as `AtualizaValorNota` copies them, left unsaved.
+    virtual void copiaSomasParaNota() = 0;
     virtual void Valor_Total() = 0;
     virtual void somaInvoices() = 0;
     // Taxation.

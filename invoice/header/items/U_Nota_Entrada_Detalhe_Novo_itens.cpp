@@ -15,6 +15,7 @@
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
+#include <platform/db/param.h>
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
 #include <platform/text/formats.h>
@@ -57,6 +58,20 @@ void setFormat(db::Query &q, const QString &format, std::initializer_list<const 
 {
     for (const char *name : names)
         q.fieldByName(QLatin1String(name)).setDisplayFormat(format);
+}
+
+/// Whether the serial list must be read again after the item's write: it shows another item (or
+/// none yet), or the write may have generated the item's assets (the trigger on the item does only
+/// for an item with a first asset code).
+bool seriesPodemTerMudado(db::Query &series, const db::Query &item)
+{
+    const QVariant mostrado = series.paramByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).value();
+    const QVariant chave = db::column(item, "SEQUENCIAL_ITEM_ENTRADA").value();
+    if (!series.isActive() || mostrado.isNull() || chave.isNull() ||
+        mostrado.toDouble() != chave.toDouble())
+        return true;
+    const db::Field *primeiroBem = item.findField(QStringLiteral("CODIGO_BEM_INICIAL"));
+    return !primeiroBem || !primeiroBem->isNull();
 }
 
 } // namespace
@@ -359,8 +374,10 @@ void header::ItemsRoom::Q_Item_EntradaAfterPost(db::Query &q)
         if (item && !ui::ownEnabled(DBEdit8))
             item->configurarCampoDesconto(0, 0, QStringLiteral("S"));
         // The document's totals, unless an import's close redoes them once after the last item.
+        // Nothing below reads the stored document, so it is saved once, with the sums read
+        // again at the end.
         if (!m_notaRefeitaNoFim) {
-            AtualizaValorNota();
+            copiaSomasParaNota();
             Valor_Total();
         }
         // Buying by grid keeps the material's code locked.
@@ -376,12 +393,15 @@ void header::ItemsRoom::Q_Item_EntradaAfterPost(db::Query &q)
                                 inicioCusto.toDateTime() <= entrada.asDateTime());
         // The automatic tax lines are rebuilt.
         if (!m_notaRefeitaNoFim) {
-            database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
-                          {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
+            static const QString apaga =
+                QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica);
+            database.exec(apaga, {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
             runCommittingBlock(header::sql::GeraTributacaoItem);
         }
-        // The serial numbers and plates follow the item.
-        if (item && item->Q_SeriePlaca && !item->Q_SeriePlaca->sql().isEmpty()) {
+        // The serial numbers and plates follow the item. The list already shown for this item
+        // changes only by the assets the item's write generates, which needs a first asset code.
+        if (item && item->Q_SeriePlaca && !item->Q_SeriePlaca->sql().isEmpty() &&
+            seriesPodemTerMudado(*item->Q_SeriePlaca, q)) {
             item->Q_SeriePlaca->close();
             item->Q_SeriePlaca->paramByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
                 .setValue(db::column(q, "SEQUENCIAL_ITEM_ENTRADA").value());

@@ -83,13 +83,20 @@ void header::TotalsRoom::AtualizaValorNota()
 {
     if (policy().neutral(Routine::AtualizaValorNota))
         return;
+    copiaSomasParaNota();
+    saveAndEdit();
+}
+
+void header::TotalsRoom::copiaSomasParaNota()
+{
+    if (policy().neutral(Routine::AtualizaValorNota))
+        return;
     // The text made once: every item post reads the sums twice.
     static const QString somaItens = QString::fromUtf8(tsql::SomaItens);
     copiaParaNota(*documento(), somaItens, documentKey(),
                   {{"SUBSTITUICAO_ICMS", "valor_total_icms_st"},
                    {"FRETE", "valor_frete"},
                    {"VALOR_IMPOSTO_IMPORTACAO", "valor_imposto_importacao"}});
-    saveAndEdit();
 }
 
 void header::TotalsRoom::PesoNota()

@@ -13,6 +13,8 @@ public:
     /// The items' ICMS ST, freight and import-tax sums into the document, then `Grava` and back
     /// into edit.
     void AtualizaValorNota() override;
+    /// The same sums into the document, without its save.
+    void copiaSomasParaNota() override;
     /// VALOR_TOTAL from the other totals (nothing while v_nf_importacao_cat108); raises, leaving
     /// the total as it was, when the row cannot take it.
     void Valor_Total() override;

@@ -7,6 +7,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <framework/forms/editorcycle.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -416,6 +417,83 @@ CREATE TRIGGER recusa_frete BEFORE UPDATE ON norva_mat.nota_entrada
     EXPECT_EQ(fretes(), QStringLiteral("0.00 5.00 0.00"));
     EXPECT_EQ(generations(), 1);
     EXPECT_TRUE(documento().startsWith(QStringLiteral("5.00/")));
+}
+
+// After a post the serial grid shows the item's rows as stored: the ones it had, or the assets the
+// database generates when the post gives the item a first asset code in an acquisition category.
+TEST_F(ItemEvents, AfterAPostTheSerialListShowsTheItemsStoredRows)
+{
+    const QVariant controle = value(QStringLiteral(
+        "SELECT concat_ws('/', c.controle_patrimonial, c.operacao_controle_patrimonial) FROM "
+        "norva_mat.categoria_nota_entrada c JOIN norva_mat.nota_entrada n ON "
+        "n.sequencial_categoria_entrada = c.sequencial_categoria_entrada WHERE "
+        "n.sequencial_nota_entrada = 1"));
+    const auto devolve = qScopeGuard([] {
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_mat.categoria_nota_entrada c SET controle_patrimonial = 0, "
+            "operacao_controle_patrimonial = NULL FROM norva_mat.nota_entrada n WHERE "
+            "n.sequencial_categoria_entrada = c.sequencial_categoria_entrada AND "
+            "n.sequencial_nota_entrada = 1; DELETE FROM norva_mat.item_entrada_bem; "
+            "DELETE FROM norva_fis.bem WHERE sequencial_item_entrada IN (961, 962, 963)"));
+    });
+    ASSERT_TRUE(controle.toString().isEmpty() || controle.toString().startsWith(QLatin1Char('0')))
+        << "the fixture's category already controls assets";
+    const struct
+    {
+        const char *name;
+        const char *before;
+        /// The post gives the item a first asset code (one no asset holds yet).
+        bool primeiroBem;
+        /// The list's asset code of each row ("-" without an asset; %1 and %2 the first code and
+        /// the next), then its serial number.
+        const char *series;
+    } cases[] = {
+        {"no first code: the rows it had",
+         "INSERT INTO norva_mat.item_entrada_bem (id_item_entrada_bem, sequencial_item_entrada, "
+         "numero_serie) VALUES (1971, 961, 'S-1'), (1972, 961, 'S-2')",
+         false, "-:S-1 -:S-2"},
+        {"a first code given by the post: the generated assets",
+         "UPDATE norva_mat.categoria_nota_entrada c SET controle_patrimonial = 1, "
+         "operacao_controle_patrimonial = 'A' FROM norva_mat.nota_entrada n WHERE "
+         "n.sequencial_categoria_entrada = c.sequencial_categoria_entrada AND "
+         "n.sequencial_nota_entrada = 1;"
+         // past the ids other tests gave their assets by hand
+         "SELECT setval('norva_fis.sq_bem', greatest(nextval('norva_fis.sq_bem'), "
+         "(SELECT CAST(coalesce(max(id_bem), 0) + 1 AS bigint) FROM norva_fis.bem)))",
+         true, "%1:- %2:-"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QString::fromUtf8(c.before));
+        const int livre =
+            value(QStringLiteral("SELECT CAST(coalesce(max(codigo_bem), 0) + 1000 AS integer) "
+                                 "FROM norva_fis.bem"))
+                .toInt();
+        QString shown;
+        std::vector<Step> steps = changeQuantity(961, QStringLiteral("2"), [&, this] {
+            db::Query &series = *item()->Q_SeriePlaca;
+            QStringList rows;
+            auto texto = [&series](const char *coluna) {
+                const db::Field &f = db::column(series, coluna);
+                return f.isNull() ? QStringLiteral("-") : f.asString();
+            };
+            if (series.isActive())
+                for (series.first(); !series.eof(); series.next())
+                    rows << texto("CODIGO_BEM") + QLatin1Char(':') + texto("NUMERO_SERIE");
+            shown = rows.join(QLatin1Char(' '));
+        });
+        // the code as the asset page's store would leave it in the row
+        if (c.primeiroBem)
+            steps.insert(steps.begin() + 1, [livre, this] {
+                e->Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_BEM_INICIAL"))
+                    .setAsFloat(livre);
+            });
+        listCompany(1);
+        onItems(steps);
+        const QString esperado = QString::fromLatin1(c.series);
+        EXPECT_EQ(shown, c.primeiroBem ? esperado.arg(livre).arg(livre + 1) : esperado);
+    }
 }
 
 // Each post reads the configuration and the items' sums as they stand at that post: another
