@@ -13,7 +13,7 @@ LANGUAGE sql IMMUTABLE AS $$
                            || lpad(CAST(p_numero AS varchar), 9, '0') || '1' || lpad(CAST(p_numero AS varchar), 8, '0') AS k) a) b
 $$;
 
-INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'BRASIL'), (2, 5860, 'PARAGUAI');
+INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 55, 'BRASIL'), (2, 5860, 'PARAGUAI');
 UPDATE norva_fis.empresa SET uf = 'MS', id_pais = 1, cgc = cnpj WHERE codigo_empresa = 1;
 UPDATE norva_fis.empresa SET uf = 'MT', id_pais = 1, cgc = cnpj WHERE codigo_empresa = 2;
 

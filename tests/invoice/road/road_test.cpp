@@ -254,6 +254,13 @@ void typeItem(QWidget *header, const QString &material, const QString &quantidad
                     typeField(f, QStringLiteral("Quantidade Compra"), quantidade);
                     typeField(f, QStringLiteral("Valor Unitário"), unitario);
                     typeField(f, QStringLiteral("CFOP"), QStringLiteral("1556"));
+                    // material for use: no credit of ICMS, IPI or PIS/COFINS
+                    typeField(clickTab(f, QStringLiteral("ICMS")),
+                              QStringLiteral("Sit. Tributária ICMS"), QStringLiteral("090"));
+                    typeField(clickTab(f, QStringLiteral("IPI")), QStringLiteral("Sit. Tributária"),
+                              QStringLiteral("49"));
+                    typeField(clickTab(f, QStringLiteral("PIS/COFINS")),
+                              QStringLiteral("Situação Tributária"), QStringLiteral("98"));
                     typed = true;
                     click(button(f, QStringLiteral("Grava")));
                     EXPECT_FALSE(f->isVisible()) << "the item editor stays open";
