@@ -275,6 +275,7 @@ void TF_Nota_Entrada_Novo::buildMultiCteTab()
     view_MultiCTE->setAlign(ui::Align::Client);
     browse::createMultiCteColumns(*view_MultiCTE);
     view_MultiCTE->setDataSource(DS_MultiCTE);
+    buildMultiCte();
 }
 
 void TF_Nota_Entrada_Novo::FormCreate()
