@@ -369,4 +369,21 @@ TEST_F(MultiCte, PositioningShowsTheDestinedDocumentOrTheInvoice)
     }
 }
 
+TEST_F(MultiCte, ARefusalDeepInTheFormIsWrittenOnTheRowAndNothingIsSaved)
+{
+    // a known category whose entry-tax rules do not cover the freight's component
+    tests::adminExec(QStringLiteral("UPDATE norva_ven.parametros SET multicte_categoria = 31"));
+    linhas({{7925, false, cte("4.00"), QStringLiteral("erro da tentativa anterior")}});
+    importa();
+    EXPECT_TRUE(erro().startsWith(
+        QStringLiteral("Ocorreu um erro ao buscar as Regras de Impostos de ICMS")))
+        << erro().toStdString();
+    EXPECT_TRUE(erro().contains(QStringLiteral("Produto: 3104 - FRETE PESO")))
+        << erro().toStdString();
+    EXPECT_TRUE(notas().isEmpty());
+    EXPECT_FALSE(browse::importContext().ImportacaoMultiCTe);
+    EXPECT_FALSE(database().inTransaction());
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+}
+
 } // namespace
