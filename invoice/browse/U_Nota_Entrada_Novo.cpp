@@ -34,6 +34,7 @@
 #include <platform/ui/waitcursor.h>
 #include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
 #include <shell/U_NORVA.h>
 
 #include <QShortcut>
@@ -499,6 +500,11 @@ void TF_Nota_Entrada_Novo::btnLocalizaClick(QObject *Sender)
                                        searchRequest(cxDataInicialMultiCTE, cxDataFinalMultiCTE));
             if (condition.valid) {
                 view_MultiCTE->applyBestFit();
+                // A long error text is read in its memo, not by pushing the invoice band away.
+                if (ui::GridColumn *erro =
+                        view_MultiCTE->columnByField(QStringLiteral("CTE_LOG_ERROS"));
+                    erro && erro->width() > 360)
+                    erro->setWidth(360);
                 view_MultiCTE->setFocus();
             }
         }
