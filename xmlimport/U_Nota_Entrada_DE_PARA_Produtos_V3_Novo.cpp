@@ -6,6 +6,7 @@
 
 #include "danfe.h"
 #include "deparanovosql.h"
+#include "errorsink.h"
 #include "regrasmapeamento.h"
 
 #include <framework/lookups/C_PesquisaGlobal5.h>
@@ -518,6 +519,7 @@ public:
         m_form->edt_CategoriaEntradaExit(m_form);
     }
     void B_GravaClick() override { m_form->B_GravaClick(); }
+    std::shared_ptr<void> semUsuario() override { return std::make_shared<HeadlessSinkScope>(); }
 
 private:
     QPointer<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> m_form;

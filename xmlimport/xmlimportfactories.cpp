@@ -5,6 +5,8 @@
 #include "U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 #include <invoice/browse/importdialog.h>
+#include <invoice/browse/regrasimpostoautomatico.h>
+#include <invoice/items/U_RegraImpostoEntrada.h>
 #include <platform/ui/form.h>
 
 namespace xmlimport {
@@ -18,6 +20,9 @@ void registerImportForms()
     });
     registerMappingFormV3();
     registerMappingFormV3Novo();
+    browse::registerRegrasImpostoAutomatico(
+        {[] { return items::ImpostoEntradaAutomaticoAtivo(); },
+         [] { return items::InicioImpostoEntradaAutomatico(); }});
 }
 
 } // namespace xmlimport

@@ -34,6 +34,7 @@
 #include <platform/ui/waitcursor.h>
 #include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
 #include <shell/U_NORVA.h>
 
 #include <QShortcut>
@@ -275,6 +276,7 @@ void TF_Nota_Entrada_Novo::buildMultiCteTab()
     view_MultiCTE->setAlign(ui::Align::Client);
     browse::createMultiCteColumns(*view_MultiCTE);
     view_MultiCTE->setDataSource(DS_MultiCTE);
+    buildMultiCte();
 }
 
 void TF_Nota_Entrada_Novo::FormCreate()
@@ -498,6 +500,11 @@ void TF_Nota_Entrada_Novo::btnLocalizaClick(QObject *Sender)
                                        searchRequest(cxDataInicialMultiCTE, cxDataFinalMultiCTE));
             if (condition.valid) {
                 view_MultiCTE->applyBestFit();
+                // A long error text is read in its memo, not by pushing the invoice band away.
+                if (ui::GridColumn *erro =
+                        view_MultiCTE->columnByField(QStringLiteral("CTE_LOG_ERROS"));
+                    erro && erro->width() > 360)
+                    erro->setWidth(360);
                 view_MultiCTE->setFocus();
             }
         }

@@ -9,6 +9,7 @@
 
 #include <framework/forms/C_EntryGrid2.h>
 #include <invoice/printing/printowner.h>
+#include <shell/error.h>
 
 #include <QList>
 #include <QVariant>
@@ -174,8 +175,8 @@ public:
     void ImportaXMLDestinado(const QVariant &empresa, const QString &chave,
                              const QString &documento, const QString &especie);
     QString VersaoXML(const QStringList &xml, const QString &especie);
-    /// A CT-e of layout 3.00 or 4.00 into the mapping form; another layout is logged with the
-    /// key and ends in the silent abort.
+    /// A CT-e of layout 3.00 or 4.00 into the mapping form.
+    /// @throw VersaoRecusada for another layout, its text naming the key.
     void CarregaXMLCTe(const QStringList &xml, const QString &especie, const QString &chave,
                        qint64 limiteXml);
     /// The mapping form made for the import's company and state, given the document and the
@@ -184,6 +185,13 @@ public:
     /// The mapping form of the document being imported (`F_Nota_Entrada_DE_PARA_Produtos_V3_Novo`
     /// holds its window), released when the document is shown or refused.
     std::shared_ptr<browse::MapeamentoUnificado> m_mapeamento;
+
+    /// The refusal of a document's layout; the desk logs its text, the batch writes it on the row.
+    class VersaoRecusada : public shell::Error
+    {
+    public:
+        using shell::Error::Error;
+    };
 
     // "Multi CTe"
     db::Query *Q_MultiCTE;
@@ -194,6 +202,25 @@ public:
     ui::DateEdit *cxDataInicialMultiCTE;
     ui::DateEdit *cxDataFinalMultiCTE;
     ui::GridBandedTableView *view_MultiCTE;
+    // The batch import of a row and the positioning (U_Nota_Entrada_Novo_multicte.cpp).
+    ui::SpeedButton *btnImportarMultiCTE = nullptr;
+    ui::SpeedButton *btnPosicinarInconcistencia = nullptr;
+    /// "Aguarde, criando nota!", shown centred while a row is imported.
+    ui::Panel *pnlGerandoNota = nullptr;
+    /// The company's Multi-CTe settings (categories, ledger account, cost object).
+    db::Query *Q_ParametroMultiCte = nullptr;
+    /// The entry category chosen for the current row.
+    double id_categoria_MultiCTe = 0;
+    void btnImportarMultiCTEClick();
+    /// The headless import of the current row through the mapping form; the number is not used.
+    void ImportaMultiCTe(const QVariant &empresa, const QString &chave, const QString &documento);
+    /// Writes the text into `CTE_LOG_ERROS` of the current row's table for that protocol: at
+    /// once outside a save unit, within the unit inside one.
+    void GravaLogErroMultiCTE(int FProtocoloIntegracao, const QString &FMessage);
+    /// The exception's text on the current row.
+    void NotificarErroMultiCTE(QObject *Sender, std::exception_ptr erro);
+    void btnPosicinarInconcistenciaClick();
+    void view_MultiCTEDblClick();
 
     // Read by the header editor and the import forms.
     QString vFluxoEntrada;
@@ -258,6 +285,9 @@ private:
     void buildManifesto();
     void buildImportacao();
     void buildMultiCteTab();
+    void buildMultiCte();
+    /// `PROTOCOLO_INTEGRACAO` of the current Multi-CTe row.
+    int protocoloMultiCte() const;
     void setSituationCaptions();
     void setToday();
     browse::SearchRequest searchRequest(ui::DateEdit *inicial, ui::DateEdit *final) const;

@@ -191,8 +191,13 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
         browse::confereTamanhoXml(linha->fieldByName(QStringLiteral("TAMANHO")).asLargeInt(),
                                   limite);
         xml = QStringList{linha->fieldByName(QStringLiteral("ARQUIVO_XML")).asString()};
-        if (especie == QLatin1String("CTE"))
-            CarregaXMLCTe(xml, especie, chave, limite);
+        if (especie == QLatin1String("CTE")) {
+            try {
+                CarregaXMLCTe(xml, especie, chave, limite);
+            } catch (const VersaoRecusada &v) {
+                recusa(v.message());
+            }
+        }
     });
 
     if (nfe) {
@@ -259,11 +264,8 @@ void TF_Nota_Entrada_Novo::CarregaXMLCTe(const QStringList &xml, const QString &
                                          const QString &chave, qint64 limiteXml)
 {
     const QString versao = VersaoXML(xml, especie);
-    if (versao != QLatin1String("4.00") && versao != QLatin1String("3.00")) {
-        EscreveResultado(kVersaoNaoSuportada + QStringLiteral(" Chave de Acesso: ") + chave,
-                         ui::clRed);
-        throw db::Abort();
-    }
+    if (versao != QLatin1String("4.00") && versao != QLatin1String("3.00"))
+        throw VersaoRecusada(kVersaoNaoSuportada + QStringLiteral(" Chave de Acesso: ") + chave);
     abreMapeamento(xml, especie, limiteXml);
 }
 
@@ -280,6 +282,8 @@ void TF_Nota_Entrada_Novo::abreMapeamento(const QStringList &xml, const QString 
             ? QString()
             : Q_ParametrosEDoc->fieldByName(QStringLiteral("UF")).asString());
     m_mapeamento->setXML(unido(xml));
-    m_mapeamento->setLimiteXml(limiteXml);
+    // The batch reads no limit: the form reads its own.
+    if (limiteXml > 0)
+        m_mapeamento->setLimiteXml(limiteXml);
     m_mapeamento->ExecutaWS(especie);
 }

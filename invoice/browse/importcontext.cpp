@@ -11,6 +11,8 @@ ImportContext &importContext()
 void ImportContext::GravaLogErroMultiCTE(int FProtocoloIntegracao, const QString &FMessage)
 {
     logErrosMultiCTE.append({FProtocoloIntegracao, FMessage});
+    if (gravaLogErroMultiCTE)
+        gravaLogErroMultiCTE(FProtocoloIntegracao, FMessage);
 }
 
 } // namespace browse

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace browse {
 
 struct ImportContext
@@ -32,11 +34,20 @@ struct ImportContext
     /// What `GravaLogErroMultiCTE` recorded, in order.
     QList<LogErroMultiCTE> logErrosMultiCTE;
 
-    /// `GravaLogErroMultiCTE` of the unified browse: the error text of a Multi-CTe row. Until the
-    /// Multi-CTe import writes `CTE_LOG_ERROS` of its rows, the texts are only recorded here.
+    /// The unified browse's writer of a Multi-CTe row's error text, set while the browse lives.
+    std::function<void(int, const QString &)> gravaLogErroMultiCTE;
+
+    /// `GravaLogErroMultiCTE` of the unified browse: the error text of a Multi-CTe row, recorded
+    /// and handed to the browse's writer when there is one.
     void GravaLogErroMultiCTE(int FProtocoloIntegracao, const QString &FMessage);
 
-    void clear() { *this = ImportContext{}; }
+    /// Everything back to its start but the browse's writer.
+    void clear()
+    {
+        auto escritor = std::move(gravaLogErroMultiCTE);
+        *this = ImportContext{};
+        gravaLogErroMultiCTE = std::move(escritor);
+    }
 };
 
 /// The module's one import context.

@@ -60,6 +60,8 @@ public:
     /// Writes the category into `edt_CategoriaEntrada` and runs its exit.
     virtual void confirmaCategoria(int categoria) = 0;
     virtual void B_GravaClick() = 0;
+    /// While the returned object lives, every mapping form's refusal is raised instead of shown.
+    virtual std::shared_ptr<void> semUsuario() = 0;
 };
 
 using MapeamentoUnificadoFactory =

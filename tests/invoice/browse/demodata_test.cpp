@@ -297,7 +297,7 @@ TEST_F(DemoDesk, TheDefaultPeriodListsTodaysDestinedDocuments)
         listed << q.valueAt(row, q.fieldByName(QStringLiteral("NNF")).index()).toString();
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed.join(QLatin1Char(',')),
-              QStringLiteral("5601,5602,7801,7802,7803,7804,7805,7806,9201"));
+              QStringLiteral("5601,5602,7801,7802,7803,7804,7805,7806,7929,9201"));
 }
 
 } // namespace
