@@ -267,6 +267,25 @@ protected:
         });
     }
 
+    /// A Brazilian document whose category shows no lower page: the short window, its taxes at
+    /// their size and no empty page control left below them.
+    void expectShortLaidOut(browse::Generation generation)
+    {
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_fis.pais SET codigo_pais = 55 WHERE id_pais = 1; "
+            "UPDATE norva_mat.categoria_nota_entrada SET utiliza_quantidade_caixa = 0, "
+            "importacao = 0, controle_patrimonial = 0, objeto_custo_item_nota_entrada = 0 "
+            "WHERE sequencial_categoria_entrada = (SELECT sequencial_categoria_entrada FROM "
+            "norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1)"));
+        listCompany(1, generation);
+        modify(1, [&](items::ItemEditor &f) {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(f.PageControl1->isVisible());
+            const QStringList faults = checkLayout(&f);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        });
+    }
+
     /// The purchase quantity and the unit value typed into the edits their captions name, in
     /// the editor of document 1's item: each shown whole where it was typed in the item's display
     /// formats, the unit cost they give too, and both in the row.
@@ -362,6 +381,14 @@ TEST_F(ItemShow, TheUnifiedEditorShowsEveryControlAtItsSize)
 TEST_F(ItemShow, TheClassicEditorShowsEveryControlAtItsSize)
 {
     expectLaidOut(browse::Generation::Classic, QStringLiteral("classic"));
+}
+
+TEST_F(ItemShow, WithoutLowerPagesBothEditorsShowTheirTaxesAtTheirSize)
+{
+    for (browse::Generation generation : {browse::Generation::Unified, browse::Generation::Classic}) {
+        SCOPED_TRACE(generation == browse::Generation::Classic ? "classic" : "unified");
+        expectShortLaidOut(generation);
+    }
 }
 
 TEST_F(ItemShow, UnifiedQuantityAndUnitValueShowWhereTheyWereTyped)
