@@ -170,6 +170,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick()
     xmlimport::Gravacao g(*this, database, xmlimport::PoliticaGravacao::unificada());
     preparaGravacao(g);
     browse::ImportContext &importacao = browse::importContext();
+    // each save learns its own first unknown component
+    importacao.ParametroCteGravado = false;
     bool gravada = false;
     try {
         {

@@ -140,6 +140,22 @@ xml::Document documentoDaImportacao(db::Database &database, const QString &texto
 std::optional<Pesquisa> pesquisaDaColuna(int numero, const ContextoPesquisa &contexto,
                                          db::Database &database);
 
+/// A CT-e item just written, as its component is learned: the name of the merged item's own
+/// first row and the values the item row took.
+struct ItemCteGravado
+{
+    QString descricao;
+    double material = 0;
+    QString unidade;
+    QString cstIcms;
+    double aliquotaIcms = 0;
+    QString cstIpi;
+    double aliquotaIpi = 0;
+    QString cstPisCofins;
+    double aliquotaPis = 0;
+    double aliquotaCofins = 0;
+};
+
 class DeParaForm : public TF_DetailGrid5
 {
     Q_OBJECT
@@ -599,9 +615,12 @@ public:
     /// code reaches the field.
     void cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(QVariant &DisplayValue,
                                                                 QString &ErrorText, bool &Error);
-    /// Hooks of the import save for the CT-e component parameters and the referenced documents;
-    /// neutral (they write nothing). `gravaParametrosCte` runs after each CT-e item row.
-    virtual void gravaParametrosCte() {}
+    /// The CT-e component of the item just written learned for the category, inside the save's
+    /// unit: nothing once a component was learned in this save (`ParametroCteGravado`), nor when
+    /// `Q_parametros_cte` holds a row or finds the name; otherwise one parameter row with the
+    /// item's values (a row another connection stored meanwhile is kept). Both forms.
+    virtual void gravaParametrosCte(const ItemCteGravado &item);
+    /// Hook of the import save for the referenced documents; neutral (writes nothing).
     virtual void gravaDocumentosReferenciados(const QVariant &nota) { (void)nota; }
     /// The shares of one material from the listed orders' items
     /// (`DistribuiCustoMaterialOrdemCompra` unified, `distribuiCustoOrdemCompra` classic): the

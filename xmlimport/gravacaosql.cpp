@@ -114,6 +114,17 @@ const char *const InicioBaixaOrdemCompra = R"sql(SELECT MAX(INICIO_BAIXA_OC_FECH
 const char *const AtualizaOrdemCompra =
     R"sql(CALL PKG_NOTA_ENTRADA.ATUALIZAORDEMCOMPRA(:P_SEQUENCIAL_NOTA_ENTRADA))sql";
 
+const char *const InsereParametroCte =
+    R"sql(INSERT INTO NORVA_MAT.PARAMETRO_IMPORT_XML_CTE
+  (ID_PARAMETRO_IMPORT_XML_CTE, SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE,
+   CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI,
+   CST_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS)
+VALUES
+  (NEXTVAL('NORVA_MAT.SQ_PARAMETRO_IMPORT_XML_CTE'), :SEQUENCIAL_CATEGORIA_ENTRADA,
+   UPPER(:MATERIAL_DESCRICAO_DE), :CODIGO_MATERIAL, :UNIDADE_MEDIDA, :CST_ICMS, :ALIQUOTA_ICMS,
+   :CST_IPI, :ALIQUOTA_IPI, :CST_PIS_COFINS, :ALIQUOTA_PIS, :ALIQUOTA_COFINS)
+ON CONFLICT ON CONSTRAINT PARAMETRO_IMPORT_XML_CTE_U_NOME DO NOTHING)sql";
+
 const char *const GravaXML = R"sql(UPDATE NORVA_MAT.NOTA_ENTRADA
    SET ARQUIVO_XML = :ARQUIVO_XML
  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA)sql";
@@ -143,6 +154,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"InsereOrdemCompra", InsereOrdemCompra},
         {"InicioBaixaOrdemCompra", InicioBaixaOrdemCompra},
         {"AtualizaOrdemCompra", AtualizaOrdemCompra},
+        {"InsereParametroCte", InsereParametroCte},
         {"GravaXML", GravaXML},
         {"AtualizaQtdeCaixas", AtualizaQtdeCaixas},
     };

@@ -53,6 +53,10 @@ extern const char *const InsereOrdemCompra;
 extern const char *const InicioBaixaOrdemCompra;
 extern const char *const AtualizaOrdemCompra;
 
+/// A CT-e component learned: its name (upper-cased) in the category with the written item's
+/// material, unit and tax codes; a name the category already holds is left as it is.
+extern const char *const InsereParametroCte;
+
 /// The document's XML stored in the invoice.
 extern const char *const GravaXML;
 /// The box quantities of the transfer orders the invoice receives.
