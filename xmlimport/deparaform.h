@@ -620,8 +620,12 @@ public:
     /// `Q_parametros_cte` holds a row or finds the name; otherwise one parameter row with the
     /// item's values (a row another connection stored meanwhile is kept). Both forms.
     virtual void gravaParametrosCte(const ItemCteGravado &item);
-    /// Hook of the import save for the referenced documents; neutral (writes nothing).
-    virtual void gravaDocumentosReferenciados(const QVariant &nota) { (void)nota; }
+    /// The related documents of the CT-e (`RxMemoryDocRelacionados`) as rows of the invoice nota,
+    /// when the category's `RELACIONAR_DOCUMENTOS` is 1, inside the save's unit: a key linked to
+    /// the company's own NF-e (`Q_BuscaNfe`), a paper note to a producer note (`Q_BuscaNFP`), each
+    /// row with its own columns only. `GravaDocumentosRelacionados` of the unified form; both
+    /// forms.
+    virtual void gravaDocumentosReferenciados(const QVariant &nota);
     /// The shares of one material from the listed orders' items
     /// (`DistribuiCustoMaterialOrdemCompra` unified, `distribuiCustoOrdemCompra` classic): the
     /// distribution filtered to the material; when it has no share yet, one share per commitment
