@@ -53,6 +53,7 @@ namespace xmlimport {
 
 class ConsultasMaterial;
 struct PoliticaMaterial;
+struct Gravacao;
 struct PoliticaGrade;
 struct PoliticaTitulos;
 
@@ -620,6 +621,10 @@ public:
     /// `Q_parametros_cte` holds a row or finds the name; otherwise one parameter row with the
     /// item's values (a row another connection stored meanwhile is kept). Both forms.
     virtual void gravaParametrosCte(const ItemCteGravado &item);
+    /// The document's XML into the invoice's `ARQUIVO_XML`, inside the save's unit, whatever its
+    /// size; the text is `textoArquivoXML` (the classic form's bytes decoded when it got bytes).
+    void gravaArquivoXML(Gravacao &g);
+    virtual QString textoArquivoXML() const { return XMLDocument1; }
     /// The related documents of the CT-e (`RxMemoryDocRelacionados`) as rows of the invoice nota,
     /// when the category's `RELACIONAR_DOCUMENTOS` is 1, inside the save's unit: a key linked to
     /// the company's own NF-e (`Q_BuscaNfe`), a paper note to a producer note (`Q_BuscaNFP`), each
