@@ -48,6 +48,7 @@ public:
     {
         return XMLBytes.isEmpty() ? XMLDocument1 : xml::decodeText(XMLBytes);
     }
+    QString textoArquivoXML() const override { return documentoXML(); }
 
     /// Without a dialog: the kind as its `RGPTIPO` would give it (0 NF-e, otherwise CT-e).
     int tipoDialogo = 0;

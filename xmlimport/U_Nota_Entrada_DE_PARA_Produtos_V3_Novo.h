@@ -160,8 +160,6 @@ public:
     /// Cost objects and purchase orders.
     void gravaDistribuicao(xmlimport::Gravacao &g);
     void gravaOrdensCompra(xmlimport::Gravacao &g);
-    /// The document's XML, inside the unit.
-    void gravaArquivoXML(xmlimport::Gravacao &g);
     /// The box quantities of the transfer orders.
     void atualizaQtdeCaixas(xmlimport::Gravacao &g);
     /// After the commit: the browse re-opened on the new invoice and the header's close, the

@@ -170,6 +170,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick()
     xmlimport::Gravacao g(*this, database, xmlimport::PoliticaGravacao::unificada());
     preparaGravacao(g);
     browse::ImportContext &importacao = browse::importContext();
+    // each save learns its own first unknown component
+    importacao.ParametroCteGravado = false;
     bool gravada = false;
     try {
         {
@@ -216,7 +218,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
     gravaDocumentosReferenciados(g.nota);
     pedeQtdeCaixas(fim, g);
     if (g.politica.xmlNaUnidade)
-        pedeArquivoXML(fim, g, XMLDocument1);
+        pedeArquivoXML(fim, g, textoArquivoXML());
     fim.run();
 }
 
@@ -698,10 +700,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaOrdensCompra(xmlimport::Grav
     escrita.run();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaArquivoXML(xmlimport::Gravacao &g)
+void xmlimport::DeParaForm::gravaArquivoXML(xmlimport::Gravacao &g)
 {
     db::Batch lote(g.database);
-    pedeArquivoXML(lote, g, XMLDocument1);
+    pedeArquivoXML(lote, g, textoArquivoXML());
     lote.run();
 }
 

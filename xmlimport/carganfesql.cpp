@@ -50,7 +50,9 @@ const char *const VerificaTransportadora =
  WHERE F.CODIGO_FORNECEDOR = :codigo_fornecedor
  ORDER BY P.NUMERO)sql";
 
-const char *const BuscaNfe = R"sql(SELECT N.DATA_EMISSAO, N.SERIE, N.NUMERO_DOCUMENTO
+const char *const BuscaNfe =
+    R"sql(SELECT N.DATA_EMISSAO, N.SERIE, N.NUMERO_DOCUMENTO, N.TIPO_DOCUMENTO,
+       N.SEQUENCIAL_NOTA
   FROM NORVA_NFE.NOTA_FISCAL N
  WHERE N.CHAVE_ACESSO = :chave_acesso
    AND N.CODIGO_EMPRESA = :codigo_empresa

@@ -32,7 +32,8 @@ std::string entidadeUnificada(const char *condicao);
 extern const char *const VerificaTransportadora;
 
 /// `Q_BuscaNfe`: the company's (:codigo_empresa) electronic document of the access key
-/// :chave_acesso, issued or received: `DATA_EMISSAO`, `SERIE`, `NUMERO_DOCUMENTO`. The loader
+/// :chave_acesso, issued or received: `DATA_EMISSAO`, `SERIE`, `NUMERO_DOCUMENTO`,
+/// `TIPO_DOCUMENTO`, `SEQUENCIAL_NOTA` (the save links the key to it). The loader
 /// reads it for all the keys of a CT-e at once (`LeiturasMotor::antecipa`).
 extern const char *const BuscaNfe;
 

@@ -128,6 +128,15 @@ const Coluna kColunasDocumentos[] = {
     {"Mod", "Modelo", 0, Edicao::Leitura},
     {"valor", "Valor", 0, Edicao::Leitura},
 };
+// the unified form's: the model first, no value
+const Coluna kColunasDocumentosUnificada[] = {
+    {"Mod", "Modelo", 0, Edicao::Leitura},
+    {"Nota", "Nota", 0, Edicao::Leitura},
+    {"DataEmissao", "Data Emissão", 0, Edicao::Leitura, -1, false, 80},
+    {"especie", "Espécie", 0, Edicao::Leitura},
+    {"serie", "Série", 0, Edicao::Leitura},
+    {"chaveacesso", "Chave Acesso", 0, Edicao::Leitura, -1, false, 280},
+};
 
 const Coluna kColunasDistribuicao[] = {
     {"CodigoContaContabil", "Código", 0, Edicao::PesquisaF3, PesquisaContaContabil, false, 70},
@@ -416,6 +425,10 @@ void DeParaForm::buildLowerGrids()
         aligned<ui::GroupBox>(this, "gbDocumentosRelacionados", ui::Align::Bottom, 110,
                               QStringLiteral("Documentos Relacionados"));
     m_cxGrid3 = new GradeSobDemanda(gbDocumentosRelacionados, [this] {
+        if (m_geracao == Geracao::Unified)
+            return grade(gbDocumentosRelacionados, "cxGrid3", DS_DocRelacionados, m_geracao,
+                         std::begin(kColunasDocumentosUnificada),
+                         std::end(kColunasDocumentosUnificada), botaoPesquisa, true);
         return grade(gbDocumentosRelacionados, "cxGrid3", DS_DocRelacionados, m_geracao,
                      std::begin(kColunasDocumentos), std::end(kColunasDocumentos), botaoPesquisa,
                      true);

@@ -53,6 +53,7 @@ namespace xmlimport {
 
 class ConsultasMaterial;
 struct PoliticaMaterial;
+struct Gravacao;
 struct PoliticaGrade;
 struct PoliticaTitulos;
 
@@ -139,6 +140,22 @@ xml::Document documentoDaImportacao(db::Database &database, const QString &texto
 /// the company's state first, on database. @throw db::Error
 std::optional<Pesquisa> pesquisaDaColuna(int numero, const ContextoPesquisa &contexto,
                                          db::Database &database);
+
+/// A CT-e item just written, as its component is learned: the name of the merged item's own
+/// first row and the values the item row took.
+struct ItemCteGravado
+{
+    QString descricao;
+    double material = 0;
+    QString unidade;
+    QString cstIcms;
+    double aliquotaIcms = 0;
+    QString cstIpi;
+    double aliquotaIpi = 0;
+    QString cstPisCofins;
+    double aliquotaPis = 0;
+    double aliquotaCofins = 0;
+};
 
 class DeParaForm : public TF_DetailGrid5
 {
@@ -599,10 +616,21 @@ public:
     /// code reaches the field.
     void cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(QVariant &DisplayValue,
                                                                 QString &ErrorText, bool &Error);
-    /// Hooks of the import save for the CT-e component parameters and the referenced documents;
-    /// neutral (they write nothing). `gravaParametrosCte` runs after each CT-e item row.
-    virtual void gravaParametrosCte() {}
-    virtual void gravaDocumentosReferenciados(const QVariant &nota) { (void)nota; }
+    /// The CT-e component of the item just written learned for the category, inside the save's
+    /// unit: nothing once a component was learned in this save (`ParametroCteGravado`), nor when
+    /// `Q_parametros_cte` holds a row or finds the name; otherwise one parameter row with the
+    /// item's values (a row another connection stored meanwhile is kept). Both forms.
+    virtual void gravaParametrosCte(const ItemCteGravado &item);
+    /// The document's XML into the invoice's `ARQUIVO_XML`, inside the save's unit, whatever its
+    /// size; the text is `textoArquivoXML` (the classic form's bytes decoded when it got bytes).
+    void gravaArquivoXML(Gravacao &g);
+    virtual QString textoArquivoXML() const { return XMLDocument1; }
+    /// The related documents of the CT-e (`RxMemoryDocRelacionados`) as rows of the invoice nota,
+    /// when the category's `RELACIONAR_DOCUMENTOS` is 1, inside the save's unit: a key linked to
+    /// the company's own NF-e (`Q_BuscaNfe`), a paper note to a producer note (`Q_BuscaNFP`), each
+    /// row with its own columns only. `GravaDocumentosRelacionados` of the unified form; both
+    /// forms.
+    virtual void gravaDocumentosReferenciados(const QVariant &nota);
     /// The shares of one material from the listed orders' items
     /// (`DistribuiCustoMaterialOrdemCompra` unified, `distribuiCustoOrdemCompra` classic): the
     /// distribution filtered to the material; when it has no share yet, one share per commitment

@@ -53,6 +53,16 @@ extern const char *const InsereOrdemCompra;
 extern const char *const InicioBaixaOrdemCompra;
 extern const char *const AtualizaOrdemCompra;
 
+/// A CT-e component learned: its name (upper-cased) in the category with the written item's
+/// material, unit and tax codes; a name the category already holds is left as it is.
+extern const char *const InsereParametroCte;
+
+/// `Q_BuscaNFP`: the producer notes without key of that day, species, number and series; of
+/// that total too when :VALOR_TOTAL is not null.
+extern const char *const BuscaNFP;
+/// `Q_insereDocReferenciado`: one related document of the invoice.
+extern const char *const InsereDocReferenciado;
+
 /// The document's XML stored in the invoice.
 extern const char *const GravaXML;
 /// The box quantities of the transfer orders the invoice receives.

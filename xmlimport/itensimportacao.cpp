@@ -177,6 +177,7 @@ enum Campo {
     IdRegraIpi,
     IdRegraPisCofins,
     IdItem,
+    ProdutoDescricao,
     ProdutoUnitario, // merged items only
     AgruparMaterial, // grid only
     kCampos
@@ -229,6 +230,7 @@ constexpr const char *kNomes[] = {
     "id_parametro_imp_ent_IPI",
     "id_parametro_imp_ent_PISCOFINS",
     "id_item",
+    "ProdutoDescricao",
     "ProdutoUnitario",
     "AgruparMaterial",
 };
@@ -275,7 +277,7 @@ constexpr Campo kAliquotas[] = {AliquotaIPI, AliquotaPis, AliquotaCofins, Aliquo
 // Copied from the first row of an item.
 constexpr Campo kDoPrimeiro[] = {IdItem,         ProdutoPara,      DescricaoProdutoPara,
                                  FatorConversao, QuantidadeCompra, AplicacaoDireta,
-                                 QtdeCxPc};
+                                 QtdeCxPc,       ProdutoDescricao};
 constexpr Campo kUnidades[] = {UnidadeMedida, UnidadeMaterial, UnidadeEstoque};
 constexpr Campo kCodigos[] = {CfopPara, IcmsPara, IpiPara, CofinsPara};
 constexpr Campo kRegras[] = {IdRegraIcms, IdRegraIpi, IdRegraPisCofins};
@@ -950,7 +952,9 @@ void gravaItens(Gravacao &g)
         insere.executa();
 
         if (cte)
-            g.form.gravaParametrosCte();
+            g.form.gravaParametrosCte({c.texto(ProdutoDescricao), material, unidade, icms,
+                                       col.aliquotaIcmsNfe, ipi, col.aliquotaIpiNfe, pisCofins,
+                                       col.aliquotaPis, col.aliquotaCofins});
         if (col.creditaAlgum())
             g.geraCustoMedio = true;
     }

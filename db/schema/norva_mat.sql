@@ -1445,3 +1445,10 @@ ALTER TABLE norva_mat.nota_saida ADD COLUMN sequencial_categoria_pedido numeric(
 
 -- 1: the supplier contributes to social security on its gross revenue (CPRB)
 ALTER TABLE norva_mat.fornecedor ADD COLUMN previdencia_sobre_receita_bru numeric(1);
+
+-- related documents an import records: a key's own key, a paper note not found by its own data
+ALTER TABLE norva_mat.nota_entrada_documentos
+    ADD COLUMN IF NOT EXISTS chave_acesso     varchar(44),
+    ADD COLUMN IF NOT EXISTS numero_documento varchar(20),
+    ADD COLUMN IF NOT EXISTS serie            varchar(20),
+    ADD COLUMN IF NOT EXISTS data_emissao     varchar(10);

@@ -98,3 +98,9 @@ CREATE TABLE norva_pec.acerto_forma_pagamento (
 );
 CREATE INDEX acerto_forma_pagamento_i_acerto ON norva_pec.acerto_forma_pagamento (id_acerto);
 CREATE INDEX acerto_forma_pagamento_i_titulo ON norva_pec.acerto_forma_pagamento (sequencial_titulo_pagar);
+
+-- the producer note an import's paper reference is looked up by
+ALTER TABLE norva_pec.nota_fiscal_produtor
+    ADD COLUMN IF NOT EXISTS numero_nota_fiscal_produtor numeric(10);
+CREATE INDEX IF NOT EXISTS nota_fiscal_produtor_i_numero
+    ON norva_pec.nota_fiscal_produtor (numero_nota_fiscal_produtor, serie);

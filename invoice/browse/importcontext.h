@@ -22,6 +22,8 @@ struct ImportContext
     /// "NFe" or "CTe": the kind of the document the mapping form being shown has loaded (the
     /// unified form's unit calls it `TipoDocumentoXML`); one form shows at a time.
     QString TipoDocumentoImportacao;
+    /// A CT-e component was learned by the save running; cleared when each save starts.
+    bool ParametroCteGravado = false;
     /// `PROTOCOLO_INTEGRACAO` of the Multi-CTe row being imported.
     int ProtocoloIntegracaoMultiCTe = 0;
 

@@ -399,9 +399,12 @@ TEST_F(CteLoader, PayablesAndReferencedDocumentsShown)
                       (unificada ? QStringLiteral("|") : QString()) +
                       QStringLiteral("\n910|CURTUME BOM|01/07/2019|800,00") +
                       (unificada ? QStringLiteral("|") : QString()));
+        // the unified form's list: the model first, no value
         EXPECT_EQ(mostrada(f.gbDocumentosRelacionados),
-                  QStringLiteral("Nota|Data Emissão|Espécie|Série|Chave Acesso|Modelo|Valor\n"
-                                 "51|20/04/2019|NF|7||01|900.50"));
+                  unificada ? QStringLiteral("Modelo|Nota|Data Emissão|Espécie|Série|Chave Acesso\n"
+                                             "01|51|20/04/2019|NF|7|")
+                            : QStringLiteral("Nota|Data Emissão|Espécie|Série|Chave Acesso|Modelo|"
+                                             "Valor\n51|20/04/2019|NF|7||01|900.50"));
         const ui::GridColumn *fornecedor =
             f.pTituloPagar->findChild<ui::GridTableView *>()->columnByField(
                 QStringLiteral("Fornecedor"));

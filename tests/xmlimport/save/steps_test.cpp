@@ -4,6 +4,7 @@
 // refusal of an access key already entered.
 #include "savescreen.h"
 
+#include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3.h>
 #include <xmlimport/gravacaoimportacao.h>
 
 #include <platform/db/memorytable.h>
@@ -16,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <memory>
 #include <optional>
 
 namespace savetest {
@@ -487,6 +491,34 @@ TEST_F(Steps, TheXmlIsKeptWholeInsideTheUnit)
                              .arg(nota.toLongLong()))
                   .toInt(),
               0);
+}
+
+// The classic form stores its document the same way: the bytes the dialog got (ISO-8859-1 here),
+// decoded, whatever their size.
+TEST_F(Steps, TheClassicFormKeepsTheXmlItGotAsBytes)
+{
+    tests::adminExec(QStringLiteral("INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, "
+                                    "codigo_empresa, nota_entrada, data_entrada) VALUES (93191, "
+                                    "73, 991, '2026-03-08')"));
+    QFile arquivo(QStringLiteral(NORVA_SOURCE_DIR "/tests/xmlimport/data/cte300-latin1.xml"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QByteArray bytes = arquivo.readAll();
+    bytes += QByteArray("<!--") + QByteArray(12000, 'x') + QByteArray("-->");
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3> c(
+        ui::createForm<TF_Nota_Entrada_DE_PARA_Produtos_V3>());
+    c->XMLBytes = bytes;
+    {
+        xmlimport::Gravacao g(*c, database(), xmlimport::PoliticaGravacao::unificada());
+        g.nota = 93191;
+        db::SaveScope unidade(database());
+        c->gravaArquivoXML(g);
+        unidade.commit();
+    }
+    const QString gravado = valor(QStringLiteral("SELECT arquivo_xml FROM norva_mat.nota_entrada "
+                                                 "WHERE sequencial_nota_entrada = 93191"))
+                                .toString();
+    EXPECT_EQ(gravado, xml::decodeText(bytes));
+    EXPECT_TRUE(gravado.contains(QStringLiteral("Frigorífico"))) << "decoded";
 }
 
 TEST_F(Steps, AnAccessKeyAlreadyEnteredForTheCompanyIsRefused)

@@ -67,7 +67,7 @@ public:
         carregaDocumento = nullptr;
     }
     int parametrosCte = 0;
-    void gravaParametrosCte() override { ++parametrosCte; }
+    void gravaParametrosCte(const xmlimport::ItemCteGravado &) override { ++parametrosCte; }
 };
 
 /// A mapping row of material 10 as the engine completes it (unticked, warehouse 1, unit UN,
