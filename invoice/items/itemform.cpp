@@ -422,7 +422,8 @@ void ItemEditor::buildControls()
         auto *estoque = pnlValores->findChild<ui::DBText *>(QStringLiteral("DBTxtUnidadeEstoque"));
         estoque->setMinimumWidth(estoque->fontMetrics().horizontalAdvance(unidadeLonga) +
                                  estoque->width() - estoque->contentsRect().width());
-        // A grain load in kilograms reads whole: five digits with the thousands mark and four decimals.
+        // A grain load in kilograms reads whole: five digits with the thousands mark and four
+        // decimals.
         auto *quantidade = pnlValores->findChild<QLineEdit *>(QStringLiteral("DBEdit13"));
         QStyleOptionFrame moldura;
         moldura.initFrom(quantidade);

@@ -28,9 +28,9 @@
 #include <platform/uidata/gridcellstyle.h>
 #include <shell/U_NORVA.h>
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMoveEvent>
-#include <QBoxLayout>
 #include <QScreen>
 
 namespace items {

@@ -385,7 +385,8 @@ TEST_F(ItemShow, TheClassicEditorShowsEveryControlAtItsSize)
 
 TEST_F(ItemShow, WithoutLowerPagesBothEditorsShowTheirTaxesAtTheirSize)
 {
-    for (browse::Generation generation : {browse::Generation::Unified, browse::Generation::Classic}) {
+    for (browse::Generation generation :
+         {browse::Generation::Unified, browse::Generation::Classic}) {
         SCOPED_TRACE(generation == browse::Generation::Classic ? "classic" : "unified");
         expectShortLaidOut(generation);
     }

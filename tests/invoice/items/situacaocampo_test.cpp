@@ -40,8 +40,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QScopeGuard>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
