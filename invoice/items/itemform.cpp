@@ -34,6 +34,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -458,6 +459,29 @@ void ItemEditor::buildControls()
                                    QStringLiteral("(Para uso exclusivo do módulo de custos)"));
         nota->setWordWrap(true);
         rowsOf(GroupBox2)->addWidget(nota);
+    }
+    {
+        // A head of cattle costs thousands: the unit cost reads whole with its seven decimals,
+        // its caption in two lines so that the group keeps its width beside the taxes.
+        auto *custo = GroupBox2->findChild<QLineEdit *>(QStringLiteral("DBEdit10"));
+        for (auto *rotulo : GroupBox2->findChildren<QLabel *>())
+            if (rotulo->buddy() == custo) {
+                rotulo->setWordWrap(true);
+                rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                rotulo->setFixedSize(
+                    rotulo->fontMetrics().horizontalAdvance(QStringLiteral("Custo Médio ")) + 4,
+                    2 * rotulo->fontMetrics().lineSpacing() + 2);
+            }
+        QStyleOptionFrame moldura;
+        moldura.initFrom(custo);
+        const QFontMetrics digitos = custo->fontMetrics();
+        custo->setMinimumWidth(
+            custo->style()
+                ->sizeFromContents(QStyle::CT_LineEdit, &moldura,
+                                   {digitos.horizontalAdvance(QStringLiteral("99.999,9999999")) + 6,
+                                    digitos.height()},
+                                   custo)
+                .width());
     }
     // The group is as high as what it shows (dispoeEstoque).
     middle->setAlignment(GroupBox2, Qt::AlignTop);

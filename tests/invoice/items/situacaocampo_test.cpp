@@ -2576,7 +2576,7 @@ UPDATE norva_fis.situacao_tributaria_ipi SET descricao = 'Entrada com recuperaç
 // The purchase unit's combo and the stock unit's text show the longest unit name whole, inside
 // the window, at its fixed size; so does the warehouse's name while the box count beside it is
 // hidden. Both generations.
-TEST_F(SituacaoCampo, TheUnitsTheWarehouseAndAGrainLoadShowWholeInsideTheWindow)
+TEST_F(SituacaoCampo, TheUnitsTheWarehouseAGrainLoadAndACostInThousandsShowWhole)
 {
     const char *const quilograma = R"SQL(
 INSERT INTO norva_mat.unidade_medida (codigo_unidade_medida, descricao) VALUES ('KG', 'QUILOGRAMA')
@@ -2584,7 +2584,8 @@ INSERT INTO norva_mat.unidade_medida (codigo_unidade_medida, descricao) VALUES (
 INSERT INTO norva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao, unidade_default)
 VALUES (501, 'KG', 1, 1);
 UPDATE norva_mat.item_entrada SET codigo_unidade_medida = 'KG', unidade_entrada = 'KG',
-       quantidade_conversao = 10000
+       quantidade_conversao = 10000, quantidade_und = 10000, valor_unitario = 3500,
+       valor_unitario_item = 3500, valor_mercadoria = 35000000, valor_total = 35000000
  WHERE sequencial_item_entrada = 950;
 UPDATE norva_mat.almoxarifado SET descricao = 'ALMOXARIFADO CENTRAL' WHERE codigo_almoxarifado = 7;
 )SQL";
@@ -2611,15 +2612,18 @@ UPDATE norva_mat.almoxarifado SET descricao = 'ALMOXARIFADO CENTRAL' WHERE codig
                    ASSERT_TRUE(texto);
                    ASSERT_TRUE(almoxarifado);
                    auto *quantidade = f.findChild<QLineEdit *>(QStringLiteral("DBEdit13"));
+                   auto *custo = f.findChild<QLineEdit *>(QStringLiteral("DBEdit10"));
                    ASSERT_TRUE(quantidade);
+                   ASSERT_TRUE(custo);
                    // a line edit's text runs inside its contents less the edit's own margins
-                   QStyleOptionFrame moldura;
-                   moldura.initFrom(quantidade);
-                   const QRect digitos =
-                       quantidade->style()
-                           ->subElementRect(QStyle::SE_LineEditContents, &moldura, quantidade)
-                           .marginsRemoved(quantidade->textMargins())
+                   auto digitos = [](QLineEdit *e) {
+                       QStyleOptionFrame moldura;
+                       moldura.initFrom(e);
+                       return e->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &moldura, e)
+                           .marginsRemoved(e->textMargins())
                            .adjusted(2, 0, -2, 0);
+                   };
                    QStyleOptionComboBox option;
                    option.initFrom(combo);
                    option.editable = combo->isEditable();
@@ -2635,7 +2639,8 @@ UPDATE norva_mat.almoxarifado SET descricao = 'ALMOXARIFADO CENTRAL' WHERE codig
                        {combo, combo->currentText(), campo},
                        {texto, texto->text(), texto->contentsRect()},
                        {almoxarifado, almoxarifado->text(), almoxarifado->contentsRect()},
-                       {quantidade, quantidade->text(), digitos}};
+                       {quantidade, quantidade->text(), digitos(quantidade)},
+                       {custo, custo->text(), digitos(custo)}};
                    for (const auto &c : controls) {
                        shown << c.text;
                        const int needs = c.control->fontMetrics().horizontalAdvance(c.text);
@@ -2648,8 +2653,9 @@ UPDATE norva_mat.almoxarifado SET descricao = 'ALMOXARIFADO CENTRAL' WHERE codig
                                       .arg(c.text);
                    }
                }});
-        EXPECT_EQ(shown.join(QStringLiteral(" | ")),
-                  QStringLiteral("QUILOGRAMA | QUILOGRAMA | ALMOXARIFADO CENTRAL | 10.000,0000"));
+        EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(),
+                  std::string("QUILOGRAMA | QUILOGRAMA | ALMOXARIFADO CENTRAL | 10.000,0000 | "
+                              "3.500,0000000"));
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     }
     tests::adminExec(QString::fromUtf8(kFixture));
