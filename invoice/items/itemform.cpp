@@ -710,6 +710,8 @@ void ItemEditor::buildControls()
 
     // The lower pages.
     PageControl1 = pages(body, "PageControl1");
+    // The blank below the taxes while no lower page shows (AjustaForm gives it the room).
+    rowsOf(body)->addStretch(0);
     TabSheet2 = page(PageControl1, "TabSheet2", "Distribuição Financeira");
     panel(TabSheet2, "Panel5"); // the table filter of the distribution lines
     TabLoteValidade = page(PageControl1, "TabLoteValidade", "Lote Validade");

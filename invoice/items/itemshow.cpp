@@ -659,11 +659,8 @@ void ItemEditor::AjustaForm()
     // Without a page to show, the empty page control leaves the short window: the taxes keep
     // their height and what is left stays blank below them, not spread between the rows above.
     PageControl1->setVisible(!visiveis.isEmpty());
-    if (auto *linhas = qobject_cast<QBoxLayout *>(PageControl1->parentWidget()->layout())) {
-        if (!linhas->itemAt(linhas->count() - 1)->spacerItem())
-            linhas->addStretch(0);
+    if (auto *linhas = qobject_cast<QBoxLayout *>(PageControl1->parentWidget()->layout()))
         linhas->setStretch(linhas->count() - 1, visiveis.isEmpty() ? 1 : 0);
-    }
     const QScreen *tela = screen();
     if (!tela)
         return;
