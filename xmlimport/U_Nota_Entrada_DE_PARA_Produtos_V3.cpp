@@ -244,8 +244,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3::atualizaDadosCustoMedioUnitario(double
         return;
     if (browse->telaChamadaNotaEntrada)
         browse->restringeEmpresaAtual();
-    // Each item's cost is computed on the document the list stands on, and copies its totals
-    // into the item: on another invoice it would write that one's.
+    // Each item's cost reads the totals of the document the list stands on and copies them into
+    // the item: it must be this invoice.
     if (!browse->posicionaNota(SQ_NotaEntrada))
         throw shell::Error(QStringLiteral("A nota de entrada ") + NumeroNota +
                            QStringLiteral(" não está na lista de notas de entrada: o custo médio "
@@ -255,7 +255,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3::atualizaDadosCustoMedioUnitario(double
     itens.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(SQ_NotaEntrada);
     itens.open();
     cabecalho->solicita_boletim_ocorrencia = 0;
-    db::SaveScope unidade(itens.database());
-    cabecalho->repostaItensPeloValorUnitario(this);
-    unidade.commit();
+    try {
+        db::SaveScope unidade(itens.database());
+        cabecalho->repostaItensPeloValorUnitario(this);
+        unidade.commit();
+    } catch (...) {
+        // the items re-posted before the failure are pending again: a later save of the header
+        // would write them
+        itens.cancelUpdates();
+        throw;
+    }
 }

@@ -253,6 +253,17 @@ TEST_F(CustoMedioClassico, AFailingItemLeavesEveryItemAsStored)
         EXPECT_EQ(erro.contains(QLatin1String(c.erro ? c.erro : "-")), c.erro != nullptr)
             << erro.toStdString();
         EXPECT_EQ(custos(), QString::fromUtf8(kComoGravados));
+        // nor does the header hold a cost to write later
+        db::Query &itens = *F_Nota_Entrada_Detalhe->Q_Item_Entrada;
+        EXPECT_FALSE(itens.updatesPending());
+        QStringList naTela;
+        for (itens.first(); !itens.eof(); itens.next())
+            naTela << itens.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).asString() +
+                          u':' +
+                          QString::number(
+                              itens.fieldByName(QStringLiteral("VALOR_UNITARIO")).asFloat(), 'f',
+                              2);
+        EXPECT_EQ(naTela.join(u' '), QString::fromUtf8(kComoGravados));
         tests::adminExec(QStringLiteral(
             "UPDATE norva_mat.item_entrada SET uf_desembaraco = NULL; DROP TRIGGER IF EXISTS "
             "custo_bloqueado ON norva_mat.item_entrada; DROP FUNCTION IF EXISTS "
