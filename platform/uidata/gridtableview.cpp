@@ -160,8 +160,12 @@ protected:
                              (sorted && sortIndicatorSection() == logicalIndex ? 2 : 0) |
                              (sortIndicatorOrder() == Qt::AscendingOrder ? 4 : 0)};
         auto it = medidas.tamanhos.constFind(key);
-        if (it == medidas.tamanhos.cend())
+        if (it == medidas.tamanhos.cend()) {
+            // captions written by code (a count, a date) need not fill the memory
+            if (medidas.tamanhos.size() >= kMedidasGuardadas)
+                medidas.tamanhos.clear();
             it = medidas.tamanhos.insert(key, QHeaderView::sectionSizeFromContents(logicalIndex));
+        }
         return it.value();
     }
 
@@ -183,6 +187,8 @@ private:
             return qHashMulti(seed, m.text, m.font, m.dpi, m.alignment, m.sort);
         }
     };
+    /// Far more than the captions of every grid of the module.
+    static constexpr qsizetype kMedidasGuardadas = 4096;
     struct Medidas
     {
         // a style replaced (and deleted) takes the sizes measured under it along
