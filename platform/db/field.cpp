@@ -232,12 +232,25 @@ QByteArray Field::asBytes() const
 
 namespace {
 
-void checkSendable(const QString &s, const QString &label)
+// A text of no NUL and no UTF-16 half has nothing to refuse: told in one branch-free pass (a
+// write's common case); the exact answer, and the caption, only when one is there.
+bool maySendBadly(const QString &s)
 {
+    const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
+    unsigned suspect = 0;
+    for (qsizetype i = 0, n = s.size(); i < n; ++i)
+        suspect |= unsigned(p[i] == 0) | unsigned((p[i] & 0xF800) == 0xD800);
+    return suspect != 0;
+}
+
+void checkSendable(const QString &s, const Field &f)
+{
+    if (!maySendBadly(s))
+        return;
     if (const int bad = detail::unsendableCharacter(s); bad >= 0)
         throw UsageError(
             QStringLiteral("O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
-                .arg(label, detail::unsendableCharacterName(bad)));
+                .arg(f.displayLabel(), detail::unsendableCharacterName(bad)));
 }
 
 } // namespace
@@ -262,7 +275,7 @@ Field::Given Field::given(const QVariant &v, int type) const
             const QString &text = *static_cast<const QString *>(v.constData());
             if (text.isEmpty())
                 return Given::Null;
-            checkSendable(text, displayLabel());
+            checkSendable(text, *this);
             return Given::Kept;
         }
         break;
@@ -316,7 +329,7 @@ QVariant Field::converted(const QVariant &v, int type) const
             s = text::formatDateTime(QString(), v.toDateTime());
         else
             s = v.toString();
-        checkSendable(s, displayLabel());
+        checkSendable(s, *this);
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
     case FieldKind::Float:

@@ -125,6 +125,51 @@ TEST(MemoryTableTest, TextsAreCutToTheirFieldsSizeBeforeValidationAndFormatsShow
         << "fields are declared while closed";
 }
 
+// A NUL or half of a UTF-16 pair is refused wherever it stands in a text of any length (the
+// check runs in blocks over the text), the characters next to the halves' range are kept, and a
+// refused write leaves the value as it was.
+TEST(MemoryTableTest, TextsWithANulOrAPairsHalfAreRefusedWhereverTheyStand)
+{
+    auto t = mappingRows();
+    db::Field &memo = t->fieldByName(QStringLiteral("Observacao"));
+    memo.setDisplayLabel(QStringLiteral("Observação"));
+    const struct
+    {
+        char16_t code;
+        bool refused;
+    } codes[] = {{0, true},       {0xD800, true},  {0xDBFF, true},  {0xDC00, true},
+                 {0xDFFF, true},  {0xD7FF, false}, {0xE000, false}, {0x1, false},
+                 {0xF800, false}, {0x5800, false}};
+    const int lengths[] = {1, 7, 16, 17, 33, 64, 65};
+    for (const auto &c : codes)
+        for (const int length : lengths)
+            for (const int at : {0, length / 2, length - 1}) {
+                SCOPED_TRACE(testing::Message() << int(c.code) << " at " << at << " of " << length);
+                QString text(length, QLatin1Char('a'));
+                text[at] = QChar(c.code);
+                t->append();
+                memo.setValue(QStringLiteral("antes"));
+                try {
+                    memo.setValue(text);
+                    EXPECT_FALSE(c.refused) << "accepted";
+                    EXPECT_EQ(memo.value().toString(), text);
+                } catch (const db::UsageError &e) {
+                    EXPECT_TRUE(c.refused) << e.what();
+                    EXPECT_TRUE(e.message().contains(QStringLiteral("campo Observação contém")))
+                        << e.what();
+                    EXPECT_EQ(memo.value().toString(), QStringLiteral("antes"));
+                }
+                t->cancel();
+            }
+    // a whole pair is one character, at the start, in the middle and at the end
+    for (const QString &text : {str("\U0001F600abc"), str("ab\U0001F600cd"), str("abc\U0001F600"),
+                                QString(40, QLatin1Char('x')) + str("\U0001F600")}) {
+        t->append();
+        EXPECT_NO_THROW(memo.setValue(text));
+        EXPECT_EQ(memo.value().toString(), text);
+        t->cancel();
+    }
+}
 // A number given as text reads as the controls read it (pt_BR), whatever the process locale.
 TEST(MemoryTableTest, NumbersGivenAsTextReadTheSameUnderAnyProcessLocale)
 {
