@@ -335,6 +335,7 @@ void Query::close()
     m_all.clear();
     m_visible.clear();
     m_buffer.clear();
+    m_nullRow.clear();
     m_modifiedFlags.clear();
     m_editRecord = -1;
     m_editOld.clear();

@@ -505,6 +505,76 @@ TEST(MemoryTableTest, BookmarksFollowTheirRowAndFilterKeepsTheSort)
 
 // A row being edited shows what is typed and keeps its values as posted for oldValue, the other
 // rows and the end of the edit: posted, cancelled, deleted, or edited again after a cancel.
+// Rows appended in turn, edited in their place, an insert cancelled and one refused by the
+// new-record event: every row holds what was written into it and nulls elsewhere, also the row
+// being inserted (the nulls of a posted insert serve the next one).
+TEST(MemoryTableTest, RowsAppendedInTurnHoldTheirValuesAndNullsElsewhere)
+{
+    auto t = mappingRows();
+    const int columns = t->fieldCount();
+    std::vector<std::vector<QVariant>> expected;
+    bool refuse = false;
+    t->onNewRecord = [&](db::Query &) {
+        if (refuse)
+            throw db::Error(QStringLiteral("recusada"));
+    };
+    const auto check = [&](const char *step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(t->rowCount(), int(expected.size()));
+        for (int row = 0; row < t->rowCount(); ++row)
+            for (int c = 0; c < columns; ++c)
+                EXPECT_EQ(t->valueAt(row, c), expected[size_t(row)][size_t(c)])
+                    << "row " << row << ", " << t->field(c).fieldName().toStdString();
+    };
+    const QString para = QStringLiteral("ProdutoPara"), valor = QStringLiteral("ProdutoValor"),
+                  item = QStringLiteral("id_item"), obs = QStringLiteral("Observacao");
+    const auto write = [&](const QString &name, const QVariant &v) {
+        t->fieldByName(name).setValue(v);
+        expected[size_t(t->currentRow())][size_t(t->fieldByName(name).index())] =
+            t->fieldByName(name).value();
+    };
+    const auto append = [&](int n) {
+        t->append();
+        expected.emplace_back(size_t(columns));
+        check("appended, nothing written");
+        write(item, n);
+        if (n % 2)
+            write(para, QStringLiteral("M%1").arg(n));
+        else
+            write(valor, n * 1.5);
+    };
+    for (int n = 1; n <= 3; ++n) {
+        append(n);
+        t->post();
+        check("posted in turn");
+    }
+    t->first();
+    t->edit();
+    write(obs, QStringLiteral("editada"));
+    write(para, QString());
+    t->post();
+    check("first row edited in its place");
+    append(4);
+    t->cancel();
+    expected.pop_back();
+    check("insert cancelled");
+    refuse = true;
+    EXPECT_THROW(t->append(), db::Error);
+    refuse = false;
+    check("insert refused");
+    append(5);
+    write(obs, QStringLiteral("última"));
+    check("being inserted");
+    t->post();
+    check("posted after the cancel and the refusal");
+    t->last();
+    t->edit();
+    write(valor, 7.25);
+    t->cancel();
+    expected.back()[size_t(t->fieldByName(valor).index())] = QVariant();
+    check("edit cancelled");
+}
+
 TEST(MemoryTableTest, EditedRowKeepsItsPostedValuesUntilPosted)
 {
     struct Case
