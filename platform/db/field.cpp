@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -237,9 +238,21 @@ namespace {
 bool maySendBadly(const QString &s)
 {
     const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
-    unsigned suspect = 0;
-    for (qsizetype i = 0, n = s.size(); i < n; ++i)
-        suspect |= unsigned(p[i] == 0) | unsigned((p[i] & 0xF800) == 0xD800);
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    // four characters a step: a lane of zero in the characters (a NUL) or in their top five
+    // bits compared with a half's (0xD800 to 0xDFFF)
+    constexpr quint64 ones = 0x0001000100010001ULL, highs = 0x8000800080008000ULL;
+    constexpr quint64 top = 0xF800F800F800F800ULL, half = 0xD800D800D800D800ULL;
+    quint64 suspect = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        const quint64 h = (w & top) ^ half;
+        suspect |= ((w - ones) & ~w & highs) | ((h - ones) & ~h & highs);
+    }
+    for (; i < n; ++i)
+        suspect |= quint64(p[i] == 0) | quint64((p[i] & 0xF800) == 0xD800);
     return suspect != 0;
 }
 

@@ -143,7 +143,9 @@ TEST(MemoryTableTest, TextsWithANulOrAPairsHalfAreRefusedWhereverTheyStand)
     const int lengths[] = {1, 7, 16, 17, 33, 64, 65};
     for (const auto &c : codes)
         for (const int length : lengths)
-            for (const int at : {0, length / 2, length - 1}) {
+            for (const int at : {0, 1, 2, 3, length / 2, length - 2, length - 1}) {
+                if (at < 0 || at >= length)
+                    continue;
                 SCOPED_TRACE(testing::Message() << int(c.code) << " at " << at << " of " << length);
                 QString text(length, QLatin1Char('a'));
                 text[at] = QChar(c.code);
