@@ -587,7 +587,8 @@ void Query::setCurrentValue(Field &f, QVariant &&v)
         m_editOld.emplace_back(column, std::move(m_buffer[size_t(column)]));
         flags |= kOldKept;
     }
-    m_buffer[size_t(column)] = std::move(value);
+    // swapped, not move-assigned: the value left behind is dropped once, with value
+    m_buffer[size_t(column)].swap(value);
     if (m_valueStamps.size() <= size_t(column))
         m_valueStamps.resize(size_t(columnCount()));
     m_valueStamps[size_t(column)] = ++m_lastStamp;
