@@ -402,7 +402,7 @@ double powerOfTen(int n)
 
 } // namespace
 
-void Field::checkRange(double d, const QVariant &given) const
+void Field::checkLimits(double d, const QVariant &given) const
 {
     // the value as the message shows it, written only for a refusal
     const auto text = [&] {

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -172,6 +173,47 @@ TEST(MemoryTableTest, TextsWithANulOrAPairsHalfAreRefusedWhereverTheyStand)
         t->cancel();
     }
 }
+
+// A memory field's number has no column precision to keep, but a number that is none, or an
+// integer field's value beyond its range, is refused as given (a number or a text), the value
+// before kept.
+TEST(MemoryTableTest, NumbersBeyondWhatTheFieldHoldsAreRefused)
+{
+    auto t = mappingRows();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *field;
+        QVariant written;
+        bool refused;
+    } cases[] = {
+        {"ProdutoValor", std::numeric_limits<double>::quiet_NaN(), true},
+        {"ProdutoValor", inf, true},
+        {"ProdutoValor", -inf, true},
+        {"ProdutoValor", 1e300, false},
+        {"ProdutoValor", -0.0, false},
+        {"id_item", 2147483647.0, false},
+        {"id_item", 2147483648.0, true},
+        {"id_item", -2147483649.0, true},
+        {"id_item", str("2147483648"), true},
+        {"id_item", inf, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " " << c.written.toString().toStdString());
+        t->append();
+        db::Field &f = t->fieldByName(QString::fromLatin1(c.field));
+        f.setValue(1);
+        try {
+            f.setValue(c.written);
+            EXPECT_FALSE(c.refused) << "accepted";
+        } catch (const db::UsageError &e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            EXPECT_EQ(f.asFloat(), 1.0);
+        }
+        t->cancel();
+    }
+}
+
 // A number given as text reads as the controls read it (pt_BR), whatever the process locale.
 TEST(MemoryTableTest, NumbersGivenAsTextReadTheSameUnderAnyProcessLocale)
 {
