@@ -148,7 +148,7 @@ TEST(XmlDocument, ChildNamesFindWhatTheNamesFind)
         "xmlns:abcdefghijk=\"urn:11\"><p:vBC>1</p:vBC><abcdefg:pRedBCSTX>2</abcdefg:pRedBCSTX>"
         "<abcdefgh:COFINSOutr>3</abcdefgh:COFINSOutr><abcdefghijk:ICMS>4</abcdefghijk:ICMS>"
         "<abcdefghij>5</abcdefghij><p:abcdefghijklm>6</p:abcdefghijklm><cProd>7</cProd></g>"));
-    static const char *const locals[] = {"vBC",        "pRedBCSTX", "COFINSOutr",   "ICMS",
+    static const char *const locals[] = {"vBC",        "pRedBCSTX", "COFINSOutr",    "ICMS",
                                          "abcdefghij", "cProd",     "abcdefghijklm", "p",
                                          "abcdefgh",   "COFINS"};
     constexpr std::size_t m = std::size(locals);
