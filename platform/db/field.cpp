@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -232,12 +233,37 @@ QByteArray Field::asBytes() const
 
 namespace {
 
-void checkSendable(const QString &s, const QString &label)
+// A text of no NUL and no UTF-16 half has nothing to refuse: told in one branch-free pass (a
+// write's common case); the exact answer, and the caption, only when one is there.
+bool maySendBadly(const QString &s)
 {
+    const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    // four characters a step: a lane of zero in the characters (a NUL) or in their top five
+    // bits compared with a half's (0xD800 to 0xDFFF)
+    constexpr quint64 ones = 0x0001000100010001ULL, highs = 0x8000800080008000ULL;
+    constexpr quint64 top = 0xF800F800F800F800ULL, half = 0xD800D800D800D800ULL;
+    quint64 suspect = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        const quint64 h = (w & top) ^ half;
+        suspect |= ((w - ones) & ~w & highs) | ((h - ones) & ~h & highs);
+    }
+    for (; i < n; ++i)
+        suspect |= quint64(p[i] == 0) | quint64((p[i] & 0xF800) == 0xD800);
+    return suspect != 0;
+}
+
+void checkSendable(const QString &s, const Field &f)
+{
+    if (!maySendBadly(s))
+        return;
     if (const int bad = detail::unsendableCharacter(s); bad >= 0)
         throw UsageError(
             QStringLiteral("O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
-                .arg(label, detail::unsendableCharacterName(bad)));
+                .arg(f.displayLabel(), detail::unsendableCharacterName(bad)));
 }
 
 } // namespace
@@ -262,7 +288,7 @@ Field::Given Field::given(const QVariant &v, int type) const
             const QString &text = *static_cast<const QString *>(v.constData());
             if (text.isEmpty())
                 return Given::Null;
-            checkSendable(text, displayLabel());
+            checkSendable(text, *this);
             return Given::Kept;
         }
         break;
@@ -316,7 +342,7 @@ QVariant Field::converted(const QVariant &v, int type) const
             s = text::formatDateTime(QString(), v.toDateTime());
         else
             s = v.toString();
-        checkSendable(s, displayLabel());
+        checkSendable(s, *this);
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
     case FieldKind::Float:
@@ -376,7 +402,7 @@ double powerOfTen(int n)
 
 } // namespace
 
-void Field::checkRange(double d, const QVariant &given) const
+void Field::checkLimits(double d, const QVariant &given) const
 {
     // the value as the message shows it, written only for a refusal
     const auto text = [&] {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cmath>
 #include <functional>
 
 namespace db {
@@ -130,7 +131,14 @@ private:
     QVariant converted(const QVariant &value, int type) const;
     // Refuses a number the column cannot hold (its precision, or the integer's range), naming
     // the field by its caption.
-    void checkRange(double value, const QVariant &given) const;
+    void checkRange(double value, const QVariant &given) const
+    {
+        // a finite number of a column without a precision has nothing to refuse
+        if (!std::isfinite(value) || m_kind == FieldKind::Integer ||
+            (m_size > 0 && m_scale >= 0 && m_scale <= m_size))
+            checkLimits(value, given);
+    }
+    void checkLimits(double value, const QVariant &given) const;
     // asString (display false) and displayText.
     QString readText(bool display) const;
     // A value as asFloat reads it.

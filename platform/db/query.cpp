@@ -335,6 +335,7 @@ void Query::close()
     m_all.clear();
     m_visible.clear();
     m_buffer.clear();
+    m_nullRow.clear();
     m_modifiedFlags.clear();
     m_editRecord = -1;
     m_editOld.clear();
@@ -551,6 +552,28 @@ QString Query::displayTextAt(int row, int column) const
     return field(column).format(valueAt(row, column), true);
 }
 
+namespace {
+
+// A write's refusals, out of its way.
+[[noreturn, gnu::cold, gnu::noinline]] void refuseClosed(const QString &dataset)
+{
+    throw UsageError(QStringLiteral("%1: conjunto de dados fechado").arg(dataset));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void refuseNotEditing(const QString &dataset,
+                                                             const QString &field)
+{
+    throw UsageError(QStringLiteral("%1: o conjunto de dados não está em edição (campo %2)")
+                         .arg(dataset, field));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void refuseReadOnly(const QString &field)
+{
+    throw UsageError(QStringLiteral("O campo '%1' não pode ser modificado").arg(field));
+}
+
+} // namespace
+
 void Query::setCurrentValue(Field &f, const QVariant &v)
 {
     setCurrentValue(f, QVariant(v));
@@ -561,16 +584,15 @@ void Query::setCurrentValue(Field &f, QVariant &&v)
     const int column = f.index();
     if (f.isCalculated()) {
         if (m_state == DataSetState::Inactive)
-            throw UsageError(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+            refuseClosed(objectName());
         computeCalc(m_contextRow >= 0 ? m_contextRow : m_current);
         m_calc[size_t(column - columnCount())] = f.coerce(std::move(v));
         return;
     }
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
-        throw UsageError(QStringLiteral("%1: o conjunto de dados não está em edição (campo %2)")
-                             .arg(objectName(), f.fieldName()));
+        refuseNotEditing(objectName(), f.fieldName());
     if (f.isReadOnly())
-        throw UsageError(QStringLiteral("O campo '%1' não pode ser modificado").arg(f.fieldName()));
+        refuseReadOnly(f.fieldName());
     QVariant value = f.coerce(std::move(v));
     if (m_inMemory && f.kind() == FieldKind::String && f.size() > 0 &&
         value.typeId() == QMetaType::QString) {
@@ -586,7 +608,8 @@ void Query::setCurrentValue(Field &f, QVariant &&v)
         m_editOld.emplace_back(column, std::move(m_buffer[size_t(column)]));
         flags |= kOldKept;
     }
-    m_buffer[size_t(column)] = std::move(value);
+    // swapped, not move-assigned: the value left behind is dropped once, with value
+    m_buffer[size_t(column)].swap(value);
     if (m_valueStamps.size() <= size_t(column))
         m_valueStamps.resize(size_t(columnCount()));
     m_valueStamps[size_t(column)] = ++m_lastStamp;

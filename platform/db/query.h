@@ -436,6 +436,9 @@ private:
     bool m_tellingKept = false;
 
     std::vector<QVariant> m_buffer; // edit buffer (data fields)
+    // A memory row's nulls, given back by the post of an inserted row: the next insert's row
+    // takes them instead of making its own (a row appended in turn makes one set, not two).
+    std::vector<QVariant> m_nullRow;
     // per data field: kModified, kOldKept
     std::vector<char> m_modifiedFlags;
     static constexpr char kModified = 1, kOldKept = 2;

@@ -58,7 +58,10 @@ void Query::beginInsert(bool append)
     if (beforeScroll)
         beforeScroll(*this);
     auto rec = std::make_unique<Record>();
-    rec->cur.resize(size_t(columnCount())); // nulls, made in place
+    if (m_nullRow.size() == size_t(columnCount()))
+        rec->cur.swap(m_nullRow);
+    else
+        rec->cur.resize(size_t(columnCount())); // nulls, made in place
     rec->status = UpdateStatus::Inserted;
     rec->posted = false;
     m_records.push_back(std::move(rec));
@@ -195,6 +198,9 @@ void Query::post()
         Record &rec = recordFor(m_current);
         if (m_inMemory) { // a memory row's old values are its posted ones
             rec.cur.swap(m_buffer);
+            // an inserted row's own values were its nulls, untouched while the buffer was written
+            if (m_state == DataSetState::Insert)
+                m_nullRow.swap(m_buffer);
             m_editRecord = -1;
             m_editOld.clear();
         } else {

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -293,8 +294,11 @@ void matchChildren(pugi::xml_node parent, const ChildNames::Key *keys, std::size
 ChildNames::ChildNames(const char *const *localNames, std::size_t n) : m_same(n, -1)
 {
     m_keys.reserve(n);
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
         m_keys.push_back(keyOf(localNames[i]));
+        if (localNames[i] && i < 64)
+            m_named |= quint64(1) << i;
+    }
     // beyond the slots' reach the names are looked for one by one (no reader asks so many)
     if (n >= 64)
         return;
@@ -334,13 +338,9 @@ void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_nod
         matchChildren(parent, names.keys(), n, found);
         return;
     }
-    static const pugi::xml_node none;
-    quint64 wanted = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        found[i] = none;
-        if (names.keys()[i].name)
-            wanted |= quint64(1) << i;
-    }
+    static const pugi::xml_node none; // made once: its constructor is a library call
+    std::fill_n(found, n, none);
+    quint64 wanted = names.named();
     for (pugi::xml_node e = parent.first_child(); e && wanted != 0; e = e.next_sibling()) {
         const char *local = e.name();
         quint64 head = 0;

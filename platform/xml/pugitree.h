@@ -63,10 +63,13 @@ public:
     /// next(i) is the next name spelled as name i (a name given twice), -1 after the last.
     int find(quint64 head, std::size_t length, const char *local) const;
     int next(int i) const { return m_same[std::size_t(i)]; }
+    /// Bit i for each name i that is not null (the first 64).
+    quint64 named() const { return m_named; }
 
 private:
     std::vector<Key> m_keys;
     std::vector<int> m_same;
+    quint64 m_named = 0;
     // open addressing over the names' first of each spelling: 1 + its index, 0 empty
     static constexpr std::size_t kSlots = 128;
     std::array<quint8, kSlots> m_slots{};

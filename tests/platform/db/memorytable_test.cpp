@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -123,6 +124,94 @@ TEST(MemoryTableTest, TextsAreCutToTheirFieldsSizeBeforeValidationAndFormatsShow
     EXPECT_THROW(t->setCachedUpdates(true), db::UsageError);
     EXPECT_THROW(t->addField(QStringLiteral("Outro"), db::FieldKind::String), db::UsageError)
         << "fields are declared while closed";
+}
+
+// A NUL or half of a UTF-16 pair is refused wherever it stands in a text of any length (the
+// check runs in blocks over the text), the characters next to the halves' range are kept, and a
+// refused write leaves the value as it was.
+TEST(MemoryTableTest, TextsWithANulOrAPairsHalfAreRefusedWhereverTheyStand)
+{
+    auto t = mappingRows();
+    db::Field &memo = t->fieldByName(QStringLiteral("Observacao"));
+    memo.setDisplayLabel(QStringLiteral("Observação"));
+    const struct
+    {
+        char16_t code;
+        bool refused;
+    } codes[] = {{0, true},       {0xD800, true},  {0xDBFF, true},  {0xDC00, true},
+                 {0xDFFF, true},  {0xD7FF, false}, {0xE000, false}, {0x1, false},
+                 {0xF800, false}, {0x5800, false}};
+    const int lengths[] = {1, 7, 16, 17, 33, 64, 65};
+    for (const auto &c : codes)
+        for (const int length : lengths)
+            for (const int at : {0, 1, 2, 3, length / 2, length - 2, length - 1}) {
+                if (at < 0 || at >= length)
+                    continue;
+                SCOPED_TRACE(testing::Message() << int(c.code) << " at " << at << " of " << length);
+                QString text(length, QLatin1Char('a'));
+                text[at] = QChar(c.code);
+                t->append();
+                memo.setValue(QStringLiteral("antes"));
+                try {
+                    memo.setValue(text);
+                    EXPECT_FALSE(c.refused) << "accepted";
+                    EXPECT_EQ(memo.value().toString(), text);
+                } catch (const db::UsageError &e) {
+                    EXPECT_TRUE(c.refused) << e.what();
+                    EXPECT_TRUE(e.message().contains(QStringLiteral("campo Observação contém")))
+                        << e.what();
+                    EXPECT_EQ(memo.value().toString(), QStringLiteral("antes"));
+                }
+                t->cancel();
+            }
+    // a whole pair is one character, at the start, in the middle and at the end
+    for (const QString &text : {str("\U0001F600abc"), str("ab\U0001F600cd"), str("abc\U0001F600"),
+                                QString(40, QLatin1Char('x')) + str("\U0001F600")}) {
+        t->append();
+        EXPECT_NO_THROW(memo.setValue(text));
+        EXPECT_EQ(memo.value().toString(), text);
+        t->cancel();
+    }
+}
+
+// A memory field's number has no column precision to keep, but a number that is none, or an
+// integer field's value beyond its range, is refused as given (a number or a text), the value
+// before kept.
+TEST(MemoryTableTest, NumbersBeyondWhatTheFieldHoldsAreRefused)
+{
+    auto t = mappingRows();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *field;
+        QVariant written;
+        bool refused;
+    } cases[] = {
+        {"ProdutoValor", std::numeric_limits<double>::quiet_NaN(), true},
+        {"ProdutoValor", inf, true},
+        {"ProdutoValor", -inf, true},
+        {"ProdutoValor", 1e300, false},
+        {"ProdutoValor", -0.0, false},
+        {"id_item", 2147483647.0, false},
+        {"id_item", 2147483648.0, true},
+        {"id_item", -2147483649.0, true},
+        {"id_item", str("2147483648"), true},
+        {"id_item", inf, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " " << c.written.toString().toStdString());
+        t->append();
+        db::Field &f = t->fieldByName(QString::fromLatin1(c.field));
+        f.setValue(1);
+        try {
+            f.setValue(c.written);
+            EXPECT_FALSE(c.refused) << "accepted";
+        } catch (const db::UsageError &e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            EXPECT_EQ(f.asFloat(), 1.0);
+        }
+        t->cancel();
+    }
 }
 
 // A number given as text reads as the controls read it (pt_BR), whatever the process locale.
@@ -460,6 +549,76 @@ TEST(MemoryTableTest, BookmarksFollowTheirRowAndFilterKeepsTheSort)
 
 // A row being edited shows what is typed and keeps its values as posted for oldValue, the other
 // rows and the end of the edit: posted, cancelled, deleted, or edited again after a cancel.
+// Rows appended in turn, edited in their place, an insert cancelled and one refused by the
+// new-record event: every row holds what was written into it and nulls elsewhere, also the row
+// being inserted (the nulls of a posted insert serve the next one).
+TEST(MemoryTableTest, RowsAppendedInTurnHoldTheirValuesAndNullsElsewhere)
+{
+    auto t = mappingRows();
+    const int columns = t->fieldCount();
+    std::vector<std::vector<QVariant>> expected;
+    bool refuse = false;
+    t->onNewRecord = [&](db::Query &) {
+        if (refuse)
+            throw db::Error(QStringLiteral("recusada"));
+    };
+    const auto check = [&](const char *step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(t->rowCount(), int(expected.size()));
+        for (int row = 0; row < t->rowCount(); ++row)
+            for (int c = 0; c < columns; ++c)
+                EXPECT_EQ(t->valueAt(row, c), expected[size_t(row)][size_t(c)])
+                    << "row " << row << ", " << t->field(c).fieldName().toStdString();
+    };
+    const QString para = QStringLiteral("ProdutoPara"), valor = QStringLiteral("ProdutoValor"),
+                  item = QStringLiteral("id_item"), obs = QStringLiteral("Observacao");
+    const auto write = [&](const QString &name, const QVariant &v) {
+        t->fieldByName(name).setValue(v);
+        expected[size_t(t->currentRow())][size_t(t->fieldByName(name).index())] =
+            t->fieldByName(name).value();
+    };
+    const auto append = [&](int n) {
+        t->append();
+        expected.emplace_back(size_t(columns));
+        check("appended, nothing written");
+        write(item, n);
+        if (n % 2)
+            write(para, QStringLiteral("M%1").arg(n));
+        else
+            write(valor, n * 1.5);
+    };
+    for (int n = 1; n <= 3; ++n) {
+        append(n);
+        t->post();
+        check("posted in turn");
+    }
+    t->first();
+    t->edit();
+    write(obs, QStringLiteral("editada"));
+    write(para, QString());
+    t->post();
+    check("first row edited in its place");
+    append(4);
+    t->cancel();
+    expected.pop_back();
+    check("insert cancelled");
+    refuse = true;
+    EXPECT_THROW(t->append(), db::Error);
+    refuse = false;
+    check("insert refused");
+    append(5);
+    write(obs, QStringLiteral("última"));
+    check("being inserted");
+    t->post();
+    check("posted after the cancel and the refusal");
+    t->last();
+    t->edit();
+    write(valor, 7.25);
+    t->cancel();
+    expected.back()[size_t(t->fieldByName(valor).index())] = QVariant();
+    check("edit cancelled");
+}
+
 TEST(MemoryTableTest, EditedRowKeepsItsPostedValuesUntilPosted)
 {
     struct Case

@@ -140,6 +140,32 @@ TEST(XmlDocument, ChildNamesFindWhatTheNamesFind)
     EXPECT_EQ(texts(packed), expected);
     xml::firstChildren(pugi::xml_node(), set, packed);
     EXPECT_FALSE(packed[0]) << "no parent, nothing found";
+
+    // a prefix's ':' early in the name's first eight bytes, last among them and past them; a
+    // long name without one; a prefix is no local name
+    const xml::Document prefixed = xml::loadText(QStringLiteral(
+        "<g xmlns:p=\"urn:1\" xmlns:abcdefg=\"urn:7\" xmlns:abcdefgh=\"urn:8\" "
+        "xmlns:abcdefghijk=\"urn:11\"><p:vBC>1</p:vBC><abcdefg:pRedBCSTX>2</abcdefg:pRedBCSTX>"
+        "<abcdefgh:COFINSOutr>3</abcdefgh:COFINSOutr><abcdefghijk:ICMS>4</abcdefghijk:ICMS>"
+        "<abcdefghij>5</abcdefghij><p:abcdefghijklm>6</p:abcdefghijklm><cProd>7</cProd></g>"));
+    static const char *const locals[] = {"vBC",        "pRedBCSTX", "COFINSOutr",    "ICMS",
+                                         "abcdefghij", "cProd",     "abcdefghijklm", "p",
+                                         "abcdefgh",   "COFINS"};
+    constexpr std::size_t m = std::size(locals);
+    pugi::xml_node localsOneByOne[m], localsPacked[m];
+    const pugi::xml_node pg = xml::pugiNode(prefixed.root());
+    xml::firstChildren(pg, locals, m, localsOneByOne);
+    const xml::ChildNames localSet(locals);
+    xml::firstChildren(pg, localSet, localsPacked);
+    for (std::size_t i = 0; i < m; ++i) {
+        SCOPED_TRACE(locals[i]);
+        const char *expectedText[] = {"1", "2", "3", "4", "5", "7", "6", "-", "-", "-"};
+        const auto text = [](pugi::xml_node e) {
+            return e ? std::string(e.text().get()) : std::string("-");
+        };
+        EXPECT_EQ(text(localsOneByOne[i]), expectedText[i]);
+        EXPECT_EQ(text(localsPacked[i]), expectedText[i]);
+    }
 }
 
 // Texts kept by their bytes give what the element gives, whichever came first: an absent
