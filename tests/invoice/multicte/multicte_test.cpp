@@ -146,6 +146,60 @@ VALUES (7925, 73, '35240299888777000166570010000007771000007773', current_date, 
                          .arg(protocolo))
             .toString();
     }
+    /// The carrier's state to the company's: automatic rules of category 31 for ICMS, IPI and
+    /// PIS/COFINS, the toll learned as a material of its own; the batch's category 31, a service.
+    void regrasDoFrete()
+    {
+        tests::adminExec(QStringLiteral(R"SQL(
+DELETE FROM norva_fis.parametro_imp_ent_icms WHERE sequencial_categoria_entrada = 31;
+DELETE FROM norva_fis.parametro_imp_ent_ipi WHERE sequencial_categoria_entrada = 31;
+DELETE FROM norva_fis.parametro_imp_ent_piscofins WHERE sequencial_categoria_entrada = 31;
+INSERT INTO norva_fis.parametro_imp_ent_icms (id_parametro_imp_ent_icms, sequencial_categoria_entrada,
+       uf_origem, uf_destino, data_inicial, codigo_natureza_operacao, codigo_situacao_tributaria, aliquota,
+       aliquota_reducao, credita_icms, credita_icms_st, credita_diferencial_aliquota, difal_forma_calculo,
+       usuario_criacao, data_criacao)
+VALUES (7930, 31, 'MT', 'SP', current_date - 60, 2353, '000', 12, 0, 1, 0, 0, 'U', 'MARIA', current_date - 60);
+INSERT INTO norva_fis.parametro_imp_ent_ipi (id_parametro_imp_ent_ipi, sequencial_categoria_entrada,
+       data_inicial, codigo_situacao_tributaria, aliquota, credita_ipi, usuario_criacao, data_criacao)
+VALUES (7931, 31, current_date - 60, '03', 0, 0, 'MARIA', current_date - 60);
+INSERT INTO norva_fis.parametro_imp_ent_piscofins (id_parametro_imp_ent_piscofins,
+       sequencial_categoria_entrada, data_inicial, codigo_situacao_tributaria, codigo_base_credito,
+       codigo_tipo_credito, aliquota_pis, aliquota_cofins, credita_pis, credita_cofins,
+       usuario_criacao, data_criacao)
+VALUES (7932, 31, current_date - 60, '50', 0, 0, 1.65, 7.6, 1, 1, 'MARIA', current_date - 60);
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome, tipo_natureza, operacao)
+VALUES (2353, 'Aquisição de serviço de transporte', 'Aquisição de transporte', 'FE', 'E')
+ON CONFLICT DO NOTHING;
+DELETE FROM norva_mat.estoque WHERE codigo_material = 3108;
+DELETE FROM norva_mat.conversao_unidade WHERE codigo_material = 3108;
+DELETE FROM norva_mat.material WHERE codigo_material = 3108;
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida, id_classificacao_fiscal,
+       situacao, aplicacao_direta, codigo_almoxarifado)
+VALUES (3108, 'PEDAGIO SOBRE COMPRAS', 'UN', 90, 'D', 0, 7301);
+INSERT INTO norva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao,
+       unidade_default) VALUES (3108, 'UN', 1, 1);
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado) VALUES (3108, 7301);
+INSERT INTO norva_mat.parametro_import_xml_cte VALUES (93102, 31, 'PEDAGIO', 3108, 'UN', '000', 12,
+       '03', 0, '50', 1.65, 7.6);
+UPDATE norva_ven.parametros SET multicte_categoria = 31 WHERE codigo_empresa = 73;
+-- a freight is a service: its value is the document's services total
+UPDATE norva_mat.categoria_nota_entrada SET servicos = 1 WHERE sequencial_categoria_entrada = 31;
+)SQL"));
+    }
+    /// "Importar" clicked on the row; the header the hand-over opens on a saved invoice is left
+    /// at once. Whether it opened.
+    bool importaAteOCabecalho(int protocolo = 7925)
+    {
+        naLinha(protocolo);
+        bool aberto = false;
+        duringModal([&] { click(m_browse->btnImportarMultiCTE); }, {[&] {
+                        if (TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo) {
+                            aberto = h->isVisible();
+                            h->setModalResult(ui::ModalResult::Cancel);
+                        }
+                    }});
+        return aberto;
+    }
     QString notas()
     {
         return valor(QStringLiteral("SELECT string_agg(nota_entrada::text, ',') FROM "
@@ -384,6 +438,115 @@ TEST_F(MultiCte, ARefusalDeepInTheFormIsWrittenOnTheRowAndNothingIsSaved)
     EXPECT_FALSE(browse::importContext().ImportacaoMultiCTe);
     EXPECT_FALSE(database().inTransaction());
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+}
+
+TEST_F(MultiCte, ARowBecomesAClosedInvoiceWithTheBatchsAccountAndCostObject)
+{
+    regrasDoFrete();
+    linhas({{7925, false, cte("4.00"), QStringLiteral("erro da tentativa anterior")}});
+    EXPECT_TRUE(importaAteOCabecalho());
+    EXPECT_EQ(erro(), QString()) << "the previous error is cleared";
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(concat_ws(':', n.nota_entrada, n.situacao, "
+                                   "n.sequencial_categoria_entrada, n.codigo_fornecedor, "
+                                   "n.data_entrada = current_date, n.valor_total), ',') FROM "
+                                   "norva_mat.nota_entrada n WHERE n.chave_acesso_nfe = '%1'")
+                        .arg(kChave))
+                  .toString(),
+              QStringLiteral("777:F:31:931:t:1500.00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(concat_ws(':', i.codigo_material, "
+                                   "i.codigo_natureza_operacao, i.valor_total), ',' ORDER BY "
+                                   "i.codigo_material) FROM "
+                                   "norva_mat.item_entrada i JOIN norva_mat.nota_entrada n USING "
+                                   "(sequencial_nota_entrada) WHERE n.chave_acesso_nfe = '%1'")
+                        .arg(kChave))
+                  .toString(),
+              QStringLiteral("3104:2353:1200.00,3108:2353:300.00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(concat_ws(':', d.codigo_material, "
+                                   "d.codigo_empenho, d.codigo_objeto_custo, d.valor), ',') FROM "
+                                   "norva_mat.objeto_custo_item_entrada d JOIN "
+                                   "norva_mat.nota_entrada n USING (sequencial_nota_entrada) WHERE "
+                                   "n.chave_acesso_nfe = '%1'")
+                        .arg(kChave))
+                  .toString(),
+              QStringLiteral("3104:4101:55:1200.00"));
+    EXPECT_FALSE(browse::importContext().ImportacaoMultiCTe);
+    EXPECT_FALSE(database().inTransaction());
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+}
+
+// A save refused inside its unit writes nothing; a close that fails after the commit keeps the
+// invoice as the save left it. Either way the row gets the text instead of a box, and no header
+// opens. The same close failing later, on the user's own click, is shown again.
+TEST_F(MultiCte, ASaveRefusalAndAFailingCloseAreWrittenOnTheRow)
+{
+    regrasDoFrete();
+    struct Caso
+    {
+        const char *nome;
+        const char *rotina;
+        const char *mensagem;
+        QString texto;
+        /// The invoice left: situation, services, total and items; empty when none.
+        const char *nota;
+    };
+    const Caso casos[] = {
+        {"a save refused", "pkg_ordem_transferencia.atualiza_qtde_cx_nota_entrada",
+         "caixas indisponíveis", QStringLiteral("Erro ao importar nota 777 - "), ""},
+        {"a failing close", "pkg_tributacao_entrada.gera_tributacao_item",
+         "tributação indisponível",
+         QStringLiteral("Erro ao importar nota 777 - Multi CTe importado com inconsistências"),
+         "A:1500.00:1500.00:2"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        tests::adminExec(
+            QStringLiteral(
+                "DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada IN (SELECT "
+                "sequencial_nota_entrada FROM norva_mat.nota_entrada WHERE chave_acesso_nfe = "
+                "'%1'); DELETE FROM norva_mat.nota_entrada WHERE chave_acesso_nfe = '%1'; "
+                "TRUNCATE norva.falha_pacote; INSERT INTO norva.falha_pacote (rotina, mensagem) "
+                "VALUES ('%2', '%3')")
+                .arg(kChave, QLatin1String(c.rotina), QString::fromUtf8(c.mensagem)));
+        linhas({{7925, false, cte("4.00"), QStringLiteral("erro da tentativa anterior")}});
+        EXPECT_FALSE(importaAteOCabecalho());
+        EXPECT_TRUE(erro().startsWith(c.texto)) << erro().toStdString();
+        if (!*c.nota) {
+            EXPECT_TRUE(erro().contains(QString::fromUtf8(c.mensagem))) << erro().toStdString();
+        }
+        EXPECT_EQ(valor(QStringLiteral(
+                            "SELECT string_agg(concat_ws(':', n.situacao, n.valor_servico, "
+                            "n.valor_total, (SELECT count(*) FROM norva_mat.item_entrada i WHERE "
+                            "i.sequencial_nota_entrada = n.sequencial_nota_entrada)), ',') FROM "
+                            "norva_mat.nota_entrada n WHERE n.chave_acesso_nfe = '%1'")
+                            .arg(kChave))
+                      .toString(),
+                  QLatin1String(c.nota));
+        EXPECT_FALSE(browse::importContext().ImportacaoMultiCTe);
+        EXPECT_FALSE(database().inTransaction());
+        EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+    }
+
+    // the open invoice the close left, reached from its row and closed by the user
+    naLinha(7925);
+    const QString logado = erro();
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("tributação indisponível"));
+    bool fechou = false;
+    duringModal([&] { click(m_browse->btnPosicinarInconcistencia); }, {[&] {
+                    TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo;
+                    ASSERT_TRUE(h);
+                    click(h->b_conferir_nota);
+                    fechou = true;
+                    h->setModalResult(ui::ModalResult::Cancel);
+                }});
+    EXPECT_TRUE(fechou);
+    dialogs().verifyAllShown();
+    EXPECT_EQ(erro(), logado) << "the user's refusal is not written on the row";
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(situacao, ',') FROM norva_mat.nota_entrada "
+                                   "WHERE chave_acesso_nfe = '%1'")
+                        .arg(kChave))
+                  .toString(),
+              QStringLiteral("A"));
 }
 
 } // namespace
