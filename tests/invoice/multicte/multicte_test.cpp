@@ -23,8 +23,10 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_golden.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -111,8 +113,8 @@ VALUES (7925, 73, '35240299888777000166570010000007771000007773', current_date, 
             database().commit();
     }
 
-    /// The tab clicked, searched, the row of the protocol clicked.
-    void naLinha(int protocolo)
+    /// The tab clicked.
+    void naAba()
     {
         QTabBar *abas = m_browse->pgPrincipal->findChild<QTabBar *>();
         if (m_browse->pgPrincipal->activePage() != m_browse->tsMultiCte)
@@ -120,6 +122,11 @@ VALUES (7925, 73, '35240299888777000166570010000007771000007773', current_date, 
                 abas, Qt::LeftButton, {},
                 abas->tabRect(m_browse->pgPrincipal->indexOf(m_browse->tsMultiCte)).center());
         ASSERT_EQ(m_browse->pgPrincipal->activePage(), m_browse->tsMultiCte);
+    }
+    /// The tab clicked, searched, the row of the protocol clicked.
+    void naLinha(int protocolo)
+    {
+        naAba();
         click(m_browse->btnLocaliza);
         db::Query *q = m_browse->Q_MultiCTE;
         const int coluna = q->fieldByName(QStringLiteral("PROTOCOLO_INTEGRACAO")).index();
@@ -547,6 +554,44 @@ TEST_F(MultiCte, ASaveRefusalAndAFailingCloseAreWrittenOnTheRow)
                         .arg(kChave))
                   .toString(),
               QStringLiteral("A"));
+}
+
+// The logged text in its column, its button on the row, and the whole text read from it.
+TEST_F(MultiCte, TheLoggedErrorIsReadWholeFromItsCellsButton)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_ven.parametros SET multicte_categoria = NULL WHERE codigo_empresa = 73; "
+        "UPDATE norva.config_norva SET inicio_imposto_entrada_auto = DATE '2026-01-01'"));
+    linhas({{7925, false, cte("4.00")}});
+    tests::adminExec(
+        QStringLiteral("UPDATE norva_ven.item_multicte SET cte_data_emissao = DATE '2026-03-02'"));
+    naAba();
+    typeDate(m_browse->cxDataInicialMultiCTE, QDate(2026, 3, 2));
+    typeDate(m_browse->cxDataFinalMultiCTE, QDate(2026, 3, 2));
+    importa();
+    const QString texto = erro();
+    ASSERT_TRUE(texto.startsWith(QStringLiteral("Não foi configurado uma"))) << texto.toStdString();
+    QCoreApplication::processEvents();
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    expectLooksLike(m_browse->tsMultiCte, QStringLiteral("invoice/multicte"),
+                    QStringLiteral("multicte_erro"));
+    QApplication::setCursorFlashTime(flash);
+
+    QTableView *t = m_browse->view_MultiCTE->tableView();
+    const int coluna =
+        m_browse->view_MultiCTE->columnByField(QStringLiteral("CTE_LOG_ERROS"))->index();
+    const QRect celula = t->visualRect(t->model()->index(0, coluna));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      QPoint(celula.right() - 5, celula.center().y()));
+    QApplication::processEvents();
+    QWidget *janela = QApplication::activePopupWidget();
+    ASSERT_TRUE(janela) << "the button opens the text";
+    auto *memo = janela->findChild<QPlainTextEdit *>();
+    ASSERT_TRUE(memo);
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->toPlainText(), QString(texto).replace(u'\r', u'\n'));
+    janela->close();
 }
 
 } // namespace
