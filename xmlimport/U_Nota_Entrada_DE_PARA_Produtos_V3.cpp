@@ -3,10 +3,15 @@
 #include "carganfe.h"
 #include "deparasql.h"
 
+#include <invoice/browse/U_Nota_Entrada.h>
+#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
+#include <shell/U_Library.h>
 #include <shell/U_NORVA.h>
+#include <shell/error.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/db/savescope.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/speedbutton.h>
@@ -228,4 +233,36 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3::ExecutaWS()
     if (m_dialogo)
         m_dialogo->SetCNPJDestinatario(destinatario);
     DocXML = doc;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3::atualizaDadosCustoMedioUnitario(double SQ_NotaEntrada)
+{
+    auto *browse = qobject_cast<TF_Nota_Entrada *>(F_Nota_Entrada);
+    TF_Nota_Entrada_Detalhe *cabecalho = F_Nota_Entrada_Detalhe;
+    // the classic header exists only under its browse
+    if (!geraCustoMedio || !browse || !cabecalho)
+        return;
+    if (browse->telaChamadaNotaEntrada)
+        browse->restringeEmpresaAtual();
+    // Each item's cost reads the totals of the document the list stands on and copies them into
+    // the item: it must be this invoice.
+    if (!browse->posicionaNota(SQ_NotaEntrada))
+        throw shell::Error(QStringLiteral("A nota de entrada ") + NumeroNota +
+                           QStringLiteral(" não está na lista de notas de entrada: o custo médio "
+                                          "unitário dos itens não foi recalculado."));
+    db::Query &itens = *cabecalho->Q_Item_Entrada;
+    itens.close();
+    itens.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(SQ_NotaEntrada);
+    itens.open();
+    cabecalho->solicita_boletim_ocorrencia = 0;
+    try {
+        db::SaveScope unidade(itens.database());
+        cabecalho->repostaItensPeloValorUnitario(this);
+        unidade.commit();
+    } catch (...) {
+        // the items re-posted before the failure are pending again: a later save of the header
+        // would write them
+        itens.cancelUpdates();
+        throw;
+    }
 }

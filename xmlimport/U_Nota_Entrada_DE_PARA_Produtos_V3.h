@@ -84,6 +84,17 @@ public:
     /// The "Nota Remessa" column only for a category that points returns.
     void exibeColunaNotaRemessa();
 
+    /// Set by the save when an item credits a tax: the items' average unit costs are computed
+    /// again after it.
+    bool geraCustoMedio = false;
+    /// With `geraCustoMedio`: under the classic browse, its company box and list reduced to the
+    /// session's company when it was opened from the invoice screen; then the classic header's
+    /// items of invoice SQ_NotaEntrada opened and each re-posted through the item editor's unit
+    /// cost, all in one unit (a refused item raises and leaves every item, in the database and in
+    /// the header, as stored). The browse's list must stand on the invoice, whose document the
+    /// costs read: an invoice it does not list is refused with nothing written.
+    void atualizaDadosCustoMedioUnitario(double SQ_NotaEntrada);
+
 protected:
     QString tipoDocumento() const override;
 

@@ -238,9 +238,13 @@ void verificaNFe(const xml::NFe400 &nota, const xml::NFe400::Blocks &blocos)
                                                                 {"vProd", "valor negativo"}};
         for (const auto &[elemento, problema] : campos) {
             const QString valor = det.text((QByteArray("prod/") + elemento).constData());
-            // a value that is no number is the engine's to refuse, with the row it stops at
+            // a value that is no number is the engine's to refuse, with the row it stops at; only
+            // one that begins with a minus sign (either the hyphen or U+2212, both read as such)
+            // can be negative, and only that one is converted
+            const QString escrito = valor.trimmed();
             bool legivel = false;
-            if (valor.trimmed().toDouble(&legivel) < 0 && legivel)
+            if ((escrito.startsWith(u'-') || escrito.startsWith(QChar(0x2212))) &&
+                escrito.toDouble(&legivel) < 0 && legivel)
                 recusa(
                     QStringLiteral("O item %1 do documento tem %2 (%3 %4).")
                         .arg(numero, QString::fromUtf8(problema), QLatin1String(elemento), valor));

@@ -3,6 +3,7 @@
 #include "browsescreen.h"
 #include "headereditor.h"
 #include "importdialog.h"
+#include "notaentradasql.h"
 
 #include "cancelanota.h"
 #include <framework/forms/C_DetailGrid2.h>
@@ -294,4 +295,27 @@ void TF_Nota_Entrada::DBGrid1TitleClick(ui::GridColumn *Column)
 void TF_Nota_Entrada::b_cancela_notaClick()
 {
     browse::cancelaNota(*Q_Nota_Entrada, m_nfe);
+}
+
+void TF_Nota_Entrada::restringeEmpresaAtual()
+{
+    const double empresa = EmpresaAtual().toDouble();
+    // FormShow opens the box again: the restriction is in its text
+    Q_Empresa->close();
+    Q_Empresa->setSql(browse::empresaAtualListSql());
+    Q_Empresa->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa);
+    FormShow();
+    Q_Nota_Entrada->close();
+    Q_Nota_Entrada->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
+    Q_Nota_Entrada->open();
+}
+
+bool TF_Nota_Entrada::posicionaNota(double sequencial)
+{
+    const QString chave = QStringLiteral("SEQUENCIAL_NOTA_ENTRADA");
+    if (Q_Nota_Entrada->isActive() && Q_Nota_Entrada->locate(chave, sequencial))
+        return true;
+    Q_Nota_Entrada->close();
+    Q_Nota_Entrada->open();
+    return Q_Nota_Entrada->locate(chave, sequencial);
 }

@@ -82,6 +82,13 @@ public:
     void DBGrid1TitleClick(ui::GridColumn *Column);
     void b_cancela_notaClick();
 
+    /// The company box lists only the session's company (`EmpresaAtual`, bound), through every
+    /// later showing too; the showing runs again and the list is read for that company.
+    void restringeEmpresaAtual();
+    /// Makes the list stand on invoice sequencial; a list read before the invoice was written is
+    /// read again with its filters. False when the invoice is still not listed.
+    bool posicionaNota(double sequencial);
+
 protected:
     db::Query &printRows() const override { return *Q_Nota_Entrada; }
 

@@ -363,6 +363,12 @@ QString empresaListSql()
                           " ORDER BY RAZAO_SOCIAL");
 }
 
+QString empresaAtualListSql()
+{
+    return QStringLiteral("SELECT /*PRG #1753*/ * FROM (\n") + empresaListSql() +
+           QStringLiteral(") L\n WHERE L.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+}
+
 QString importaXmlSql()
 {
     QStringList s;

@@ -25,5 +25,7 @@ QString multiCteSql();
 QString eventoDescricao(const QString &coluna);
 /// The company box list (`Q_Empresa`).
 QString empresaListSql();
+/// That list reduced to the company of the parameter `CODIGO_EMPRESA`.
+QString empresaAtualListSql();
 
 } // namespace browse

@@ -494,6 +494,15 @@ void ItemEditor::buildControls()
            {K::Check, "cbNaoConsideraDesconto", "Não Considerar Desconto nos Impostos",
             "NAO_CONSIDERA_DESCONTO"}});
     button(GroupBox1, "b_cfop", "DBEdit18");
+    {
+        // The operation's name is long and the NCM eight figures: the CFOP's cell takes the room,
+        // the box keeps only its caption's.
+        QGridLayout *g = cells[GroupBox1].grid;
+        g->setColumnStretch(1, 4);
+        g->setColumnStretch(5, 0);
+        auto *ncm = GroupBox1->findChild<QWidget *>(QStringLiteral("DBTxtCodigoNCM"));
+        ncm->setMinimumWidth(ncm->fontMetrics().horizontalAdvance(QStringLiteral("9999.99.99")));
+    }
     PageControl4 = pages(GroupBox1, "PageControl4");
 
     QWidget *TabSheet10 = page(PageControl4, "TabSheet10", "ICMS");

@@ -15,14 +15,17 @@
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -109,6 +112,98 @@ private:
     QTableView *m_table;
 };
 
+/// The column header. Qt measures every caption's text again each time the header's size hint
+/// is dropped (the columns handed to the model, each resize of the view before it is shown, a
+/// caption changed); a caption's measure is kept for the process, by what it was taken with
+/// (the font, the resolution, the sort indicator, the alignment), while the application's style
+/// stays the same. A section with a size, icon or font of its own, or a header under a style
+/// sheet, is measured as Qt does.
+class GridHeader : public QHeaderView
+{
+public:
+    explicit GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // as the table's own header is made
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QAbstractItemModel *m = model();
+        if (!m)
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const Qt::Orientation o = orientation();
+        const QVariant alignment = m->headerData(logicalIndex, o, Qt::TextAlignmentRole);
+        if (m->headerData(logicalIndex, o, Qt::SizeHintRole).isValid() ||
+            m->headerData(logicalIndex, o, Qt::DecorationRole).isValid() ||
+            m->headerData(logicalIndex, o, Qt::FontRole).isValid() ||
+            (alignment.toInt() & Qt::TextWordWrap))
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        ensurePolished();
+        if (style() != QApplication::style() || !qApp->styleSheet().isEmpty())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        Medidas &medidas = Medidas::daAplicacao();
+        if (medidas.estilo != style()) {
+            medidas.tamanhos.clear();
+            medidas.estilo = style();
+        }
+        if (font() != m_font || m_fontKey.isEmpty()) {
+            m_font = font();
+            m_fontKey = m_font.key();
+        }
+        const bool sorted = isSortIndicatorShown();
+        const Medida key{m->headerData(logicalIndex, o, Qt::DisplayRole).toString(), m_fontKey,
+                         logicalDpiY(), alignment.isValid() ? alignment.toInt() : -1,
+                         (sorted ? 1 : 0) |
+                             (sorted && sortIndicatorSection() == logicalIndex ? 2 : 0) |
+                             (sortIndicatorOrder() == Qt::AscendingOrder ? 4 : 0)};
+        auto it = medidas.tamanhos.constFind(key);
+        if (it == medidas.tamanhos.cend()) {
+            // captions written by code (a count, a date) need not fill the memory
+            if (medidas.tamanhos.size() >= kMedidasGuardadas)
+                medidas.tamanhos.clear();
+            it = medidas.tamanhos.insert(key, QHeaderView::sectionSizeFromContents(logicalIndex));
+        }
+        return it.value();
+    }
+
+private:
+    struct Medida
+    {
+        QString text;
+        QString font;
+        int dpi;
+        int alignment;
+        int sort;
+        bool operator==(const Medida &o) const
+        {
+            return text == o.text && font == o.font && dpi == o.dpi && alignment == o.alignment &&
+                   sort == o.sort;
+        }
+        friend size_t qHash(const Medida &m, size_t seed = 0)
+        {
+            return qHashMulti(seed, m.text, m.font, m.dpi, m.alignment, m.sort);
+        }
+    };
+    /// Far more than the captions of every grid of the module.
+    static constexpr qsizetype kMedidasGuardadas = 4096;
+    struct Medidas
+    {
+        // a style replaced (and deleted) takes the sizes measured under it along
+        QPointer<QStyle> estilo;
+        QHash<Medida, QSize> tamanhos;
+        static Medidas &daAplicacao()
+        {
+            static Medidas medidas;
+            return medidas;
+        }
+    };
+    mutable QFont m_font;
+    mutable QString m_fontKey;
+};
+
 } // namespace
 
 GridTableView::GridTableView(QWidget *parent, const QString &name)
@@ -123,6 +218,7 @@ GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteAr
 {
     setObjectName(name);
     m_table->setObjectName(name + QStringLiteral("_Table"));
+    m_table->setHorizontalHeader(new GridHeader(m_table));
     m_table->setModel(m_rows);
     m_delegate->setDataModel(m_model);
     m_delegate->setView(m_table);

@@ -11,6 +11,7 @@
 #include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/griddelegate.h>
+#include <platform/uidata/gridrowsmodel.h>
 #include <platform/uidata/gridtableview.h>
 #include <platform/uidata/scrollbarpicture.h>
 
@@ -469,6 +470,62 @@ TEST_F(GridsTest, ColumnsMadeInsideAnUpdateShowAsColumnsMadeOneByOne)
               QStringLiteral("Código 60,Nome 150,tipo 0 hidden\n"
                              "FORNECEDOR A|1001|F\nFORNECEDOR B|1002|J\nFORNECEDOR C|1003|F"));
     EXPECT_EQ(monta(true), umAUm);
+}
+
+// The grid's header keeps what it measured of its captions: at every change its size is what Qt's
+// own header over the same rows measures (a caption of two lines and back, the font, the sort
+// mark), also in a second grid that finds the captions measured already.
+TEST_F(GridsTest, TheHeaderMeasuresItsCaptionsAsQtsOwnHeader)
+{
+    auto grade = [&](const QString &nome) {
+        auto *view = new ui::GridTableView(form.get(), nome);
+        view->setGeometry(0, 0, 600, 150);
+        view->createColumn(nome + QStringLiteral("CODIGO"), QStringLiteral("CODIGO"),
+                           QStringLiteral("Código"), 60);
+        view->createColumn(nome + QStringLiteral("NOME"), QStringLiteral("NOME"),
+                           QStringLiteral("Razão Social"), 200);
+        view->setDataSource(ds.get());
+        return view;
+    };
+    ui::GridTableView *view = grade(QStringLiteral("view_Cabecalho"));
+    auto *qt = new QTableView(form.get());
+    qt->setGeometry(0, 200, 600, 150);
+    qt->setModel(view->rowsModel());
+    showForm();
+    auto confere = [&](const char *passo) {
+        SCOPED_TRACE(passo);
+        qt->setFont(view->tableView()->font());
+        qt->horizontalHeader()->setFont(view->tableView()->horizontalHeader()->font());
+        EXPECT_EQ(view->tableView()->horizontalHeader()->sizeHint(),
+                  qt->horizontalHeader()->sizeHint());
+        return view->tableView()->horizontalHeader()->sizeHint();
+    };
+    const QSize umaLinha = confere("as made");
+    view->column(1)->setCaption(QStringLiteral("Razão\nSocial"));
+    const QSize duasLinhas = confere("a caption of two lines");
+    EXPECT_GT(duasLinhas.height(), umaLinha.height());
+    view->column(1)->setCaption(QStringLiteral("Razão Social"));
+    EXPECT_EQ(confere("the caption back"), umaLinha);
+    QFont maior = view->tableView()->horizontalHeader()->font();
+    if (maior.pointSize() > 0)
+        maior.setPointSize(maior.pointSize() + 6);
+    else
+        maior.setPixelSize(maior.pixelSize() + 8);
+    view->tableView()->horizontalHeader()->setFont(maior);
+    EXPECT_GT(confere("a larger font").height(), umaLinha.height());
+    view->tableView()->horizontalHeader()->setFont(view->tableView()->font());
+    EXPECT_EQ(confere("the font back"), umaLinha);
+    view->setSortedColumn(view->column(0));
+    qt->horizontalHeader()->setSortIndicatorShown(true);
+    qt->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    // Qt measures again when a caption changes (not when the mark appears); the sorted column's
+    // caption is then the widest
+    view->column(1)->setCaption(QStringLiteral("R"));
+    confere("the sort mark");
+
+    ui::GridTableView *outra = grade(QStringLiteral("view_Outra"));
+    outra->show();
+    EXPECT_EQ(outra->tableView()->horizontalHeader()->sizeHint(), umaLinha);
 }
 
 // A best fit leaves each visible column as wide as its widest shown text (its title with room for

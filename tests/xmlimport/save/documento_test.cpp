@@ -141,6 +141,13 @@ TEST_F(Documento, ADocumentAgainstTheLayoutIsRefusedAtLoadAndCannotBeImported)
         {"a negative value",
          {{QStringLiteral("<vProd>80.00</vProd>"), QStringLiteral("<vProd>-80.00</vProd>")}},
          QStringLiteral("O item 2 do documento tem valor negativo (vProd -80.00).")},
+        // the conversion reads the typographic minus sign as a minus too
+        {"a negative value with the minus sign U+2212",
+         {{QStringLiteral("<vProd>80.00</vProd>"), QStringLiteral("<vProd>\u221280.00</vProd>")}},
+         QStringLiteral("O item 2 do documento tem valor negativo (vProd \u221280.00).")},
+        {"a negative quantity after blanks",
+         {{QStringLiteral("<qCom>2.0000</qCom>"), QStringLiteral("<qCom>  -2.0000</qCom>")}},
+         QStringLiteral("O item 2 do documento tem quantidade negativa (qCom   -2.0000).")},
         {"two items of one number",
          {{QStringLiteral("<det nItem=\"3\">"), QStringLiteral("<det nItem=\"2\">")}},
          QStringLiteral("O documento tem dois itens de número 2 (atributo nItem de det).")},
