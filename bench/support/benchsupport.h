@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -61,6 +62,9 @@ int runStatementBenchmarks(int argc, char **argv, const QString &fill,
 /// Um" of MS, the NF-e model 1 ("55"), purchase category 1 (no user permission), supplier 10 of
 /// MS (tax id 12345678000195) and company 1's warehouse 1. A benchmark's own rows may change them.
 QString onDocumentBaseRows(const char *rows);
+
+/// The process's resident memory now, in bytes (VmRSS of /proc/self/status; -1 when unread).
+qint64 residentBytes();
 
 /// A libpq session of the test login with the role NORVA_USER set, as the host leaves it.
 PGconn *bareSession();

@@ -210,8 +210,14 @@ bool GridDelegate::buttonShown(const QModelIndex &index, bool selected) const
     guard(m_model, [&] { p = c->propertiesFor(recordOf(index)); });
     return p &&
            (p->kind() == GridEditProperties::Kind::Button ||
-            p->kind() == GridEditProperties::Kind::Lookup) &&
+            p->kind() == GridEditProperties::Kind::Lookup || opensMemo(p, index)) &&
            (selected || p->showButtons() == GridEditProperties::ShowButtons::Always);
+}
+
+bool GridDelegate::opensMemo(const GridEditProperties *p, const QModelIndex &index) const
+{
+    return p->kind() == GridEditProperties::Kind::Memo && p->popupWidth() > 0 && m_model &&
+           !m_model->isEditable(index.column());
 }
 
 GridCellStyle GridDelegate::cellStyle(const QModelIndex &index, bool selected) const
@@ -320,7 +326,9 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         opt.features |= QStyleOptionViewItem::WrapText;
         opt.displayAlignment = Qt::AlignLeft | Qt::AlignTop;
     }
-    const bool button = editor == GridEditProperties::Kind::Button && buttonShown(index, selected);
+    const bool button =
+        (editor == GridEditProperties::Kind::Button || editor == GridEditProperties::Kind::Memo) &&
+        buttonShown(index, selected);
     const bool arrow = editor == GridEditProperties::Kind::Lookup && buttonShown(index, selected);
     if (button || arrow)
         opt.rect.setRight(opt.rect.right() - kButtonWidth);
@@ -608,6 +616,11 @@ bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
             if (props->kind() == GridEditProperties::Kind::Button && shown &&
                 buttonRect(option.rect).contains(me->position().toPoint())) {
                 guard(m_model, [&] { props->onButtonClick(c, record); });
+                return true;
+            }
+            if (shown && openMemo && opensMemo(props, index) &&
+                buttonRect(option.rect).contains(me->position().toPoint())) {
+                openMemo(index);
                 return true;
             }
             if (props->kind() == GridEditProperties::Kind::Lookup && shown && m_view &&

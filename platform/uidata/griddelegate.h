@@ -24,13 +24,15 @@ bool paintTextCell(QPainter *painter, const QStyleOptionViewItem &option, const 
 
 class DataSetModel;
 class GridColumn;
+class GridEditProperties;
 
 /// Draws and edits the cells of a data grid.
 ///
 /// Drawing: the style sheet's content colours (even/odd rows), the selected row in the
 /// selection colours, then the custom-draw hook, which may change colour, background, bold and
 /// strike-out of each cell; the column's editor look (a button on the focused row or on every
-/// row, blue underlined hyperlinks, multi-line memos); group rows with their expand box and
+/// row, blue underlined hyperlinks, multi-line memos, a read-only memo's button that opens its
+/// pop-up); group rows with their expand box and
 /// text across the row; the expand box of a record that has a detail level.
 ///
 /// Editing: typing into an editable cell puts the dataset in edit (the row becomes current) and
@@ -59,6 +61,8 @@ public:
     std::function<void(int row, int column, GridCellStyle &style)> customDraw;
     /// An expand box was clicked in display row.
     std::function<void(int row)> toggleRow;
+    /// The button of a read-only memo's cell was clicked: its text opens in its pop-up.
+    std::function<void(const QModelIndex &index)> openMemo;
 
     /// The style a cell gets (what paint uses).
     GridCellStyle cellStyle(const QModelIndex &index, bool selected) const;
@@ -93,6 +97,8 @@ private:
     /// Whether the expand box is drawn in this cell (the first visible column).
     bool carriesExpandBox(const QModelIndex &index) const;
     bool buttonShown(const QModelIndex &index, bool selected) const;
+    /// A memo of a read-only column with a pop-up: its cell carries a button that opens it.
+    bool opensMemo(const GridEditProperties *p, const QModelIndex &index) const;
     void paintGroupRow(QPainter *painter, const QStyleOptionViewItem &option,
                        const QModelIndex &index) const;
     void paintExpandBox(QPainter *painter, const QRect &cell, bool expanded,

@@ -21,7 +21,8 @@ class GridEditProperties : public QObject
     Q_OBJECT
 public:
     enum class Kind { Text, Button, HyperLink, Memo, Lookup };
-    /// When the button editor's button (and the list's drop-down arrow) is drawn.
+    /// When the button editor's button (the list's drop-down arrow, the memo pop-up's button) is
+    /// drawn.
     enum class ShowButtons { Always, FocusedRow };
 
     explicit GridEditProperties(QObject *parent, const QString &name = {}, Kind kind = Kind::Text);
@@ -39,7 +40,8 @@ public:
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length) { m_maxLength = length; }
     /// Width of the pop-up a memo of a read-only column is shown in, below its cell (0: none).
-    /// A double click or Alt+Down on the cell opens it; Esc or a click outside closes it.
+    /// The cell's button (drawn as showButtons says), a double click or Alt+Down on the cell
+    /// opens it; Esc or a click outside closes it.
     int popupWidth() const { return m_popupWidth; }
     void setPopupWidth(int width) { m_popupWidth = width; }
     /// The pop-up's scroll bars, always shown (none: as the text needs them, lines wrapped).

@@ -223,6 +223,9 @@ GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteAr
     m_delegate->setDataModel(m_model);
     m_delegate->setView(m_table);
     m_delegate->toggleRow = [this](int row) { toggleRow(row); };
+    m_delegate->openMemo = [this](const QModelIndex &index) {
+        openMemoPopup(m_model, m_table, index);
+    };
     m_table->setItemDelegate(m_delegate);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);

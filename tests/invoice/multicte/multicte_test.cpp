@@ -1,6 +1,8 @@
 // The "Multi CTe" tab as the user works it: the tab clicked, a row clicked, "Importar" pressed;
 // whatever stops the row is read back from its error text in PostgreSQL, nothing is shown and no
 // invoice is written. "Posicionar" jumps to the row's destined document or its invoice.
+#include "multictefixture.h"
+
 #include <tests/xmlimport/save/savescreen.h>
 
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
@@ -23,8 +25,10 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_golden.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -54,24 +58,7 @@ protected:
     {
         SaveScreen::SetUp();
         xmlimport::registerImportForms();
-        tests::adminExec(QStringLiteral(R"SQL(
-TRUNCATE norva_nfe.parametros, norva_ven.item_multicte, norva_ven.multicte_complementar,
-         norva_fis.mde_consultaretorno;
-INSERT INTO norva_nfe.parametros (codigo_empresa, xml_usuario, xml_host, xml_porta, xml_grupo,
-       edoc_delimitador, identificacao_ambiente_nfe)
-VALUES (73, 'edoc', '127.0.0.1', 1, 'grupo', '|', 2);
-DELETE FROM norva_ven.parametros WHERE codigo_empresa IN (1, 73);
-INSERT INTO norva_ven.parametros (codigo_empresa, ativar_integracao_multi_cte) VALUES (1, 1);
-INSERT INTO norva_ven.parametros (codigo_empresa, ativar_integracao_multi_cte, multicte_categoria,
-       multicte_comp_categoria, multicte_conta_contabil, multicte_objeto_custo)
-VALUES (73, 1, 9931, 9932, 4101, 55);
-UPDATE norva.config_norva SET inicio_imposto_entrada_auto = current_date - 30;
--- the complementary rows are listed with their destined document
-INSERT INTO norva_fis.mde_consultaretorno (id_mdeconsultaretorno, codigo_empresa, chave, dhemi,
-       tipo_consulta, serie, nnf, situacao_nfe, valor_total, cnpj_emitente, nome_emitente)
-VALUES (7925, 73, '35240299888777000166570010000007771000007773', current_date, 'CTE', '1', 777,
-        'AUTORIZADA', 1500, '99888777000166', 'Transportes Rápidos Ltda');
-)SQL"));
+        tests::adminExec(multicte::lote());
         abreBrowse();
     }
     void TearDown() override
@@ -111,8 +98,8 @@ VALUES (7925, 73, '35240299888777000166570010000007771000007773', current_date, 
             database().commit();
     }
 
-    /// The tab clicked, searched, the row of the protocol clicked.
-    void naLinha(int protocolo)
+    /// The tab clicked.
+    void naAba()
     {
         QTabBar *abas = m_browse->pgPrincipal->findChild<QTabBar *>();
         if (m_browse->pgPrincipal->activePage() != m_browse->tsMultiCte)
@@ -120,6 +107,11 @@ VALUES (7925, 73, '35240299888777000166570010000007771000007773', current_date, 
                 abas, Qt::LeftButton, {},
                 abas->tabRect(m_browse->pgPrincipal->indexOf(m_browse->tsMultiCte)).center());
         ASSERT_EQ(m_browse->pgPrincipal->activePage(), m_browse->tsMultiCte);
+    }
+    /// The tab clicked, searched, the row of the protocol clicked.
+    void naLinha(int protocolo)
+    {
+        naAba();
         click(m_browse->btnLocaliza);
         db::Query *q = m_browse->Q_MultiCTE;
         const int coluna = q->fieldByName(QStringLiteral("PROTOCOLO_INTEGRACAO")).index();
@@ -145,6 +137,22 @@ VALUES (7925, 73, '35240299888777000166570010000007771000007773', current_date, 
                                            : QStringLiteral("norva_ven.item_multicte"))
                          .arg(protocolo))
             .toString();
+    }
+    /// The batch's freight saved to its end (multicte::regrasDoFrete).
+    void regrasDoFrete() { tests::adminExec(multicte::regrasDoFrete()); }
+    /// "Importar" clicked on the row; the header the hand-over opens on a saved invoice is left
+    /// at once. Whether it opened.
+    bool importaAteOCabecalho(int protocolo = 7925)
+    {
+        naLinha(protocolo);
+        bool aberto = false;
+        duringModal([&] { click(m_browse->btnImportarMultiCTE); }, {[&] {
+                        if (TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo) {
+                            aberto = h->isVisible();
+                            h->setModalResult(ui::ModalResult::Cancel);
+                        }
+                    }});
+        return aberto;
     }
     QString notas()
     {
@@ -384,6 +392,153 @@ TEST_F(MultiCte, ARefusalDeepInTheFormIsWrittenOnTheRowAndNothingIsSaved)
     EXPECT_FALSE(browse::importContext().ImportacaoMultiCTe);
     EXPECT_FALSE(database().inTransaction());
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+}
+
+TEST_F(MultiCte, ARowBecomesAClosedInvoiceWithTheBatchsAccountAndCostObject)
+{
+    regrasDoFrete();
+    linhas({{7925, false, cte("4.00"), QStringLiteral("erro da tentativa anterior")}});
+    EXPECT_TRUE(importaAteOCabecalho());
+    EXPECT_EQ(erro(), QString()) << "the previous error is cleared";
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(concat_ws(':', n.nota_entrada, n.situacao, "
+                                   "n.sequencial_categoria_entrada, n.codigo_fornecedor, "
+                                   "n.data_entrada = current_date, n.valor_total), ',') FROM "
+                                   "norva_mat.nota_entrada n WHERE n.chave_acesso_nfe = '%1'")
+                        .arg(kChave))
+                  .toString(),
+              QStringLiteral("777:F:31:931:t:1500.00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(concat_ws(':', i.codigo_material, "
+                                   "i.codigo_natureza_operacao, i.valor_total), ',' ORDER BY "
+                                   "i.codigo_material) FROM "
+                                   "norva_mat.item_entrada i JOIN norva_mat.nota_entrada n USING "
+                                   "(sequencial_nota_entrada) WHERE n.chave_acesso_nfe = '%1'")
+                        .arg(kChave))
+                  .toString(),
+              QStringLiteral("3104:2353:1200.00,3108:2353:300.00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(concat_ws(':', d.codigo_material, "
+                                   "d.codigo_empenho, d.codigo_objeto_custo, d.valor), ',') FROM "
+                                   "norva_mat.objeto_custo_item_entrada d JOIN "
+                                   "norva_mat.nota_entrada n USING (sequencial_nota_entrada) WHERE "
+                                   "n.chave_acesso_nfe = '%1'")
+                        .arg(kChave))
+                  .toString(),
+              QStringLiteral("3104:4101:55:1200.00"));
+    EXPECT_FALSE(browse::importContext().ImportacaoMultiCTe);
+    EXPECT_FALSE(database().inTransaction());
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+}
+
+// A save refused inside its unit writes nothing; a close that fails after the commit keeps the
+// invoice as the save left it. Either way the row gets the text instead of a box, and no header
+// opens. The same close failing later, on the user's own click, is shown again.
+TEST_F(MultiCte, ASaveRefusalAndAFailingCloseAreWrittenOnTheRow)
+{
+    regrasDoFrete();
+    struct Caso
+    {
+        const char *nome;
+        const char *rotina;
+        const char *mensagem;
+        QString texto;
+        /// The invoice left: situation, services, total and items; empty when none.
+        const char *nota;
+    };
+    const Caso casos[] = {
+        {"a save refused", "pkg_ordem_transferencia.atualiza_qtde_cx_nota_entrada",
+         "caixas indisponíveis", QStringLiteral("Erro ao importar nota 777 - "), ""},
+        {"a failing close", "pkg_tributacao_entrada.gera_tributacao_item",
+         "tributação indisponível",
+         QStringLiteral("Erro ao importar nota 777 - Multi CTe importado com inconsistências"),
+         "A:1500.00:1500.00:2"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        tests::adminExec(
+            QStringLiteral(
+                "DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada IN (SELECT "
+                "sequencial_nota_entrada FROM norva_mat.nota_entrada WHERE chave_acesso_nfe = "
+                "'%1'); DELETE FROM norva_mat.nota_entrada WHERE chave_acesso_nfe = '%1'; "
+                "TRUNCATE norva.falha_pacote; INSERT INTO norva.falha_pacote (rotina, mensagem) "
+                "VALUES ('%2', '%3')")
+                .arg(kChave, QLatin1String(c.rotina), QString::fromUtf8(c.mensagem)));
+        linhas({{7925, false, cte("4.00"), QStringLiteral("erro da tentativa anterior")}});
+        EXPECT_FALSE(importaAteOCabecalho());
+        EXPECT_TRUE(erro().startsWith(c.texto)) << erro().toStdString();
+        if (!*c.nota) {
+            EXPECT_TRUE(erro().contains(QString::fromUtf8(c.mensagem))) << erro().toStdString();
+        }
+        EXPECT_EQ(valor(QStringLiteral(
+                            "SELECT string_agg(concat_ws(':', n.situacao, n.valor_servico, "
+                            "n.valor_total, (SELECT count(*) FROM norva_mat.item_entrada i WHERE "
+                            "i.sequencial_nota_entrada = n.sequencial_nota_entrada)), ',') FROM "
+                            "norva_mat.nota_entrada n WHERE n.chave_acesso_nfe = '%1'")
+                            .arg(kChave))
+                      .toString(),
+                  QLatin1String(c.nota));
+        EXPECT_FALSE(browse::importContext().ImportacaoMultiCTe);
+        EXPECT_FALSE(database().inTransaction());
+        EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+    }
+
+    // the open invoice the close left, reached from its row and closed by the user
+    naLinha(7925);
+    const QString logado = erro();
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("tributação indisponível"));
+    bool fechou = false;
+    duringModal([&] { click(m_browse->btnPosicinarInconcistencia); }, {[&] {
+                    TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo;
+                    ASSERT_TRUE(h);
+                    click(h->b_conferir_nota);
+                    fechou = true;
+                    h->setModalResult(ui::ModalResult::Cancel);
+                }});
+    EXPECT_TRUE(fechou);
+    dialogs().verifyAllShown();
+    EXPECT_EQ(erro(), logado) << "the user's refusal is not written on the row";
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(situacao, ',') FROM norva_mat.nota_entrada "
+                                   "WHERE chave_acesso_nfe = '%1'")
+                        .arg(kChave))
+                  .toString(),
+              QStringLiteral("A"));
+}
+
+// The logged text in its column, its button on the row, and the whole text read from it.
+TEST_F(MultiCte, TheLoggedErrorIsReadWholeFromItsCellsButton)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_ven.parametros SET multicte_categoria = NULL WHERE codigo_empresa = 73; "
+        "UPDATE norva.config_norva SET inicio_imposto_entrada_auto = DATE '2026-01-01'"));
+    linhas({{7925, false, cte("4.00")}});
+    tests::adminExec(
+        QStringLiteral("UPDATE norva_ven.item_multicte SET cte_data_emissao = DATE '2026-03-02'"));
+    naAba();
+    typeDate(m_browse->cxDataInicialMultiCTE, QDate(2026, 3, 2));
+    typeDate(m_browse->cxDataFinalMultiCTE, QDate(2026, 3, 2));
+    importa();
+    const QString texto = erro();
+    ASSERT_TRUE(texto.startsWith(QStringLiteral("Não foi configurado uma"))) << texto.toStdString();
+    QCoreApplication::processEvents();
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    expectLooksLike(m_browse->tsMultiCte, QStringLiteral("invoice/multicte"),
+                    QStringLiteral("multicte_erro"));
+    QApplication::setCursorFlashTime(flash);
+
+    QTableView *t = m_browse->view_MultiCTE->tableView();
+    const int coluna =
+        m_browse->view_MultiCTE->columnByField(QStringLiteral("CTE_LOG_ERROS"))->index();
+    const QRect celula = t->visualRect(t->model()->index(0, coluna));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      QPoint(celula.right() - 5, celula.center().y()));
+    QApplication::processEvents();
+    QWidget *janela = QApplication::activePopupWidget();
+    ASSERT_TRUE(janela) << "the button opens the text";
+    auto *memo = janela->findChild<QPlainTextEdit *>();
+    ASSERT_TRUE(memo);
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->toPlainText(), QString(texto).replace(u'\r', u'\n'));
+    janela->close();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -369,6 +370,68 @@ TEST_F(GridEditingTest, ButtonEditorChosenPerRowClicksOnTheFocusedRowOnly)
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, buttonPoint(0));
     EXPECT_EQ(clicks, (QList<int>{2, 0})) << "a button shown on every row clicks at once";
     EXPECT_EQ(ui::vclClassName(button), "TcxEditRepositoryButtonItem");
+}
+
+// The memo of a read-only column with a pop-up carries a button, drawn as the column says: a
+// click on it opens the whole text, read-only, in the pop-up. A memo edited in its cell, or one
+// without a pop-up, has no button to click.
+TEST_F(GridEditingTest, AReadOnlyMemosButtonOpensItsWholeText)
+{
+    (void)db->exec(QStringLiteral("UPDATE fornecedor_teste SET nome = 'LINHA 1' || chr(10) || "
+                                  "'LINHA 2' WHERE codigo = 1003"));
+    q->close();
+    q->open();
+    auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Fornecedor"));
+    view->resize(600, 250);
+    view->createColumn(QStringLiteral("c1"), QStringLiteral("codigo"));
+    auto *nome = view->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), {}, 200);
+    auto *memo = new ui::GridEditProperties(form.get(), QStringLiteral("memo"),
+                                            ui::GridEditProperties::Kind::Memo);
+    nome->setProperties(memo);
+    view->setDataSource(ds.get());
+    showForm();
+    QTableView *t = view->tableView();
+    const auto clickButton = [&](int row) {
+        const QRect r = t->visualRect(t->model()->index(row, 1));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 5, r.center().y()));
+        QApplication::processEvents();
+        auto *popup = qobject_cast<QFrame *>(QApplication::activePopupWidget());
+        auto *text = popup ? popup->findChild<QPlainTextEdit *>() : nullptr;
+        const QString shown = text ? text->toPlainText() + (text->isReadOnly() ? "" : " (editable)")
+                                   : QStringLiteral("(none)");
+        if (popup)
+            popup->close();
+        QApplication::processEvents();
+        return shown.toStdString();
+    };
+
+    struct Caso
+    {
+        const char *nome;
+        bool readOnly;
+        int popupWidth;
+    };
+    for (const Caso &c :
+         {Caso{"edited in its cell", false, 300}, Caso{"without a pop-up", true, 0}}) {
+        SCOPED_TRACE(c.nome);
+        nome->setReadOnly(c.readOnly);
+        memo->setPopupWidth(c.popupWidth);
+        memo->setShowButtons(ui::GridEditProperties::ShowButtons::Always);
+        EXPECT_EQ(clickButton(0), "(none)");
+        if (QApplication::focusWidget() != t)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+
+    nome->setReadOnly(true);
+    memo->setPopupWidth(300);
+    memo->setShowButtons(ui::GridEditProperties::ShowButtons::FocusedRow);
+    q->setCurrentRow(0);
+    EXPECT_EQ(clickButton(2), "(none)") << "the first click focuses the row, whose button shows";
+    EXPECT_EQ(q->currentRow(), 2);
+    EXPECT_EQ(clickButton(2), "LINHA 1\nLINHA 2");
+    memo->setShowButtons(ui::GridEditProperties::ShowButtons::Always);
+    EXPECT_EQ(clickButton(1), "FORNECEDOR B") << "a button on every row opens at once";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 TEST_F(GridEditingTest, HyperlinkMemoAndHints)
