@@ -6,6 +6,8 @@
 
 #include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
+#include <platform/db/savescope.h>
+
 #include <gtest/gtest.h>
 
 namespace savetest {
@@ -189,6 +191,37 @@ TEST_F(ImportacaoCte, TheFirstUnknownComponentWrittenIsLearnedWithItsItemsValues
     }
 }
 
+// The classic form has no save of its own yet: after its engine ran on the confirmed category,
+// the item the save would write teaches the unknown component, once per save.
+TEST_F(ImportacaoCte, TheClassicFormLearnsTheFirstUnknownComponent)
+{
+    tests::adminExec(QStringLiteral("DELETE FROM norva_mat.parametro_import_xml_cte WHERE "
+                                    "id_parametro_import_xml_cte <> 93101"));
+    abre(xmlimport::Geracao::Classic, "cte-componentes",
+         cte({{"Pedagio", "85.00"}, {"GRIS", "15.00"}}));
+    naTelaAteFechar({[&] {
+        typeDate(f->edt_Data, QDate::currentDate());
+        retype(f->edt_CategoriaEntrada, QStringLiteral("31"));
+        pressKey(f->edt_CategoriaEntrada, Qt::Key_Tab);
+        browse::importContext().ParametroCteGravado = false;
+        for (const auto &[nome, material] : {std::pair("Pedagio", 3106.0), {"GRIS", 3102.0}}) {
+            xmlimport::ItemCteGravado item;
+            item.descricao = QString::fromLatin1(nome);
+            item.material = material;
+            item.unidade = QStringLiteral("SC");
+            item.cstIcms = QStringLiteral("051");
+            item.cstIpi = QStringLiteral("03");
+            item.cstPisCofins = QStringLiteral("50");
+            item.aliquotaPis = 1.65;
+            item.aliquotaCofins = 7.6;
+            f->gravaParametrosCte(item);
+        }
+    }});
+    EXPECT_EQ(parametros(), QStringLiteral("FRETE PESO 3104:UN:000/12.0000:03/0.0000:50/1.6500/"
+                                           "7.6000 | -\nPEDAGIO 3106:SC:051/0.0000:03/0.0000:"
+                                           "50/1.6500/7.6000 | -"));
+}
+
 // A refused save learns nothing; "&Importar" clicked again on the same form learns the component
 // (each save its own first); a name another connection stored meanwhile is kept as it is.
 TEST_F(ImportacaoCte, EachSaveLearnsAndARefusedOneNothing)
@@ -247,7 +280,9 @@ const char *const kSaida = "35260311222333000181550010000005011000005017";
 const char *const kEntrada = "35260344555666000199550010000005021000005024";
 const char *const kOutra = "35260377888999000155550010000005031000005031";
 
-TEST_F(ImportacaoCte, TheCarriedDocumentsAreRelatedToTheCompanysOwnOnes)
+/// The company's own NF-e of three keys (73's exit and entry, another company's) and producer
+/// notes of 150.00 and 200.00 (and an electronic one), as the related documents find them.
+void documentosDaEmpresa()
 {
     tests::adminExec(
         QStringLiteral(R"SQL(
@@ -267,6 +302,11 @@ VALUES (8801, 150, '7', 'NFP', '2026-03-01 10:30', 150.00, NULL),
        (8803, 300, '7', 'NFP', '2026-03-01', 300.00, '35260399999999000199550010000003001000003001');
 )SQL")
             .arg(QLatin1String(kSaida), QLatin1String(kEntrada), QLatin1String(kOutra)));
+}
+
+/// The infDoc of a CT-e carrying the three keys and paper notes of every case.
+QString documentosCarregados()
+{
     auto nf = [](const char *modelo, const char *numero, const char *valor) {
         return QStringLiteral("<infNF><mod>%1</mod><serie>7</serie><nDoc>%2</nDoc>"
                               "<dEmi>2026-03-01</dEmi><vBC>0</vBC><vICMS>0</vICMS><vBCST>0</vBCST>"
@@ -277,26 +317,53 @@ VALUES (8801, 150, '7', 'NFP', '2026-03-01 10:30', 150.00, NULL),
     auto nfe = [](const char *chave) {
         return QStringLiteral("<infNFe><chave>%1</chave></infNFe>").arg(QLatin1String(chave));
     };
-    const QString documentos =
-        nfe(kSaida) + nfe(kEntrada) + nfe(kOutra) + nf("04", "150", "150.00") +
-        nf("04", "200", "200.00") + nf("4", "200", "150.00") + nf("04", "200", "0") +
-        nf("04", "200", "") + nf("04", "300", "") + nf("01", "77", "") + nf("02", "78", "78.00");
-    // tipo:modelo:key:entry:exit:producer note:number:series:date
-    const QString todos =
-        QStringLiteral("S:NFE:%1:-:9501:-:-:-:-\n"
-                       "E:NFE:%2:9502:-:-:-:-:-\n"
-                       "I:NFE:%3:-:-:-:-:-:-\n"
-                       "R:NFP:-:-:-:8801:-:-:-\n"
-                       "R:NFP:-:-:-:8802:-:-:-\n"
-                       "I:NFP:-:-:-:-:200:7:01/03/2026\n"
-                       "R:NFP:-:-:-:8802:-:-:-\n"
-                       "R:NFP:-:-:-:8802:-:-:-\n"
-                       "I:NFP:-:-:-:-:300:7:01/03/2026\n"
-                       "I:NF:-:-:-:-:77:7:01/03/2026\n"
-                       "-:-:-:-:-:-:-:-:-")
-            .arg(QLatin1String(kSaida), QLatin1String(kEntrada), QLatin1String(kOutra));
+    return nfe(kSaida) + nfe(kEntrada) + nfe(kOutra) + nf("04", "150", "150.00") +
+           nf("04", "200", "200.00") + nf("4", "200", "150.00") + nf("04", "200", "0") +
+           nf("04", "200", "") + nf("04", "300", "") + nf("01", "77", "") +
+           nf("02", "78", "78.00");
+}
+
+/// What the documents above record, a row a line (tipo:modelo:key:entry:exit:producer
+/// note:number:series:date).
+QString relacionadosEsperados()
+{
+    return QStringLiteral("S:NFE:%1:-:9501:-:-:-:-\n"
+                          "E:NFE:%2:9502:-:-:-:-:-\n"
+                          "I:NFE:%3:-:-:-:-:-:-\n"
+                          "R:NFP:-:-:-:8801:-:-:-\n"
+                          "R:NFP:-:-:-:8802:-:-:-\n"
+                          "I:NFP:-:-:-:-:200:7:01/03/2026\n"
+                          "R:NFP:-:-:-:8802:-:-:-\n"
+                          "R:NFP:-:-:-:8802:-:-:-\n"
+                          "I:NFP:-:-:-:-:300:7:01/03/2026\n"
+                          "I:NF:-:-:-:-:77:7:01/03/2026\n"
+                          "-:-:-:-:-:-:-:-:-")
+        .arg(QLatin1String(kSaida), QLatin1String(kEntrada), QLatin1String(kOutra));
+}
+
+/// The related documents of invoice 991 as relacionadosEsperados writes them; "-" without one.
+QString relacionados(db::Database &database)
+{
+    return database
+        .value(QStringLiteral(
+            "SELECT coalesce(string_agg(coalesce(d.tipo, '-') || ':' || "
+            "coalesce(d.modelo, '-') || ':' || coalesce(d.chave_acesso, '-') || "
+            "':' || coalesce(d.nota_entrada_relacionada::text, '-') || ':' || "
+            "coalesce(d.nota_saida_relacionada::text, '-') || ':' || "
+            "coalesce(d.id_nota_fiscal_produtor::text, '-') || ':' || "
+            "coalesce(d.numero_documento, '-') || ':' || coalesce(d.serie, '-') "
+            "|| ':' || coalesce(d.data_emissao, '-'), E'\n' ORDER BY "
+            "d.id_nota_entrada_documentos), '-') FROM "
+            "norva_mat.nota_entrada_documentos d JOIN norva_mat.nota_entrada n "
+            "USING (sequencial_nota_entrada) WHERE n.nota_entrada = 991"))
+        .toString();
+}
+
+TEST_F(ImportacaoCte, TheCarriedDocumentsAreRelatedToTheCompanysOwnOnes)
+{
+    documentosDaEmpresa();
     for (const auto &[relaciona, esperado] :
-         {std::pair(1, todos), std::pair(0, QStringLiteral("-"))}) {
+         {std::pair(1, relacionadosEsperados()), std::pair(0, QStringLiteral("-"))}) {
         SCOPED_TRACE(relaciona);
         tests::adminExec(
             QStringLiteral(
@@ -307,21 +374,33 @@ VALUES (8801, 150, '7', 'NFP', '2026-03-01 10:30', 150.00, NULL),
                 "norva_mat.categoria_nota_entrada SET relacionar_documentos = %1 WHERE "
                 "sequencial_categoria_entrada = 31")
                 .arg(relaciona));
-        importa(cte({{"Frete Peso", "100.00"}}, documentos), {});
-        EXPECT_EQ(valor(QStringLiteral(
-                            "SELECT coalesce(string_agg(coalesce(d.tipo, '-') || ':' || "
-                            "coalesce(d.modelo, '-') || ':' || coalesce(d.chave_acesso, '-') || "
-                            "':' || coalesce(d.nota_entrada_relacionada::text, '-') || ':' || "
-                            "coalesce(d.nota_saida_relacionada::text, '-') || ':' || "
-                            "coalesce(d.id_nota_fiscal_produtor::text, '-') || ':' || "
-                            "coalesce(d.numero_documento, '-') || ':' || coalesce(d.serie, '-') "
-                            "|| ':' || coalesce(d.data_emissao, '-'), E'\n' ORDER BY "
-                            "d.id_nota_entrada_documentos), '-') FROM "
-                            "norva_mat.nota_entrada_documentos d JOIN norva_mat.nota_entrada n "
-                            "USING (sequencial_nota_entrada) WHERE n.nota_entrada = 991"))
-                      .toString(),
-                  esperado);
+        importa(cte({{"Frete Peso", "100.00"}}, documentosCarregados()), {});
+        EXPECT_EQ(relacionados(database()), esperado);
     }
+}
+
+// The classic form has no save of its own yet: its loaded documents, under the category the user
+// confirmed, recorded by the same routine for an invoice of the document.
+TEST_F(ImportacaoCte, TheClassicFormRelatesTheDocumentsItLoaded)
+{
+    documentosDaEmpresa();
+    tests::adminExec(QStringLiteral(
+        "DELETE FROM norva_mat.nota_entrada_documentos; DELETE FROM norva_mat.nota_entrada WHERE "
+        "nota_entrada = 991; UPDATE norva_mat.categoria_nota_entrada SET relacionar_documentos = "
+        "1 WHERE sequencial_categoria_entrada = 31; INSERT INTO norva_mat.nota_entrada "
+        "(sequencial_nota_entrada, codigo_empresa, nota_entrada, data_entrada) VALUES (93191, 73, "
+        "991, '2026-03-09')"));
+    abre(xmlimport::Geracao::Classic, "cte-componentes",
+         cte({{"Frete Peso", "100.00"}}, documentosCarregados()));
+    naTelaAteFechar({[&] {
+        typeDate(f->edt_Data, QDate::currentDate());
+        retype(f->edt_CategoriaEntrada, QStringLiteral("31"));
+        pressKey(f->edt_CategoriaEntrada, Qt::Key_Tab);
+        db::SaveScope unidade(database());
+        f->gravaDocumentosReferenciados(93191);
+        unidade.commit();
+    }});
+    EXPECT_EQ(relacionados(database()), relacionadosEsperados());
 }
 
 } // namespace
