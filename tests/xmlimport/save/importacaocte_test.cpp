@@ -319,8 +319,7 @@ QString documentosCarregados()
     };
     return nfe(kSaida) + nfe(kEntrada) + nfe(kOutra) + nf("04", "150", "150.00") +
            nf("04", "200", "200.00") + nf("4", "200", "150.00") + nf("04", "200", "0") +
-           nf("04", "200", "") + nf("04", "300", "") + nf("01", "77", "") +
-           nf("02", "78", "78.00");
+           nf("04", "200", "") + nf("04", "300", "") + nf("01", "77", "") + nf("02", "78", "78.00");
 }
 
 /// What the documents above record, a row a line (tipo:modelo:key:entry:exit:producer
@@ -345,17 +344,16 @@ QString relacionadosEsperados()
 QString relacionados(db::Database &database)
 {
     return database
-        .value(QStringLiteral(
-            "SELECT coalesce(string_agg(coalesce(d.tipo, '-') || ':' || "
-            "coalesce(d.modelo, '-') || ':' || coalesce(d.chave_acesso, '-') || "
-            "':' || coalesce(d.nota_entrada_relacionada::text, '-') || ':' || "
-            "coalesce(d.nota_saida_relacionada::text, '-') || ':' || "
-            "coalesce(d.id_nota_fiscal_produtor::text, '-') || ':' || "
-            "coalesce(d.numero_documento, '-') || ':' || coalesce(d.serie, '-') "
-            "|| ':' || coalesce(d.data_emissao, '-'), E'\n' ORDER BY "
-            "d.id_nota_entrada_documentos), '-') FROM "
-            "norva_mat.nota_entrada_documentos d JOIN norva_mat.nota_entrada n "
-            "USING (sequencial_nota_entrada) WHERE n.nota_entrada = 991"))
+        .value(QStringLiteral("SELECT coalesce(string_agg(coalesce(d.tipo, '-') || ':' || "
+                              "coalesce(d.modelo, '-') || ':' || coalesce(d.chave_acesso, '-') || "
+                              "':' || coalesce(d.nota_entrada_relacionada::text, '-') || ':' || "
+                              "coalesce(d.nota_saida_relacionada::text, '-') || ':' || "
+                              "coalesce(d.id_nota_fiscal_produtor::text, '-') || ':' || "
+                              "coalesce(d.numero_documento, '-') || ':' || coalesce(d.serie, '-') "
+                              "|| ':' || coalesce(d.data_emissao, '-'), E'\n' ORDER BY "
+                              "d.id_nota_entrada_documentos), '-') FROM "
+                              "norva_mat.nota_entrada_documentos d JOIN norva_mat.nota_entrada n "
+                              "USING (sequencial_nota_entrada) WHERE n.nota_entrada = 991"))
         .toString();
 }
 
