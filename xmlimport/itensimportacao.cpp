@@ -882,10 +882,9 @@ LeiturasDosItens leiturasDosItens(db::Database &database, const Campos &c, db::Q
         almoxarifados << QString::number(almoxarifado, 'g', QLocale::FloatingPointShortest);
         materiais << QString::number(material, 'g', QLocale::FloatingPointShortest);
     }
-    const int estoques =
-        lote.add(QString::fromUtf8(resolucaomaterialsql::EstoquesAlmoxarifados),
-                 {{QStringLiteral("ALMOXARIFADOS"), arrayDeTextos(almoxarifados)},
-                  {QStringLiteral("MATERIAIS"), arrayDeTextos(materiais)}});
+    const int estoques = lote.add(QString::fromUtf8(resolucaomaterialsql::EstoquesAlmoxarifados),
+                                  {{QStringLiteral("ALMOXARIFADOS"), arrayDeTextos(almoxarifados)},
+                                   {QStringLiteral("MATERIAIS"), arrayDeTextos(materiais)}});
     const int chaves = lote.add(QString::fromUtf8(itensimportacaosql::ChavesItens),
                                 {{QStringLiteral("QUANTOS"), n}});
     std::vector<int> posicoesUnidades;
