@@ -19,7 +19,6 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -610,14 +609,31 @@ private:
     {
         const QString sql = QString::fromUtf8(itensimportacaosql::InsereItemNota);
         const qsizetype values = sql.indexOf(QStringLiteral("VALUES"));
-        QString expressoes = sql.mid(values + 6).trimmed();
-        expressoes = expressoes.mid(1, expressoes.size() - 2);
+        QString valores = sql.mid(values + 6).trimmed();
+        valores = valores.mid(1, valores.size() - 2);
+        // each parameter read from its array's column: ":NOME" becomes "K.NOME", in one pass
+        QSet<QString> nomes;
+        for (const char *nome : kParametrosSql)
+            nomes.insert(QString::fromLatin1(nome));
+        const auto letra = [](QChar c) {
+            return c.isLetterOrNumber() || c == QLatin1Char('_');
+        };
+        QString expressoes;
+        expressoes.reserve(valores.size() + 2 * kParametros);
+        for (qsizetype i = 0; i < valores.size();) {
+            qsizetype fim = i + 1;
+            if (valores[i] == QLatin1Char(':'))
+                while (fim < valores.size() && letra(valores[fim]))
+                    ++fim;
+            if (fim > i + 1 && nomes.contains(valores.mid(i + 1, fim - i - 1)))
+                expressoes += QStringLiteral("K.") + valores.mid(i + 1, fim - i - 1);
+            else
+                expressoes += valores.mid(i, fim - i);
+            i = fim;
+        }
         QString arrays, colunas;
         for (int i = 0; i < kParametros; ++i) {
             const QString nome = QString::fromLatin1(kParametrosSql[i]);
-            expressoes.replace(
-                QRegularExpression(QStringLiteral(":") + nome + QStringLiteral("(?![A-Za-z0-9_])")),
-                QStringLiteral("K.") + nome);
             arrays += QStringLiteral("%1CAST(:LOTE_%2 AS %3[])")
                           .arg(i == 0 ? QString() : QStringLiteral(", "), nome,
                                textual(Parametro(i)) ? QStringLiteral("VARCHAR")
