@@ -615,9 +615,7 @@ private:
         QSet<QString> nomes;
         for (const char *nome : kParametrosSql)
             nomes.insert(QString::fromLatin1(nome));
-        const auto letra = [](QChar c) {
-            return c.isLetterOrNumber() || c == QLatin1Char('_');
-        };
+        const auto letra = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
         QString expressoes;
         expressoes.reserve(valores.size() + 2 * kParametros);
         for (qsizetype i = 0; i < valores.size();) {
