@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <iterator>
 #include <set>
 
@@ -550,17 +551,22 @@ public:
     }
     void numero(Parametro p, double valor)
     {
-        if (m_emLote)
-            m_lote[p] << QString::number(valor, 'g', QLocale::FloatingPointShortest);
-        else
+        if (m_emLote) {
+            // the array's text written in place: its shortest digits that read back as the value
+            char digitos[400];
+            const std::to_chars_result fim = std::to_chars(
+                digitos, digitos + sizeof digitos, valor, std::chars_format::fixed);
+            separa(p).append(QLatin1StringView(digitos, fim.ptr));
+        } else {
             m_parametros[p]->setAsFloat(valor);
+        }
     }
     /// A number, or NULL for a null value.
     void numero(Parametro p, const QVariant &valor)
     {
         if (m_emLote) {
             if (valor.isNull())
-                m_lote[p] << QString();
+                separa(p).append(QLatin1StringView("NULL"));
             else
                 numero(p, valor.toDouble());
         } else if (valor.isNull()) {
@@ -582,16 +588,20 @@ public:
     {
         if (!m_emLote)
             m_query.execSql();
+        else
+            ++m_linhas;
     }
     /// The rows kept, in one statement (nothing outside a batch or without rows).
     void envia()
     {
-        if (!m_emLote || m_lote[0].isEmpty())
+        if (!m_emLote || m_linhas == 0)
             return;
         db::Binds valores;
         for (int i = 0; i < kParametros; ++i)
             valores.insert(QStringLiteral("LOTE_") + QString::fromLatin1(kParametrosSql[i]),
-                           arrayDeTextos(m_lote[i]));
+                           textual(Parametro(i))
+                               ? arrayDeTextos(m_lote[i])
+                               : QLatin1Char('{') + m_numeros[i] + QLatin1Char('}'));
         m_query.setParamValues(valores);
         m_query.execSql();
     }
@@ -652,7 +662,18 @@ private:
     db::Query m_query;
     bool m_emLote;
     std::array<db::Param *, kParametros> m_parametros{};
+    /// A number column's array text so far, its values apart (a text column's values in m_lote).
+    QString &separa(Parametro p)
+    {
+        QString &numeros = m_numeros[p];
+        if (m_linhas > 0)
+            numeros.append(QLatin1Char(','));
+        return numeros;
+    }
+
     std::array<QStringList, kParametros> m_lote;
+    std::array<QString, kParametros> m_numeros;
+    int m_linhas = 0;
 };
 
 /// The firm's situation rows of one save, each code read once (the tables do not change inside
