@@ -554,8 +554,8 @@ public:
         if (m_emLote) {
             // the array's text written in place: its shortest digits that read back as the value
             char digitos[400];
-            const std::to_chars_result fim = std::to_chars(
-                digitos, digitos + sizeof digitos, valor, std::chars_format::fixed);
+            const std::to_chars_result fim =
+                std::to_chars(digitos, digitos + sizeof digitos, valor, std::chars_format::fixed);
             separa(p).append(QLatin1StringView(digitos, fim.ptr));
         } else {
             m_parametros[p]->setAsFloat(valor);
