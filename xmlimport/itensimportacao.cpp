@@ -7,6 +7,7 @@
 #include "resolucaomaterialsql.h"
 #include "verificacoesimportacao.h"
 
+#include <platform/db/batch.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -18,11 +19,11 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <iterator>
 #include <set>
 
@@ -550,17 +551,22 @@ public:
     }
     void numero(Parametro p, double valor)
     {
-        if (m_emLote)
-            m_lote[p] << QString::number(valor, 'g', QLocale::FloatingPointShortest);
-        else
+        if (m_emLote) {
+            // the array's text written in place: its shortest digits that read back as the value
+            char digitos[400];
+            const std::to_chars_result fim =
+                std::to_chars(digitos, digitos + sizeof digitos, valor, std::chars_format::fixed);
+            separa(p).append(QLatin1StringView(digitos, fim.ptr));
+        } else {
             m_parametros[p]->setAsFloat(valor);
+        }
     }
     /// A number, or NULL for a null value.
     void numero(Parametro p, const QVariant &valor)
     {
         if (m_emLote) {
             if (valor.isNull())
-                m_lote[p] << QString();
+                separa(p).append(QLatin1StringView("NULL"));
             else
                 numero(p, valor.toDouble());
         } else if (valor.isNull()) {
@@ -582,16 +588,20 @@ public:
     {
         if (!m_emLote)
             m_query.execSql();
+        else
+            ++m_linhas;
     }
     /// The rows kept, in one statement (nothing outside a batch or without rows).
     void envia()
     {
-        if (!m_emLote || m_lote[0].isEmpty())
+        if (!m_emLote || m_linhas == 0)
             return;
         db::Binds valores;
         for (int i = 0; i < kParametros; ++i)
             valores.insert(QStringLiteral("LOTE_") + QString::fromLatin1(kParametrosSql[i]),
-                           arrayDeTextos(m_lote[i]));
+                           textual(Parametro(i))
+                               ? arrayDeTextos(m_lote[i])
+                               : QLatin1Char('{') + m_numeros[i] + QLatin1Char('}'));
         m_query.setParamValues(valores);
         m_query.execSql();
     }
@@ -609,14 +619,29 @@ private:
     {
         const QString sql = QString::fromUtf8(itensimportacaosql::InsereItemNota);
         const qsizetype values = sql.indexOf(QStringLiteral("VALUES"));
-        QString expressoes = sql.mid(values + 6).trimmed();
-        expressoes = expressoes.mid(1, expressoes.size() - 2);
+        QString valores = sql.mid(values + 6).trimmed();
+        valores = valores.mid(1, valores.size() - 2);
+        // each parameter read from its array's column: ":NOME" becomes "K.NOME", in one pass
+        QSet<QString> nomes;
+        for (const char *nome : kParametrosSql)
+            nomes.insert(QString::fromLatin1(nome));
+        const auto letra = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+        QString expressoes;
+        expressoes.reserve(valores.size() + 2 * kParametros);
+        for (qsizetype i = 0; i < valores.size();) {
+            qsizetype fim = i + 1;
+            if (valores[i] == QLatin1Char(':'))
+                while (fim < valores.size() && letra(valores[fim]))
+                    ++fim;
+            if (fim > i + 1 && nomes.contains(valores.mid(i + 1, fim - i - 1)))
+                expressoes += QStringLiteral("K.") + valores.mid(i + 1, fim - i - 1);
+            else
+                expressoes += valores.mid(i, fim - i);
+            i = fim;
+        }
         QString arrays, colunas;
         for (int i = 0; i < kParametros; ++i) {
             const QString nome = QString::fromLatin1(kParametrosSql[i]);
-            expressoes.replace(
-                QRegularExpression(QStringLiteral(":") + nome + QStringLiteral("(?![A-Za-z0-9_])")),
-                QStringLiteral("K.") + nome);
             arrays += QStringLiteral("%1CAST(:LOTE_%2 AS %3[])")
                           .arg(i == 0 ? QString() : QStringLiteral(", "), nome,
                                textual(Parametro(i)) ? QStringLiteral("VARCHAR")
@@ -637,40 +662,103 @@ private:
     db::Query m_query;
     bool m_emLote;
     std::array<db::Param *, kParametros> m_parametros{};
+    /// A number column's array text so far, its values apart (a text column's values in m_lote).
+    QString &separa(Parametro p)
+    {
+        QString &numeros = m_numeros[p];
+        if (m_linhas > 0)
+            numeros.append(QLatin1Char(','));
+        return numeros;
+    }
+
     std::array<QStringList, kParametros> m_lote;
+    std::array<QString, kParametros> m_numeros;
+    int m_linhas = 0;
 };
 
 /// The firm's situation rows of one save, each code read once (the tables do not change inside
-/// the save).
+/// the save). The codes of all the rows are asked ahead in the save's batch of reads (`pede`,
+/// then `recebe` once it ran); a code not asked ahead is read alone.
 class SituacoesDaGravacao
 {
 public:
     explicit SituacoesDaGravacao(db::Database &database) : m_database(database) {}
 
+    /// Adds to lote the reads of the codes of a row not yet asked for.
+    void pede(db::Batch &lote, const QString &icms, const QString &ipi, const QString &pisCofins)
+    {
+        pedeUm(lote, m_ipi, m_pedidosIpi, itensimportacaosql::SituacaoIPI, "CODIGO_SITUACAO_IPI",
+               codigoIpi(ipi));
+        pedeUm(lote, m_icms, m_pedidosIcms, itensimportacaosql::SituacaoICMS,
+               "CODIGO_SITUACAO_TRIBUTARIA", tresCaracteres(icms));
+        pedeUm(lote, m_pisCofins, m_pedidosPisCofins, itensimportacaosql::SituacaoPisCofins,
+               "CODIGO_SITUACAO_PIS_COFINS", pisCofins);
+    }
+    /// Keeps the answers of what pede asked, once lote ran.
+    void recebe(const db::Batch &lote)
+    {
+        recebeUm(lote, m_ipi, m_pedidosIpi, leIpi);
+        recebeUm(lote, m_icms, m_pedidosIcms, leIcms);
+        recebeUm(lote, m_pisCofins, m_pedidosPisCofins, lePisCofins);
+    }
+
     SituacoesItem de(const QString &icms, const QString &ipi, const QString &pisCofins)
     {
         SituacoesItem s;
-        s.tipoTributacaoIpi =
-            le(m_ipi, itensimportacaosql::SituacaoIPI, "CODIGO_SITUACAO_IPI", codigoIpi(ipi),
-               [](const QVariantMap &r) {
-                   return r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble();
-               });
+        s.tipoTributacaoIpi = le(m_ipi, itensimportacaosql::SituacaoIPI, "CODIGO_SITUACAO_IPI",
+                                 codigoIpi(ipi), leIpi);
         s.icms = le(m_icms, itensimportacaosql::SituacaoICMS, "CODIGO_SITUACAO_TRIBUTARIA",
-                    tresCaracteres(icms), [](const QVariantMap &r) {
-                        return SituacoesItem::Icms{
-                            r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble(),
-                            r.value(QStringLiteral("substituicao_tributaria")).toDouble()};
-                    });
+                    tresCaracteres(icms), leIcms);
         s.pisCofins = le(m_pisCofins, itensimportacaosql::SituacaoPisCofins,
-                         "CODIGO_SITUACAO_PIS_COFINS", pisCofins, [](const QVariantMap &r) {
-                             return SituacoesItem::PisCofins{
-                                 r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble(),
-                                 r.value(QStringLiteral("tributado_aliquota_zero")).toDouble()};
-                         });
+                         "CODIGO_SITUACAO_PIS_COFINS", pisCofins, lePisCofins);
         return s;
     }
 
 private:
+    /// The codes asked ahead and their statements' positions in the batch.
+    using Pedidos = std::vector<std::pair<QString, int>>;
+
+    static double leIpi(const QVariantMap &r)
+    {
+        return r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble();
+    }
+    static SituacoesItem::Icms leIcms(const QVariantMap &r)
+    {
+        return {r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble(),
+                r.value(QStringLiteral("substituicao_tributaria")).toDouble()};
+    }
+    static SituacoesItem::PisCofins lePisCofins(const QVariantMap &r)
+    {
+        return {r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble(),
+                r.value(QStringLiteral("tributado_aliquota_zero")).toDouble()};
+    }
+
+    template <typename T>
+    static void pedeUm(db::Batch &lote, const QHash<QString, std::optional<T>> &lidas,
+                       Pedidos &pedidos, const char *sql, const char *parametro,
+                       const QString &codigo)
+    {
+        if (lidas.contains(codigo) ||
+            std::any_of(pedidos.begin(), pedidos.end(),
+                        [&codigo](const auto &p) { return p.first == codigo; }))
+            return;
+        pedidos.emplace_back(
+            codigo, lote.add(QString::fromUtf8(sql), {{QString::fromLatin1(parametro), codigo}}));
+    }
+
+    template <typename T, typename Leitura>
+    static void recebeUm(const db::Batch &lote, QHash<QString, std::optional<T>> &lidas,
+                         Pedidos &pedidos, Leitura leitura)
+    {
+        for (const auto &[codigo, posicao] : pedidos) {
+            std::optional<T> valor;
+            if (const std::optional<QVariantMap> r = lote.optionalRow(posicao))
+                valor = leitura(*r);
+            lidas.insert(codigo, valor);
+        }
+        pedidos.clear();
+    }
+
     template <typename T, typename Leitura>
     std::optional<T> le(QHash<QString, std::optional<T>> &lidas, const char *sql,
                         const char *parametro, const QString &codigo, Leitura leitura)
@@ -690,6 +778,7 @@ private:
     QHash<QString, std::optional<double>> m_ipi;
     QHash<QString, std::optional<SituacoesItem::Icms>> m_icms;
     QHash<QString, std::optional<SituacoesItem::PisCofins>> m_pisCofins;
+    Pedidos m_pedidosIpi, m_pedidosIcms, m_pedidosPisCofins;
 };
 
 constexpr int kPaisImpostoIncluso = 5860;
@@ -794,46 +883,66 @@ ItemImportado leItem(const Campos &c)
     return i;
 }
 
-/// n keys of "NORVA_MAT.SQ_ITEM_ENTRADA", ascending as n draws one by one give them.
-std::vector<double> chavesDosItens(db::Database &database, int n)
+/// What the rows need of the database, asked in one round trip before them: the stock rows of
+/// every (warehouse, material) pair, the keys, each distinct unit and each distinct situation.
+/// Reads only (and the keys drawn): a refusal the answers lead to is met at its row, as before.
+struct LeiturasDosItens
 {
+    /// The pairs that have their stock row; a pair without one is asked again by the check,
+    /// which refuses it with its message.
+    std::set<std::pair<double, double>> almoxarifadosAceitos;
+    /// The units registered; one not among them is asked again by its check, which refuses it.
+    QSet<QString> unidadesAceitas;
+    /// n keys of "NORVA_MAT.SQ_ITEM_ENTRADA", ascending as n draws one by one give them.
     std::vector<double> chaves;
-    if (n <= 0)
-        return chaves;
-    chaves.reserve(size_t(n));
-    db::Query q(database);
-    q.sql().setText(QString::fromUtf8(itensimportacaosql::ChavesItens));
-    q.setParamValues({{QStringLiteral("QUANTOS"), n}});
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        chaves.push_back(q.fields().at(0)->asFloat());
-    std::sort(chaves.begin(), chaves.end());
-    return chaves;
-}
+};
 
-/// The (warehouse, material) pairs of the items that have their stock row.
-std::set<std::pair<double, double>> estoquesDosItens(db::Database &database, const Campos &c,
-                                                     db::Query &itens)
+LeiturasDosItens leiturasDosItens(db::Database &database, const Campos &c, db::Query &itens,
+                                  SituacoesDaGravacao &situacoes)
 {
+    LeiturasDosItens l;
     std::set<std::pair<double, double>> pares;
-    for (itens.first(); !itens.eof(); itens.next())
+    QStringList unidades;
+    for (itens.first(); !itens.eof(); itens.next()) {
         pares.insert({c.num(CodigoAlmoxarifado), c.textoComoNumero(ProdutoPara)});
-    std::set<std::pair<double, double>> comEstoque;
-    if (pares.empty())
-        return comEstoque;
+        if (const QString unidade = c.texto(UnidadeMaterial); !unidades.contains(unidade))
+            unidades << unidade;
+    }
+    const int n = itens.rowCount();
+    if (n <= 0)
+        return l;
+    db::Batch lote(database);
     QStringList almoxarifados, materiais;
     for (const auto &[almoxarifado, material] : pares) {
         almoxarifados << QString::number(almoxarifado, 'g', QLocale::FloatingPointShortest);
         materiais << QString::number(material, 'g', QLocale::FloatingPointShortest);
     }
-    db::Query q(database);
-    q.sql().setText(QString::fromUtf8(resolucaomaterialsql::EstoquesAlmoxarifados));
-    q.setParamValues({{QStringLiteral("ALMOXARIFADOS"), arrayDeTextos(almoxarifados)},
-                      {QStringLiteral("MATERIAIS"), arrayDeTextos(materiais)}});
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        comEstoque.insert({q.fields().at(0)->asFloat(), q.fields().at(1)->asFloat()});
-    return comEstoque;
+    const int estoques = lote.add(QString::fromUtf8(resolucaomaterialsql::EstoquesAlmoxarifados),
+                                  {{QStringLiteral("ALMOXARIFADOS"), arrayDeTextos(almoxarifados)},
+                                   {QStringLiteral("MATERIAIS"), arrayDeTextos(materiais)}});
+    const int chaves = lote.add(QString::fromUtf8(itensimportacaosql::ChavesItens),
+                                {{QStringLiteral("QUANTOS"), n}});
+    std::vector<int> posicoesUnidades;
+    for (const QString &unidade : unidades)
+        posicoesUnidades.push_back(
+            lote.add(QString::fromUtf8(resolucaomaterialsql::UnidadeCadastrada),
+                     {{QStringLiteral("unidade"), unidade.toUpper()}}));
+    for (itens.first(); !itens.eof(); itens.next())
+        situacoes.pede(lote, c.texto(IcmsPara), c.texto(IpiPara), c.texto(CofinsPara));
+    lote.run();
+
+    for (const QVariantMap &r : lote.rows(estoques))
+        l.almoxarifadosAceitos.insert({r.value(QStringLiteral("codigo_almoxarifado")).toDouble(),
+                                       r.value(QStringLiteral("codigo_material")).toDouble()});
+    l.chaves.reserve(size_t(n));
+    for (const QVariant &chave : lote.column(chaves))
+        l.chaves.push_back(chave.toDouble());
+    std::sort(l.chaves.begin(), l.chaves.end());
+    for (qsizetype i = 0; i < unidades.size(); ++i)
+        if (lote.optionalRow(posicoesUnidades[size_t(i)]))
+            l.unidadesAceitas.insert(unidades[i]);
+    situacoes.recebe(lote);
+    return l;
 }
 
 } // namespace
@@ -852,14 +961,12 @@ void gravaItens(Gravacao &g)
     if (g.impostoAutomatico)
         calculoIcms.emplace(g);
 
-    // What the checks accepted, asked once per save (a refusal ends it): the stock rows of every
-    // (warehouse, material) pair read at once; a pair without one is asked again by the check,
-    // which refuses it with its message.
-    std::set<std::pair<double, double>> almoxarifadosAceitos =
-        estoquesDosItens(g.database, c, itens);
-    QSet<QString> unidadesAceitas;
-    // the keys of all the items in one round trip, in the sequence's order
-    const std::vector<double> chaves = chavesDosItens(g.database, itens.rowCount());
+    // What the checks accepted, the keys and the situations, asked once per save (a refusal
+    // ends it).
+    LeiturasDosItens lidas = leiturasDosItens(g.database, c, itens, situacoes);
+    std::set<std::pair<double, double>> &almoxarifadosAceitos = lidas.almoxarifadosAceitos;
+    QSet<QString> &unidadesAceitas = lidas.unidadesAceitas;
+    const std::vector<double> &chaves = lidas.chaves;
     std::size_t proxima = 0;
 
     for (itens.first(); !itens.eof(); itens.next()) {

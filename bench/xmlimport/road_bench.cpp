@@ -302,9 +302,21 @@ void BM_DeskRoad(benchmark::State &state)
                      return;
                  typeDate(u->edt_Data, QDate::currentDate());
                  retype(u->edt_CategoriaEntrada, QStringLiteral("31"));
+                 // NORVA_ROAD_TRACE_CATEGORY: a file that gets the trace of the category's exit
+                 const QByteArray destinoCategoria = qgetenv("NORVA_ROAD_TRACE_CATEGORY");
+                 FILE *arquivoCategoria = nullptr;
+                 if (!destinoCategoria.isEmpty() && !medeMemoria) {
+                     arquivoCategoria = std::fopen(destinoCategoria.constData(), "w");
+                     if (arquivoCategoria)
+                         PQtrace(g_db->handle(), arquivoCategoria);
+                 }
                  c1 = app->agora();
                  pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);
                  s1 = app->agora();
+                 if (arquivoCategoria) {
+                     PQuntrace(g_db->handle());
+                     std::fclose(arquivoCategoria);
+                 }
                  itens = u->RxMemoryData->rowCount();
                  memoriaMapear = residente(true) - antesDaImportacao;
                  if (!medeMemoria) {

@@ -235,8 +235,11 @@ BEGIN
 END
 $$;
 DROP TRIGGER IF EXISTS item_entrada_gera_bens ON norva_mat.item_entrada;
+-- Only a row with a first code has anything to make: the others (every imported item) are not
+-- handed to the function at all.
 CREATE TRIGGER item_entrada_gera_bens AFTER INSERT OR UPDATE OF codigo_bem_inicial
-    ON norva_mat.item_entrada FOR EACH ROW EXECUTE FUNCTION pkg_item_entrada.gera_bens_do_item();
+    ON norva_mat.item_entrada FOR EACH ROW WHEN (NEW.codigo_bem_inicial IS NOT NULL)
+    EXECUTE FUNCTION pkg_item_entrada.gera_bens_do_item();
 
 -- The DIFAL of an item's rate difference. "U" (single base, "por fora"): the merchandise value is
 -- the base and the DIFAL is the difference's share of it. Any other form ("D", double base, "por

@@ -372,7 +372,9 @@ std::shared_ptr<const ParsedStatement> parsedStatement(const QString &text)
 
 std::shared_ptr<const ParsedStatement> parsedQuery(const QString &text)
 {
-    static KeptByText<ParsedStatement> kept(64);
+    // a session's query texts: a screen's own and the batches its reads make, set again each
+    // time the screen is made
+    static KeptByText<ParsedStatement> kept(512);
     return kept.get(text, [](const QString &t) {
         ParsedStatement p;
         static_cast<ParsedSql &>(p) = parsedSql(t, true);

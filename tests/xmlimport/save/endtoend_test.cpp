@@ -319,6 +319,30 @@ $$;
     }
 }
 
+// The items' reads (stock rows, keys, units, situations) go out together before the rows: one of
+// them failing, the last kind of them here, leaves nothing of the document and is the error shown.
+TEST_F(EndToEnd, AReadFailingAmongTheItemsReadsLeavesNothingAndIsNamed)
+{
+    abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
+    const QString antes = gravado();
+    const int objetos = conta("norva_mat.objeto_custo_item_entrada");
+    naTelaAteFechar({[&] {
+        mapeia();
+        tests::adminExec(QStringLiteral("REVOKE SELECT ON norva_fis.situacao_tributaria_pis_cofins "
+                                        "FROM norva_user, norva_consulta"));
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                QStringLiteral("Erro ao importar nota 7890 - permission denied for "
+                                               "table situacao_tributaria_pis_cofins"));
+        click(f->B_Grava);
+        tests::adminExec(QStringLiteral("GRANT SELECT ON norva_fis.situacao_tributaria_pis_cofins "
+                                        "TO norva_user, norva_consulta"));
+        dialogs().verifyAllShown();
+    }});
+    EXPECT_EQ(gravado(), antes);
+    EXPECT_EQ(conta("norva_mat.objeto_custo_item_entrada"), objetos);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote")).toInt(), 0);
+}
+
 TEST_F(EndToEnd, AFailureAfterTheCommitSaysTheInvoiceIsThereAndASecondImportIsRefused)
 {
     abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");

@@ -114,6 +114,14 @@ const Imposto kImpostos[] = {
      {{{"ProdutoValor", 100.0}, {"AliquotaPis", 1.65}, {"AliquotaCofins", 7.6}}},
      kPisCofins,
      {"1.65|1.65|7.6|7.6|1.65|7.6|1|1|100|100|50|50"}},
+    // the situations of all the rows are read before the first item is written: each item
+    // still gets the rows of its own codes, whichever codes come before and after it
+    {"EachItemTheSituationsOfItsOwnCodes",
+     {{{"ProdutoPara", "10"}},
+      {{"ProdutoPara", "20"}, {"IpiPara", "53"}, {"IcmsPara", "40"}, {"CofinsPara", "73"}},
+      {{"ProdutoPara", "30"}, {"IcmsPara", "60"}, {"CofinsPara", "73"}}},
+     "CODIGO_MATERIAL, CREDITA_IPI, CREDITA_ICMS, CREDITA_ICMS_ST, CREDITA_PIS, CREDITA_COFINS",
+     {"10|1|1|0|1|1", "20|0|0|0|0|0", "30|1|0|1|0|0"}},
     {"NoSituationCreditsNoAverageCost",
      {kSemCredito},
      "CREDITA_IPI, CREDITA_ICMS, CREDITA_ICMS_ST, CREDITA_PIS, CREDITA_COFINS",
