@@ -192,13 +192,14 @@ TEST_F(ImportacaoCte, TheFirstUnknownComponentWrittenIsLearnedWithItsItemsValues
 }
 
 // The classic form has no save of its own yet: after its engine ran on the confirmed category,
-// the item the save would write teaches the unknown component, once per save.
+// the item the save would write teaches the unknown component, once per save; the known one
+// beside it does not stand in the way.
 TEST_F(ImportacaoCte, TheClassicFormLearnsTheFirstUnknownComponent)
 {
     tests::adminExec(QStringLiteral("DELETE FROM norva_mat.parametro_import_xml_cte WHERE "
                                     "id_parametro_import_xml_cte <> 93101"));
     abre(xmlimport::Geracao::Classic, "cte-componentes",
-         cte({{"Pedagio", "85.00"}, {"GRIS", "15.00"}}));
+         cte({{"Frete Peso", "80.00"}, {"Pedagio", "15.00"}, {"GRIS", "5.00"}}));
     naTelaAteFechar({[&] {
         typeDate(f->edt_Data, QDate::currentDate());
         retype(f->edt_CategoriaEntrada, QStringLiteral("31"));
