@@ -317,9 +317,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(QObject 
     vIdModalidadeTransporte = 0;
     vCategoriaServico = 0;
     const int categoria = categoriaDigitada();
-    mostraDescricaoCategoria(categoria);
     if (categoria > 0) {
-        // An unknown category is raised
+        // Its row and description; an unknown category is raised.
         leCategoria(categoria);
         SetSeqCategoriaEntrada(categoria);
         // The category's mappings and the purchase orders, once.
@@ -335,6 +334,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(QObject 
             db::column(*q_CategoriaEntrada, "ID_MODALIDADE_TRANSPORTE").asInteger();
         // The automatic titles.
         geraTitulosAutomaticos();
+    } else {
+        mostraDescricaoCategoria(categoria);
     }
     // The remittance column.
     ExibeColunaNotaRemessa();

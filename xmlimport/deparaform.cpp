@@ -590,6 +590,11 @@ bool DeParaForm::leCategoria(int categoria)
     q_CategoriaEntrada->paramByName(QStringLiteral("sequencial_categoria_entrada"))
         .setValue(categoria);
     q_CategoriaEntrada->open();
+    // the row holds the description: the exit shows it without reading it apart
+    lblCategoria->setCaption(
+        q_CategoriaEntrada->isEmpty()
+            ? QString()
+            : q_CategoriaEntrada->fieldByName(QStringLiteral("Descrição")).asString());
     if (ui::GridColumn *caixa =
             cxGrid1DBBandedTableView1->columnByField(QStringLiteral("QtdeCxPc")))
         caixa->setVisible(

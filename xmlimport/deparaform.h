@@ -405,7 +405,8 @@ protected:
     /// Category exit, shared steps: `lblCategoria` shows the description of the typed category.
     void mostraDescricaoCategoria(int categoria);
     /// Category exit, shared steps for a category above 0: the PIS/COFINS permission cleared for
-    /// another category than the engine's, `q_CategoriaEntrada` read, the box-quantity column.
+    /// another category than the engine's, `q_CategoriaEntrada` read, `lblCategoria` given its
+    /// description, the box-quantity column.
     /// An unknown category is refused (raised, or the classic box) with the focus handed back to
     /// the edit; false when the exit is to be abandoned.
     bool leCategoria(int categoria);

@@ -88,7 +88,7 @@ TEST_F(Categoria, TheEngineRunsOnceAndTheFlagsFollowEachCategory)
 }
 
 // An unknown category: raised to the error dialog, the focus back on the edit, the confirmed
-// category, engine and panels as they were, the description empty.
+// category, engine and panels as they were, the description empty until a known one is typed.
 TEST_F(Categoria, AnUnknownCategoryIsRefused)
 {
     runModal(*f,
@@ -107,6 +107,10 @@ TEST_F(Categoria, AnUnknownCategoryIsRefused)
                   EXPECT_EQ(f->titulos, 1);
                   EXPECT_EQ(f->lblCategoria->caption(), QString());
                   EXPECT_FALSE(visivel("QtdeCxPc"));
+                  // the known one typed again shows its own row's description once more
+                  confirma(QStringLiteral("5"));
+                  EXPECT_EQ(f->lblCategoria->caption(), QStringLiteral("Compra de gado"));
+                  EXPECT_TRUE(visivel("QtdeCxPc"));
                   f->setModalResult(ui::ModalResult::Cancel);
               }});
 }
