@@ -5,6 +5,8 @@
 #include "error.h"
 #include "queryprivate.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -157,10 +159,31 @@ bool appendKey(detail::SortKey &key, FieldKind kind, const QVariant &v, bool &as
     return false;
 }
 
-// The order of two keys by their bytes: true when it is told, in c.
-bool keyOrder(const detail::SortKey &a, const detail::SortKey &b, int &c)
+// The sign of memcmp over n bytes of two keys, eight at a time: a row's place is searched
+// over some ten keys, each a call to the library's routine otherwise.
+inline int compareKeyBytes(const unsigned char *a, const unsigned char *b, size_t n)
 {
-    c = std::memcmp(a.bytes, b.bytes, std::min(a.size, b.size));
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            x = qFromBigEndian(x);
+            y = qFromBigEndian(y);
+            return x < y ? -1 : 1;
+        }
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+// The order of two keys by their bytes: true when it is told, in c.
+inline bool keyOrder(const detail::SortKey &a, const detail::SortKey &b, int &c)
+{
+    c = compareKeyBytes(a.bytes, b.bytes, std::min(a.size, b.size));
     if (c != 0)
         return true;
     return a.exact && b.exact; // equal (no whole key begins another)
@@ -295,14 +318,21 @@ void Query::placeSorted(bool wasPlaced)
     const detail::RowList &rows = filtered ? m_all : m_visible;
     const int at = filtered ? int(m_all.indexOf(ref)) : from;
     const int n = int(rows.size());
+    // whole keys in order by their bytes alone, here; the rest by rowBefore
+    const auto ahead = [this](qint32 a, const detail::SortKey &aKey, qint32 b,
+                              const detail::SortKey &bKey) {
+        if (aKey.exact && bKey.exact)
+            return compareKeyBytes(aKey.bytes, bKey.bytes, std::min(aKey.size, bKey.size)) < 0;
+        return rowBefore(a, aKey, b, bKey);
+    };
     const detail::SortKey *otherKey = nullptr;
     const auto beforeAt = [&](int row) { // the row at row before the posted one
         const qint32 other = rows.at(size_t(row), otherKey);
-        return rowBefore(other, *otherKey, ref, key);
+        return ahead(other, *otherKey, ref, key);
     };
     const auto afterAt = [&](int row) {
         const qint32 other = rows.at(size_t(row), otherKey);
-        return rowBefore(ref, key, other, *otherKey);
+        return ahead(ref, key, other, *otherKey);
     };
     if ((at == 0 || !afterAt(at - 1)) && (at + 1 >= n || !beforeAt(at + 1)))
         return; // in its place already
@@ -313,7 +343,7 @@ void Query::placeSorted(bool wasPlaced)
     if (!controlsDisabled())
         Q_EMIT rowRemoved(from);
     const auto notAfter = [&](qint32 other, const detail::SortKey &k) {
-        return !rowBefore(ref, key, other, k);
+        return !ahead(ref, key, other, k);
     };
     const size_t to = m_visible.countWhile(notAfter);
     // unfiltered, every row is shown: the same place in both

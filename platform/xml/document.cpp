@@ -320,17 +320,6 @@ ChildNames::ChildNames(const char *const *localNames, std::size_t n) : m_same(n,
     }
 }
 
-int ChildNames::find(quint64 head, std::size_t length, const char *local) const
-{
-    for (std::size_t s = slot(head, length); m_slots[s] != 0; s = (s + 1) % kSlots) {
-        const Key &k = m_keys[m_slots[s] - 1u];
-        if (k.head == head && k.length == length &&
-            (length <= 8 || std::strcmp(local + 8, k.name + 8) == 0))
-            return m_slots[s] - 1;
-    }
-    return -1;
-}
-
 void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found)
 {
     const std::size_t n = names.size();

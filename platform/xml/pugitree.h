@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace xml {
@@ -61,7 +62,17 @@ public:
     const Key *keys() const { return m_keys.data(); }
     /// The first name of that head and length whose remaining bytes are local's (-1: none);
     /// next(i) is the next name spelled as name i (a name given twice), -1 after the last.
-    int find(quint64 head, std::size_t length, const char *local) const;
+    /// (In the header: it runs for every child read.)
+    int find(quint64 head, std::size_t length, const char *local) const
+    {
+        for (std::size_t s = slot(head, length); m_slots[s] != 0; s = (s + 1) % kSlots) {
+            const Key &k = m_keys[m_slots[s] - 1u];
+            if (k.head == head && k.length == length &&
+                (length <= 8 || std::strcmp(local + 8, k.name + 8) == 0))
+                return m_slots[s] - 1;
+        }
+        return -1;
+    }
     int next(int i) const { return m_same[std::size_t(i)]; }
     /// Bit i for each name i that is not null (the first 64).
     quint64 named() const { return m_named; }
