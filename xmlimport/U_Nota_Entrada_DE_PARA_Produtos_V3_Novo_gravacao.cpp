@@ -175,7 +175,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick()
     bool gravada = false;
     try {
         {
-            db::SaveScope unidade(database);
+            // its BEGIN goes out with the unit's first reads
+            db::SaveScope unidade(database, db::SaveScope::Begin::WithFirstStatement);
             gravaNaUnidade(g);
             geraCustoMedio = g.geraCustoMedio;
             importacao.ImportadoComInconsistencias = false;

@@ -109,11 +109,15 @@ void Batch::run(std::source_location loc)
 {
     if (m_statements.empty())
         return;
+    // a transaction begun with its next statement: BEGIN goes out first in this round trip
+    const bool begin = m_db.m_beginPending && m_db.isConnected();
+    m_db.m_beginPending = m_db.m_beginPending && !begin;
     PGconn *c = m_db.connection(loc);
-    m_db.checkSaveScopeTransaction(loc);
+    if (!begin)
+        m_db.checkSaveScopeTransaction(loc);
     detail::StatementCache &cache = detail::StatementCache::of(c);
     cache.follow(c);
-    const PGTransactionStatusType status = PQtransactionStatus(c);
+    const PGTransactionStatusType status = begin ? PQTRANS_INTRANS : PQtransactionStatus(c);
     if (status == PQTRANS_IDLE) {
         const QByteArray freed = cache.takeDeallocations();
         if (!freed.isEmpty())
@@ -156,9 +160,9 @@ void Batch::run(std::source_location loc)
             if (ok)
                 sent.push_back({kind, statement});
         };
-        if (own)
+        if (own || (begin && attempt == 0))
             queued(pipe.send("BEGIN"), Kind::Control, 0);
-        else if (!unguarded)
+        if (!own && !unguarded)
             queued(pipe.send("SAVEPOINT norva_batch"), Kind::Control, 0);
         for (std::size_t k = 0; k < m_statements.size(); ++k) {
             const Statement &s = *m_statements[k];

@@ -127,8 +127,11 @@ PGconn *Database::connection(std::source_location loc)
         throw ConnectionError(
             QStringLiteral("O banco de dados '%1' não está conectado").arg(m_name),
             QStringLiteral("08003"), QString(), loc);
-    if (!lost())
+    if (!lost()) {
+        if (m_beginPending)
+            sendPendingBegin(loc);
         return m_conn;
+    }
     // An open transaction or unit is gone with the session: its owner must hear of it, so no
     // new session is made under it. The host restores its own connection.
     if (!m_owned || m_scopeDepth > 0 || m_transactionOpen)
@@ -145,11 +148,20 @@ PGconn *Database::connection(std::source_location loc)
 void Database::forgetLostConnection()
 {
     m_transactionOpen = false;
+    m_beginPending = false;
+}
+
+void Database::sendPendingBegin(std::source_location loc)
+{
+    m_beginPending = false;
+    detail::Result r(PQexec(m_conn, "BEGIN"));
+    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        detail::raise(m_conn, r.get(), QStringLiteral("BEGIN"), loc);
 }
 
 void Database::checkSaveScopeTransaction(std::source_location loc)
 {
-    if (m_scopeDepth == 0 || !m_conn)
+    if (m_scopeDepth == 0 || !m_conn || m_beginPending)
         return;
     const auto status = PQtransactionStatus(m_conn);
     if (status == PQTRANS_INERROR) {
@@ -278,6 +290,7 @@ void Database::close()
     m_scopeFailed = false;
     m_scopeFailure.clear();
     m_transactionOpen = false;
+    m_beginPending = false;
     m_unitHooks.clear();
 }
 
@@ -305,6 +318,7 @@ PGconn *Database::detachHandle()
     m_scopeFailed = false;
     m_scopeFailure.clear();
     m_transactionOpen = false;
+    m_beginPending = false;
     m_unitHooks.clear();
     return h;
 }
@@ -321,6 +335,8 @@ bool Database::inTransaction() const
 {
     if (!m_conn)
         return false;
+    if (m_beginPending)
+        return true;
     auto s = PQtransactionStatus(m_conn);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
@@ -333,8 +349,25 @@ void Database::startTransaction(std::source_location loc)
     m_transactionOpen = true;
 }
 
+void Database::startTransactionWithNextStatement(std::source_location loc)
+{
+    if (!isConnected()) { // made again, or refused, now
+        startTransaction(loc);
+        return;
+    }
+    if (inTransaction())
+        throw UsageError(QStringLiteral("Já existe uma transação ativa"));
+    m_beginPending = true;
+    m_transactionOpen = true;
+}
+
 void Database::commit(std::source_location loc)
 {
+    if (m_beginPending) { // nothing was sent
+        m_beginPending = false;
+        m_transactionOpen = false;
+        return;
+    }
     if (lost()) {
         // the transaction went with the session: a failure, reported once to its owner
         forgetLostConnection();
@@ -354,6 +387,10 @@ void Database::commit(std::source_location loc)
 void Database::rollback(std::source_location loc)
 {
     m_transactionOpen = false;
+    if (m_beginPending) {
+        m_beginPending = false;
+        return;
+    }
     // a lost session has rolled back already
     if (lost())
         return;

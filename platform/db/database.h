@@ -86,6 +86,11 @@ public:
     // --- transactions ---
     /// @throw UsageError when a transaction is already open; Error from the server.
     void startTransaction(std::source_location loc = std::source_location::current());
+    /// As startTransaction, but BEGIN waits for the next statement: a Batch sends it in its own
+    /// round trip, any other statement sends it alone first. Nothing sent, nothing to commit or
+    /// roll back. A lost connection is made again first, as startTransaction does.
+    void
+    startTransactionWithNextStatement(std::source_location loc = std::source_location::current());
     void commit(std::source_location loc = std::source_location::current());
     void rollback(std::source_location loc = std::source_location::current());
     /// From the server's transaction status (open or failed transaction block).
@@ -156,12 +161,14 @@ private:
     friend class SaveScope;
     friend class AllOrNothing;
     friend class Transaction;
+    friend class Batch;
     void registerDataSet(Query *q);
     void unregisterDataSet(Query *q);
     void connectWith(const QString &server, const QString &user, const QString &password,
                      std::source_location loc);
     void simpleCommand(const char *sql, std::source_location loc);
     bool lost() const;
+    void sendPendingBegin(std::source_location loc);
     void forgetLostConnection();
     void runUnitHooks(bool committed);
 
@@ -175,6 +182,7 @@ private:
     int m_unguarded = 0;            // open AllOrNothing guards
     QString m_scopeFailure;         // why the unit failed, when a statement ended its transaction
     bool m_transactionOpen = false; // begun by startTransaction, not yet ended
+    bool m_beginPending = false;    // begun, BEGIN not sent yet
     struct UnitHook
     {
         std::function<void()> committed;

@@ -5,7 +5,9 @@
 
 namespace db {
 
-SaveScope::SaveScope(Database &db, std::source_location loc) : m_db(db)
+SaveScope::SaveScope(Database &db, std::source_location loc) : SaveScope(db, Begin::Now, loc) {}
+
+SaveScope::SaveScope(Database &db, Begin begin, std::source_location loc) : m_db(db)
 {
     if (m_db.m_scopeDepth == 0) {
         m_outermost = true;
@@ -13,8 +15,12 @@ SaveScope::SaveScope(Database &db, std::source_location loc) : m_db(db)
         m_db.m_scopeFailure.clear();
         m_db.m_unitHooks.clear();
         // join a plain transaction someone opened, or start one
-        if (!m_db.inTransaction())
-            m_db.startTransaction(loc);
+        if (!m_db.inTransaction()) {
+            if (begin == Begin::WithFirstStatement)
+                m_db.startTransactionWithNextStatement(loc);
+            else
+                m_db.startTransaction(loc);
+        }
     }
     ++m_db.m_scopeDepth;
 }

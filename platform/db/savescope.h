@@ -29,6 +29,12 @@ class SaveScope
 {
 public:
     explicit SaveScope(Database &db, std::source_location loc = std::source_location::current());
+    /// When the outermost scope's transaction begins: at once, or with the unit's first
+    /// statement (Database::startTransactionWithNextStatement: a unit that opens with a Batch
+    /// saves the round trip of its BEGIN).
+    enum class Begin { Now, WithFirstStatement };
+    SaveScope(Database &db, Begin begin,
+              std::source_location loc = std::source_location::current());
     ~SaveScope();
     SaveScope(const SaveScope &) = delete;
     SaveScope &operator=(const SaveScope &) = delete;

@@ -853,3 +853,81 @@ TEST_F(SaveUnit, ABatchTakesABlockAndRefusesOneThatControlsTheTransaction)
     scope.commit();
     EXPECT_EQ(committed(), 1);
 }
+
+// A unit whose BEGIN waits for its first statement: that statement and every one after it are
+// the unit's, whether a batch carries the BEGIN or a statement alone sends it first; a batch
+// failing, a kept statement gone stale in it, or the session lost before it leaves nothing.
+TEST_F(SaveUnit, AUnitBegunWithItsFirstStatementHoldsItAndAFailureLeavesNothing)
+{
+    const QString kInsert =
+        QStringLiteral("INSERT INTO norva.unidade_teste (id, quantidade) VALUES (:id, 1)");
+    const QString kDuplicate = QStringLiteral("INSERT INTO norva.unidade_teste (id) VALUES (1)");
+    insert(1);
+    enum class First { Batch, Alone, StaleBatch, FailingBatch, LostBatch, Nothing };
+    const struct
+    {
+        const char *name;
+        First first;
+        int committedAfter;
+    } cases[] = {
+        {"a batch", First::Batch, 4},
+        {"a statement alone", First::Alone, 3},
+        {"a batch with a kept statement the server forgot", First::StaleBatch, 4},
+        {"a batch failing after its first write", First::FailingBatch, 1},
+        {"a batch on a lost session", First::LostBatch, 1},
+        {"no statement at all", First::Nothing, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM norva.unidade_teste WHERE id <> 1"));
+        if (c.first == First::StaleBatch) {
+            // kept prepared by two runs, then forgotten by the server
+            for (int id : {40, 41}) {
+                db::Batch before(*db);
+                before.add(kInsert, {{"id", id}});
+                before.run();
+            }
+            db->exec(QStringLiteral("DELETE FROM norva.unidade_teste WHERE id <> 1"));
+            db->exec(QStringLiteral("DEALLOCATE ALL"));
+        }
+        const int pid = backend();
+        bool failed = false;
+        {
+            db::SaveScope scope(*db, db::SaveScope::Begin::WithFirstStatement);
+            EXPECT_TRUE(db->inTransaction());
+            if (c.first == First::LostBatch)
+                terminate(pid);
+            try {
+                if (c.first == First::Alone) {
+                    insert(10);
+                } else if (c.first != First::Nothing) {
+                    db::Batch batch(*db);
+                    batch.add(kInsert, {{"id", 10}});
+                    if (c.first == First::FailingBatch)
+                        batch.add(kDuplicate);
+                    batch.add(kInsert, {{"id", 11}});
+                    batch.run();
+                }
+            } catch (const db::Error &e) {
+                failed = true;
+                if (c.first == First::FailingBatch) {
+                    EXPECT_EQ(e.sqlState(), "23505");
+                    EXPECT_EQ(e.sql(), kDuplicate);
+                } else {
+                    EXPECT_EQ(e.message(), kLost);
+                }
+            }
+            EXPECT_EQ(failed, c.first == First::FailingBatch || c.first == First::LostBatch);
+            if (!failed && c.first != First::Nothing) {
+                EXPECT_EQ(PQtransactionStatus(db->handle()), PQTRANS_INTRANS);
+                EXPECT_EQ(committed(), 1) << "nothing seen outside the unit before its commit";
+                insert(20);
+            }
+            if (!failed)
+                scope.commit();
+        } // a failed unit rolls back here
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(committed(), c.committedAfter);
+    }
+    EXPECT_EQ(mine(), 1) << "the session is usable again";
+}
