@@ -12,6 +12,7 @@
 
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
+#include <bench/xmlimport/savefixture.h>
 
 #include <tests/xmlimport/save/savescreen.h>
 
@@ -510,17 +511,7 @@ int main(int argc, char **argv)
     AplicacaoMedida app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     bench::Environment environment;
-    header::registerHeaderEditors();
-    subforms::registerSubForms();
-    items::registerItemEditor();
-    xmlimport::registerImportForms();
-    ui::setDialogs(std::make_shared<bench::AnsweringDialogs>(ui::ModalResult::Ok));
-    g_db = tests::openDatabase();
-    TF_PesquisaGlobal5 *pesquisa = ui::createForm<TF_PesquisaGlobal5>(nullptr);
-    F_PesquisaGlobal5 = pesquisa;
-    browsetest::loadFixture();
-    tests::adminExec(enginetest::arquivo("aprendidos.sql"));
-    tests::adminExec(savetest::kGravacao());
+    TF_PesquisaGlobal5 *pesquisa = bench::openOnTheSaveFixture(g_db);
     tests::adminExec(aprendidos());
     g_bare = bench::bareSession();
     const int rc = bench::runBenchmarks(argc, argv, g_bare, g_db);
