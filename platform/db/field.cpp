@@ -314,20 +314,6 @@ QVariant Field::coerce(const QVariant &v) const
     return converted(v, type);
 }
 
-QVariant Field::coerce(QVariant &&v) const
-{
-    const int type = v.typeId();
-    switch (given(v, type)) {
-    case Given::Kept:
-        return std::move(v);
-    case Given::Null:
-        return QVariant();
-    case Given::Converted:
-        break;
-    }
-    return converted(v, type);
-}
-
 QVariant Field::converted(const QVariant &v, int type) const
 {
     if (v.isNull())

@@ -160,4 +160,19 @@ private:
     int m_displayWidth = 0;
 };
 
+// in the header: each row's write of its own type keeps the value with no call of its own
+inline QVariant Field::coerce(QVariant &&v) const
+{
+    const int type = v.typeId();
+    switch (given(v, type)) {
+    case Given::Kept:
+        return std::move(v);
+    case Given::Null:
+        return QVariant();
+    case Given::Converted:
+        break;
+    }
+    return converted(v, type);
+}
+
 } // namespace db
