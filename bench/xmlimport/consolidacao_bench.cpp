@@ -10,6 +10,7 @@
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
 #include <bench/support/replay.h>
+#include <bench/xmlimport/nfebench.h>
 
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 #include <xmlimport/regrasmapeamento.h>
@@ -35,7 +36,8 @@
 
 namespace {
 
-const char *const kEmitente = "12345678000195";
+using bench::kEmitente;
+using bench::SemRegras;
 constexpr int kMateriais = 20;
 constexpr int kOrdens = 5;
 constexpr int kCategoria = 41;
@@ -57,27 +59,8 @@ QString nfe(int items)
                 "<pICMS>12.00</pICMS><vICMS>47.85</vICMS></ICMS00></ICMS></imposto></det>\n")
                 .arg(i)
                 .arg(i % kMateriais, 2, 10, QLatin1Char('0'));
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc "
-               "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe "
-               "Id=\"NFe35240112345678000195550010000012341000012340\" versao=\"4.00\"><ide>"
-               "<mod>55</mod><serie>1</serie><nNF>1234</nNF><dhEmi>2024-01-15T10:20:30-03:00"
-               "</dhEmi></ide><emit><CNPJ>%1</CNPJ><xNome>Cerealista</xNome></emit>"
-               "<dest><CNPJ>11222333000181</CNPJ><xNome>Agropecuária Norva</xNome></dest>\n")
-               .arg(QLatin1String(kEmitente)) +
-           det +
-           QStringLiteral("<total><ICMSTot><vProd>1000.00</vProd><vNF>1000.00</vNF></ICMSTot>"
-                          "</total></infNFe></NFe></nfeProc>\n");
+    return bench::nfeCerealista(det);
 }
-
-/// The automatic entry-tax rules off: the learned mappings fill the rows.
-class SemRegras : public xmlimport::RegrasImpostoMapeamento
-{
-public:
-    bool ImpostoEntradaAutomaticoAtivo() override { return false; }
-    QVariant InicioImpostoEntradaAutomatico() override { return {}; }
-    void ChamaTela(double, double, double) override {}
-};
 
 /// The unified form on the document, its rows built by the category's exit, the five orders in
 /// its order grid (and so in the memo).

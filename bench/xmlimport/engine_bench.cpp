@@ -9,6 +9,7 @@
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
 #include <bench/support/replay.h>
+#include <bench/xmlimport/nfebench.h>
 
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 #include <xmlimport/deparanovosql.h>
@@ -40,7 +41,8 @@
 
 namespace {
 
-const char *const kEmitente = "12345678000195";
+using bench::kEmitente;
+using bench::SemRegras;
 constexpr int kMateriais = 20;
 constexpr int kCategoria = 41;
 
@@ -64,27 +66,8 @@ QString nfe(int items)
                    "</pCOFINS><vCOFINS>30.31</vCOFINS></COFINSAliq></COFINS></imposto></det>\n")
                    .arg(i)
                    .arg(i % kMateriais, 2, 10, QLatin1Char('0'));
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc "
-               "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe "
-               "Id=\"NFe35240112345678000195550010000012341000012340\" versao=\"4.00\"><ide>"
-               "<mod>55</mod><serie>1</serie><nNF>1234</nNF><dhEmi>2024-01-15T10:20:30-03:00"
-               "</dhEmi></ide><emit><CNPJ>%1</CNPJ><xNome>Cerealista</xNome></emit>"
-               "<dest><CNPJ>11222333000181</CNPJ><xNome>Agropecuária Norva</xNome></dest>\n")
-               .arg(QLatin1String(kEmitente)) +
-           det +
-           QStringLiteral("<total><ICMSTot><vProd>1000.00</vProd><vNF>1000.00</vNF></ICMSTot>"
-                          "</total></infNFe></NFe></nfeProc>\n");
+    return bench::nfeCerealista(det);
 }
-
-/// The automatic entry-tax rules off: the learned mappings fill the rows.
-class SemRegras : public xmlimport::RegrasImpostoMapeamento
-{
-public:
-    bool ImpostoEntradaAutomaticoAtivo() override { return false; }
-    QVariant InicioImpostoEntradaAutomatico() override { return {}; }
-    void ChamaTela(double, double, double) override {}
-};
 
 /// The mapping form on the document xml, its date typed, ready for the category's exit.
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *mappingForm(SemRegras &regras, const QString &xml)

@@ -10,6 +10,7 @@
 
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
+#include <bench/xmlimport/nfebench.h>
 
 #include <invoice/header/context/services/tituloadiantamentosql.h>
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
@@ -38,7 +39,8 @@
 
 namespace {
 
-const char *const kEmitente = "12345678000195";
+using bench::kEmitente;
+using bench::SemRegras;
 
 std::unique_ptr<db::Database> g_db;
 PGconn *g_bare = nullptr;
@@ -79,15 +81,6 @@ QString nfe(int items)
                           "</transp><cobr>") +
            dups + QStringLiteral("</cobr></infNFe></NFe></nfeProc>\n");
 }
-
-/// The automatic entry-tax rules off.
-class SemRegras : public xmlimport::RegrasImpostoMapeamento
-{
-public:
-    bool ImpostoEntradaAutomaticoAtivo() override { return false; }
-    QVariant InicioImpostoEntradaAutomatico() override { return {}; }
-    void ChamaTela(double, double, double) override {}
-};
 
 using Form = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
 

@@ -9,6 +9,7 @@
 
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
+#include <bench/xmlimport/nfebench.h>
 
 #include <invoice/browse/importcontext.h>
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
@@ -42,7 +43,8 @@
 
 namespace {
 
-const char *const kEmitente = "12345678000195";
+using bench::kEmitente;
+using bench::SemRegras;
 constexpr int kCategoria = 41;
 
 std::unique_ptr<db::Database> g_db;
@@ -96,15 +98,6 @@ QString nfe(int itens)
                           "</nfeProc>\n")
                .arg(total, dup);
 }
-
-/// The automatic entry-tax rules off: the learned mappings fill the rows.
-class SemRegras : public xmlimport::RegrasImpostoMapeamento
-{
-public:
-    bool ImpostoEntradaAutomaticoAtivo() override { return false; }
-    QVariant InicioImpostoEntradaAutomatico() override { return {}; }
-    void ChamaTela(double, double, double) override {}
-};
 
 /// The form of a size, loaded and mapped once (the engine's run is not the save's).
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *formulario(int itens)
