@@ -300,8 +300,7 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
     antecipa(consulta, novos, feito->sql, feito->valores);
 }
 
-QList<db::Binds> LeiturasMotor::naoLidos(const db::Query &consulta,
-                                         const QList<db::Binds> &valores)
+QList<db::Binds> LeiturasMotor::naoLidos(const db::Query &consulta, const QList<db::Binds> &valores)
 {
     QList<db::Binds> novos;
     Lidas &lidas = lidasDe(consulta);

@@ -437,9 +437,10 @@ void Motor::executa(int categoria)
 }
 
 /// The learned material of every distinct code of the items in one statement, kept as the rows'
-/// own reads, then what the material completion reads for those materials: three round trips per
+/// own reads, then what the material completion reads for those materials: two round trips per
 /// document (the codes with the learned mappings; what the completion reads by material with the
-/// last entries; what it reads by the purchase unit) instead of several per item.
+/// last entries), a third for a purchase unit other than the document's, instead of several per
+/// item.
 void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens)
 {
     const LeiturasMotor::Juntas juntas(f.leiturasMotor);

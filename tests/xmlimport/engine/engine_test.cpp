@@ -412,10 +412,10 @@ TEST_F(Engine, ARefusedLearnedCfopStopsTheRunAndTheSave)
 TEST_F(Engine, AReadRefusedAmongThoseSentTogetherStopsTheRunWithItsMessage)
 {
     const char *tabelas[] = {
-        "material_fornecedor",             // the supplier codes
-        "depara_situacao_tributaria_ipi",  // a learned situation, with the codes
-        "item_entrada",                    // the last entries, with the material's reads
-        "conversao_unidade",               // the material and its conversions
+        "material_fornecedor",            // the supplier codes
+        "depara_situacao_tributaria_ipi", // a learned situation, with the codes
+        "item_entrada",                   // the last entries, with the material's reads
+        "conversao_unidade",              // the material and its conversions
     };
     for (Geracao g : {Geracao::Classic, Geracao::Unified})
         for (const char *tabela : tabelas) {
