@@ -89,7 +89,7 @@ public:
     };
     /// Sends the read-aheads gathered (a db::Batch) and keeps each as antecipa keeps it; a read
     /// whose query changed its statement since is dropped. Nothing gathered sends nothing.
-    /// @throw db::Error of the first read that failed (none of them kept)
+    /// @throw db::Error of the first read that failed (nothing of its batch kept)
     void envia();
 
     /// The statement antecipa sends for sql (a query's text) and valores (every one with the same
