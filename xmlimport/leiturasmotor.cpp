@@ -1,5 +1,6 @@
 #include "leiturasmotor.h"
 
+#include <platform/db/batch.h>
 #include <platform/db/field.h>
 #include <platform/db/params.h>
 #include <platform/db/query.h>
@@ -188,28 +189,90 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
     lote.close();
     lote.setParamValues(valoresLote);
     lote.open();
-    std::vector<std::optional<QVariantMap>> linhas(size_t(valores.size()));
     const std::vector<db::Field *> &campos = lote.fields();
+    QStringList nomes;
+    for (const db::Field *campo : campos)
+        nomes << campo->fieldName();
+    std::vector<QVariantList> linhas;
+    for (lote.first(); !lote.eof(); lote.next()) {
+        QVariantList linha;
+        linha.reserve(qsizetype(campos.size()));
+        for (const db::Field *campo : campos)
+            linha << campo->value();
+        linhas.push_back(std::move(linha));
+    }
+    lote.close();
+    guardaLote(consulta, valores, nomes, linhas);
+}
+
+void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valores,
+                             const QString &lote, const db::Binds &valoresLote)
+{
+    if (!emExecucao() || valores.isEmpty())
+        return;
+    if (m_juntas > 0) {
+        m_pedidos.push_back({&consulta, consulta.sql().text(), valores, lote, valoresLote});
+        return;
+    }
+    db::Query leitura(consulta.database());
+    leitura.sql().setText(lote);
+    antecipa(consulta, valores, leitura, valoresLote);
+}
+
+void LeiturasMotor::envia()
+{
+    std::vector<Pedido> pedidos;
+    pedidos.swap(m_pedidos);
+    // one batch per database, in the order they were asked (the engine's are all one)
+    std::vector<bool> enviado(pedidos.size(), false);
+    for (size_t de = 0; de < pedidos.size(); ++de) {
+        if (enviado[de])
+            continue;
+        db::Database &database = pedidos[de].consulta->database();
+        db::Batch lote(database);
+        std::vector<std::pair<size_t, int>> deste;
+        for (size_t i = de; i < pedidos.size(); ++i)
+            if (!enviado[i] && &pedidos[i].consulta->database() == &database) {
+                enviado[i] = true;
+                deste.emplace_back(i, lote.add(pedidos[i].lote, pedidos[i].valoresLote));
+            }
+        m_leituras += lote.size();
+        lote.run();
+        for (const auto &[i, comando] : deste) {
+            Pedido &p = pedidos[i];
+            if (mesmoTexto(p.consulta->sql().text(), p.sql))
+                guardaLote(*p.consulta, p.valores, lote.columnNames(comando),
+                           lote.rowValues(comando), p.proprio);
+        }
+    }
+}
+
+void LeiturasMotor::guardaLote(db::Query &consulta, const QList<db::Binds> &valores,
+                               const QStringList &nomes,
+                               const std::vector<QVariantList> &linhasLote, bool proprio)
+{
+    std::vector<std::optional<QVariantMap>> linhas(size_t(valores.size()));
     // Every row is a copy of one map of the names (no name compared or placed again), its values
     // written in the map's order: the column of each place, the last of a name repeated.
+    const qsizetype primeira = proprio ? 0 : 1;
     QVariantMap modelo;
-    for (size_t i = 1; i < campos.size(); ++i)
-        modelo.insert(campos.at(i)->fieldName(), QVariant());
-    std::vector<size_t> colunas(size_t(modelo.size()));
-    for (size_t i = 1; i < campos.size(); ++i)
-        colunas[size_t(
-            std::distance(modelo.constBegin(), modelo.constFind(campos.at(i)->fieldName())))] = i;
-    for (lote.first(); !lote.eof(); lote.next()) {
-        const qint64 posicao = campos.at(0)->asLargeInt();
+    for (qsizetype i = primeira; i < nomes.size(); ++i)
+        modelo.insert(nomes.at(i), QVariant());
+    std::vector<qsizetype> colunas(size_t(modelo.size()));
+    for (qsizetype i = primeira; i < nomes.size(); ++i)
+        colunas[size_t(std::distance(modelo.constBegin(), modelo.constFind(nomes.at(i))))] = i;
+    for (const QVariantList &l : linhasLote) {
+        if (l.size() < nomes.size() || nomes.isEmpty())
+            continue;
+        const qint64 posicao = proprio ? 1 : l.at(0).toLongLong();
         if (posicao < 1 || posicao > valores.size() || linhas[size_t(posicao - 1)])
             continue;
         QVariantMap linha = modelo;
         auto valor = linha.begin();
-        for (const size_t coluna : colunas)
-            (valor++).value() = campos.at(coluna)->value();
+        for (const qsizetype coluna : colunas)
+            (valor++).value() = l.at(coluna);
         linhas[size_t(posicao - 1)] = std::move(linha);
     }
-    lote.close();
     guarda(consulta, valores, linhas);
 }
 
@@ -228,26 +291,36 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
 {
     if (!emExecucao() || valores.isEmpty())
         return;
-    // Only values not read yet, each once.
-    QList<db::Binds> novos;
-    {
-        Lidas &lidas = lidasDe(consulta);
-        std::unordered_map<Valores, bool, HashValores> vistos;
-        for (const db::Binds &v : valores) {
-            Valores k{v, hashValores(v)};
-            if (lidas.linhas.contains(k) || !vistos.emplace(std::move(k), true).second)
-                continue;
-            novos.append(v);
-        }
-    }
+    const QList<db::Binds> novos = naoLidos(consulta, valores);
     if (novos.isEmpty())
         return;
     const std::optional<Lote> feito = lote(consulta.sql().text(), novos);
     if (!feito)
         return;
-    db::Query leitura(consulta.database());
-    leitura.sql().setText(feito->sql);
-    antecipa(consulta, novos, leitura, feito->valores);
+    antecipa(consulta, novos, feito->sql, feito->valores);
+}
+
+QList<db::Binds> LeiturasMotor::naoLidos(const db::Query &consulta, const QList<db::Binds> &valores)
+{
+    QList<db::Binds> novos;
+    Lidas &lidas = lidasDe(consulta);
+    std::unordered_map<Valores, bool, HashValores> vistos;
+    for (const db::Binds &v : valores) {
+        Valores k{v, hashValores(v)};
+        if (lidas.linhas.contains(k) || !vistos.emplace(std::move(k), true).second)
+            continue;
+        novos.append(v);
+    }
+    return novos;
+}
+
+void LeiturasMotor::antecipaCada(db::Query &consulta, const QList<db::Binds> &valores)
+{
+    if (!emExecucao() || m_juntas == 0 || valores.isEmpty())
+        return;
+    const QString &sql = consulta.sql().text();
+    for (const db::Binds &v : naoLidos(consulta, valores))
+        m_pedidos.push_back({&consulta, sql, {v}, sql, v, true});
 }
 
 std::optional<LeiturasMotor::Lote> LeiturasMotor::lote(const QString &consultaSql,
@@ -370,8 +443,21 @@ LeiturasMotor::Execucao::Execucao(LeiturasMotor &leituras) : m_leituras(leituras
 
 LeiturasMotor::Execucao::~Execucao()
 {
-    if (--m_leituras.m_profundidade == 0)
+    if (--m_leituras.m_profundidade == 0) {
         m_leituras.m_cache.clear();
+        m_leituras.m_pedidos.clear();
+    }
+}
+
+LeiturasMotor::Juntas::Juntas(LeiturasMotor &leituras) : m_leituras(leituras)
+{
+    ++m_leituras.m_juntas;
+}
+
+LeiturasMotor::Juntas::~Juntas()
+{
+    if (--m_leituras.m_juntas == 0)
+        m_leituras.m_pedidos.clear();
 }
 
 } // namespace xmlimport

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace db {
 class Query;
@@ -60,6 +61,36 @@ public:
     /// already read are left out. Outside a run nothing is read.
     /// @throw db::Error
     void antecipa(db::Query &consulta, const QList<db::Binds> &valores);
+
+    /// Within a run: as the antecipa above, lote given by its text (run on consulta's database).
+    /// @throw db::Error
+    void antecipa(db::Query &consulta, const QList<db::Binds> &valores, const QString &lote,
+                  const db::Binds &valoresLote);
+
+    /// Within a run, gathered (Juntas): consulta's own statement with each of valores not read
+    /// yet, sent by envia, its first row kept as consulta's read with them; outside Juntas nothing
+    /// is read (the rows read them). For a statement that reads few values apart: the same text
+    /// and values the rows would send.
+    void antecipaCada(db::Query &consulta, const QList<db::Binds> &valores);
+
+    /// Read-aheads that wait for no answer of each other, gathered: while one is open (within a
+    /// run), antecipa reads nothing but adds its statement to those envia sends together in one
+    /// round trip. What is not sent when the outermost closes is dropped (nothing kept of it).
+    class Juntas
+    {
+    public:
+        explicit Juntas(LeiturasMotor &leituras);
+        ~Juntas();
+        Juntas(const Juntas &) = delete;
+        Juntas &operator=(const Juntas &) = delete;
+
+    private:
+        LeiturasMotor &m_leituras;
+    };
+    /// Sends the read-aheads gathered (a db::Batch) and keeps each as antecipa keeps it; a read
+    /// whose query changed its statement since is dropped. Nothing gathered sends nothing.
+    /// @throw db::Error of the first read that failed (nothing of its batch kept)
+    void envia();
 
     /// The statement antecipa sends for sql (a query's text) and valores (every one with the same
     /// names, numbers and texts): its first column the position (from 1) in valores of the
@@ -118,6 +149,26 @@ private:
         std::optional<db::Binds> ultimos;
         std::optional<QVariantMap> ultimaLinha;
     };
+    /// A read-ahead gathered: consulta's statement when it was asked, the values it answers and
+    /// the statement that reads them.
+    struct Pedido
+    {
+        db::Query *consulta;
+        QString sql;
+        QList<db::Binds> valores;
+        QString lote;
+        db::Binds valoresLote;
+        /// lote is consulta's own statement: its rows have no position
+        bool proprio = false;
+    };
+    int m_juntas = 0;
+    std::vector<Pedido> m_pedidos;
+    /// Keeps the rows of lote (its names; the position first unless proprio, where every row is
+    /// of the one values) as consulta's reads of valores.
+    void guardaLote(db::Query &consulta, const QList<db::Binds> &valores, const QStringList &nomes,
+                    const std::vector<QVariantList> &linhasLote, bool proprio = false);
+    /// valores not read yet in the run by consulta, each once.
+    QList<db::Binds> naoLidos(const db::Query &consulta, const QList<db::Binds> &valores);
     /// consulta's reads in the run, started over when its statement changed.
     Lidas &lidasDe(const db::Query &consulta);
     /// Keeps, for each of valores, the row of linhas at its position (nothing without one).

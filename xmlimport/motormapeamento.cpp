@@ -329,6 +329,7 @@ private:
     bool automatico() const { return p.regrasAutomaticas && r.ativo && r.regras; }
 
     void anteciparMateriais(const std::vector<ItemNFe> &itens);
+    void anteciparMapeamentos(const std::vector<ItemNFe> &itens);
     void anteciparUltimosLancamentos(const std::vector<ItemNFe> &itens);
     /// The values `Q_UltimoLancamento` is read by for a learned material and the mapped CFOP.
     static db::Binds ultimoLancamento(const QVariantMap &material, const QVariant &natureza);
@@ -436,10 +437,13 @@ void Motor::executa(int categoria)
 }
 
 /// The learned material of every distinct code of the items in one statement, kept as the rows'
-/// own reads, then what the material completion reads for those materials: a few round trips
-/// per document instead of several per item.
+/// own reads, then what the material completion reads for those materials: two round trips per
+/// document (the codes with the learned mappings; what the completion reads by material with the
+/// last entries), a third for a purchase unit other than the document's, instead of several per
+/// item.
 void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens)
 {
+    const LeiturasMotor::Juntas juntas(f.leiturasMotor);
     QList<db::Binds> valores;
     QStringList codigos;
     QList<QString> unidades;
@@ -457,11 +461,12 @@ void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens)
         codigos << cProd;
         unidades << prod[Prod::uCom];
     }
-    db::Query lote(f.Q_MaterialFornecedor->database());
-    lote.sql().setText(QString::fromUtf8(mapeamentosql::MaterialFornecedorLote));
-    f.leiturasMotor.antecipa(*f.Q_MaterialFornecedor, valores, lote,
+    f.leiturasMotor.antecipa(*f.Q_MaterialFornecedor, valores,
+                             textoSql<mapeamentosql::MaterialFornecedorLote>(),
                              {{QStringLiteral("CODIGOS"), arrayDeTextos(codigos)},
                               {QStringLiteral("CGC"), f.CNPJEmitente}});
+    anteciparMapeamentos(itens);
+    f.leiturasMotor.envia();
     if (!f.leiturasMotor.emExecucao())
         return;
     QList<std::pair<double, QString>> materiais;
@@ -471,9 +476,51 @@ void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens)
                 material ? codigoMaterial(coluna(material, "CODIGO_MATERIAL")) : std::nullopt)
             materiais.append({*codigo, unidades.at(i)});
     }
-    f.antecipaCompletacao(materiais);
+    // gathered with the completion's reads by material, which it sends
     if (!automatico())
         anteciparUltimosLancamentos(itens);
+    f.antecipaCompletacao(materiais);
+    f.leiturasMotor.envia();
+}
+
+/// The learned CFOP and situations of every distinct code of the items, gathered with the values
+/// and on the conditions each row reads them.
+void Motor::anteciparMapeamentos(const std::vector<ItemNFe> &itens)
+{
+    const bool manual = !automatico();
+    QList<db::Binds> cfops, icms, ipis, pisCofins;
+    QSet<QString> vistosCfop, vistosIcms, vistosIpi, vistosPisCofins;
+    const QString categoria = QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA");
+    const auto junta = [&](QList<db::Binds> &lista, QSet<QString> &vistos, const QString &de,
+                           const QString &codigo) {
+        // a text the database refuses fails on its own row's read, with that row's message
+        if (codigo.contains(QChar(0)) || vistos.contains(codigo))
+            return;
+        vistos.insert(codigo);
+        lista.append({{de, codigo}, {categoria, m_categoria}});
+    };
+    for (const ItemNFe &item : itens) {
+        junta(cfops, vistosCfop, QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"),
+              item.prod[Prod::CFOP]);
+        junta(icms, vistosIcms, QStringLiteral("CODIGO_ST_DE"), item.icms.codigo);
+        if (!manual)
+            continue;
+        if (!item.ipi.codigo.isEmpty() || p.ipiSemGrupoMapeado)
+            junta(ipis, vistosIpi, QStringLiteral("CODIGO_SITUACAO_IPI_DE"),
+                  chaveIpi(item.ipi.codigo));
+        const QString &cofins = item.cofins.codigo;
+        if (!cofins.contains(QChar(0)) && !vistosPisCofins.contains(cofins)) {
+            vistosPisCofins.insert(cofins);
+            pisCofins.append({{QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), cofins},
+                              {categoria, m_categoria},
+                              {QStringLiteral("CODIGO_EMPRESA"), f.codEmpresa}});
+        }
+    }
+    // few codes per document: each the statement and values its rows read
+    f.leiturasMotor.antecipaCada(*f.Q_NatOperacao, cfops);
+    f.leiturasMotor.antecipaCada(*f.Q_STIcmsPara, icms);
+    f.leiturasMotor.antecipaCada(*f.Q_IPIPara, ipis);
+    f.leiturasMotor.antecipaCada(*f.Q_PISCofinsPara, pisCofins);
 }
 
 /// The last entry of every item without IPI group whose material was learned (its situation

@@ -190,8 +190,15 @@ void ConsultasMaterial::antecipa(const QList<std::pair<double, QString>> &materi
         prepara(m_destino, textoSql<resolucaomaterialsql::DestinoSemOrdens>());
         m_leituras.antecipa(*m_destino, destinos);
     }
-    // The purchase unit is the one the material read gives.
-    QList<db::Binds> fatores = comUnidade, conversoes;
+    // The purchase unit is the one the material read gives: the document's own when the
+    // material converts from it, so the factor and conversion by that unit go with them; the
+    // reads gathered so far are sent, those by another purchase unit are left gathered.
+    prepara(m_fator, textoSql<resolucaomaterialsql::FatorConversao>());
+    m_leituras.antecipa(*m_fator, comUnidade);
+    prepara(m_conversao, textoSql<resolucaomaterialsql::ConversaoUnidade>());
+    m_leituras.antecipa(*m_conversao, comUnidade);
+    m_leituras.envia();
+    QList<db::Binds> fatores, conversoes;
     for (const db::Binds &valores : comUnidade) {
         const std::optional<QVariantMap> linha = m_leituras.primeiraLinha(*m_material, valores);
         if (!linha)
@@ -202,7 +209,6 @@ void ConsultasMaterial::antecipa(const QList<std::pair<double, QString>> &materi
         fatores.append({{kMaterial, valores.value(kMaterial)}, {kUnidade, unidade.toUpper()}});
         conversoes.append({{kMaterial, valores.value(kMaterial)}, {kUnidade, unidade}});
     }
-    prepara(m_fator, textoSql<resolucaomaterialsql::FatorConversao>());
     m_leituras.antecipa(*m_fator, fatores);
     prepara(m_conversao, textoSql<resolucaomaterialsql::ConversaoUnidade>());
     m_leituras.antecipa(*m_conversao, conversoes);

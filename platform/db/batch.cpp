@@ -293,6 +293,35 @@ std::vector<QVariantMap> Batch::rows(int statement) const
     return all;
 }
 
+QStringList Batch::columnNames(int statement) const
+{
+    const PGresult *r = done(statement).result.get();
+    QStringList names;
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        return names;
+    names.reserve(PQnfields(r));
+    for (int col = 0; col < PQnfields(r); ++col)
+        names << QString::fromUtf8(PQfname(r, col));
+    return names;
+}
+
+std::vector<QVariantList> Batch::rowValues(int statement) const
+{
+    const PGresult *r = done(statement).result.get();
+    std::vector<QVariantList> all;
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        return all;
+    all.reserve(size_t(PQntuples(r)));
+    for (int row = 0; row < PQntuples(r); ++row) {
+        QVariantList values;
+        values.reserve(PQnfields(r));
+        for (int col = 0; col < PQnfields(r); ++col)
+            values << cell(r, row, col);
+        all.push_back(std::move(values));
+    }
+    return all;
+}
+
 QVariantList Batch::column(int statement) const
 {
     const Statement &s = done(statement);

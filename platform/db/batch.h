@@ -3,6 +3,7 @@
 #include "database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -65,6 +66,10 @@ public:
     QVariantList column(int statement) const;
     /// Every row (column name -> value), in order.
     std::vector<QVariantMap> rows(int statement) const;
+    /// The columns' names in their order (a name may come more than once).
+    QStringList columnNames(int statement) const;
+    /// Every row as its values in the columns' order, in order.
+    std::vector<QVariantList> rowValues(int statement) const;
     /// The rows the statement touched. @throw UsageError when rows came back
     int rowsAffected(int statement) const;
 

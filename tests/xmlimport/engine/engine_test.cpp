@@ -407,6 +407,37 @@ TEST_F(Engine, ARefusedLearnedCfopStopsTheRunAndTheSave)
               0);
 }
 
+// A learned mapping or a completion read the session may not make stops the run with the
+// server's own message, whichever of the reads sent together it is, and the run is not done.
+TEST_F(Engine, AReadRefusedAmongThoseSentTogetherStopsTheRunWithItsMessage)
+{
+    const char *tabelas[] = {
+        "material_fornecedor",            // the supplier codes
+        "depara_situacao_tributaria_ipi", // a learned situation, with the codes
+        "item_entrada",                   // the last entries, with the material's reads
+        "conversao_unidade",              // the material and its conversions
+    };
+    for (Geracao g : {Geracao::Classic, Geracao::Unified})
+        for (const char *tabela : tabelas) {
+            SCOPED_TRACE(std::string(nomeDe(g)) + " " + tabela);
+            abre(g, "nfe400-mapeamento.xml");
+            const QString nome = QString::fromLatin1(tabela);
+            naTela({[&] {
+                tests::adminExec(QStringLiteral("REVOKE SELECT ON norva_mat.%1 FROM norva_user, "
+                                                "norva_consulta")
+                                     .arg(nome));
+                dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                        QStringLiteral("permission denied for table ") + nome);
+                confirma(QStringLiteral("31"));
+                tests::adminExec(
+                    QStringLiteral("GRANT SELECT ON norva_mat.%1 TO norva_user, norva_consulta")
+                        .arg(nome));
+                dialogs().verifyAllShown();
+                EXPECT_FALSE(f->conclusaoMotor.concluido);
+            }});
+        }
+}
+
 // Classic acceptance: an unknown category gets the box ".:: Informação ::.", the focus back and
 // no rows; the lookup (and F3 in the edit) accepts the chosen category and builds the rows once.
 TEST_F(Engine, TheClassicAcceptanceOfACategory)

@@ -6,7 +6,10 @@
 #include <tests/support/db_environment.h>
 #include <tests/support/db_statementtrace.h>
 
+#include <platform/db/error.h>
 #include <platform/db/query.h>
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,109 @@ TEST(LeiturasMotor, ReadsAheadWhatEachValuesWouldRead)
     ASSERT_EQ(enviados.size(), 1);
     for (const QByteArray &valor : enviados.first().values)
         EXPECT_FALSE(valor.contains("ja lida")) << valor.constData();
+}
+
+// Read-aheads gathered go out together and answer as each query's own reads; the next run reads
+// what the table holds then. A read failing among them fails the send with the message it gives
+// alone, wherever it stands, and nothing of the others is kept: they read the table again.
+TEST(LeiturasMotor, GatheredReadAheadsAnswerAsTheirOwnAndAFailureKeepsNothing)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    database->exec(QStringLiteral("CREATE TEMP TABLE lidas_t (k varchar, v integer)"));
+    database->exec(QStringLiteral("INSERT INTO lidas_t VALUES ('x', 1), ('y', 2)"));
+    db::Query tabela(*database), conta(*database);
+    tabela.setSql(QStringLiteral("SELECT v FROM lidas_t WHERE k = :k"));
+    // 0 divides by zero
+    conta.setSql(QStringLiteral("SELECT 10 / CAST(:d AS integer) AS r"));
+    const auto k = [](const char *chave) {
+        return db::Binds{{QStringLiteral("k"), QString::fromLatin1(chave)}};
+    };
+    const auto d = [](int divisor) { return db::Binds{{QStringLiteral("d"), divisor}}; };
+    xmlimport::LeiturasMotor leituras;
+    const auto v = [&](const db::Binds &chave) {
+        const std::optional<QVariantMap> linha = leituras.primeiraLinha(tabela, chave);
+        return linha ? linha->value(QStringLiteral("v")).toInt() : -1;
+    };
+    QString divisaoPorZero;
+    try {
+        leituras.primeiraLinha(conta, d(0));
+    } catch (const db::Error &e) {
+        divisaoPorZero = e.message();
+    }
+    ASSERT_FALSE(divisaoPorZero.isEmpty());
+
+    for (int valor : {1, 5}) {
+        SCOPED_TRACE(valor);
+        database->exec(QStringLiteral("UPDATE lidas_t SET v = :v WHERE k = 'x'"),
+                       {{QStringLiteral("v"), valor}});
+        xmlimport::LeiturasMotor::Execucao execucao(leituras);
+        tests::StatementTrace trace(*database);
+        {
+            xmlimport::LeiturasMotor::Juntas juntas(leituras);
+            leituras.antecipaCada(tabela, {k("x"), k("y"), k("z")});
+            leituras.antecipa(conta, {d(2), d(5)});
+            leituras.envia();
+        }
+        QList<int> lidos{v(k("x")), v(k("y")), v(k("z"))};
+        for (int divisor : {2, 5})
+            lidos << leituras.primeiraLinha(conta, d(divisor))->value(QStringLiteral("r")).toInt();
+        EXPECT_EQ(lidos, (QList<int>{valor, 2, -1, 5, 2}));
+        QSet<int> viagens;
+        for (const tests::TracedStatement &s : trace.run())
+            viagens.insert(s.roundTrip);
+        EXPECT_EQ(viagens.size(), 1) << "the reads ahead and the rows' reads after";
+    }
+
+    {
+        // a query given another statement before the send keeps nothing of the old one
+        xmlimport::LeiturasMotor::Execucao execucao(leituras);
+        xmlimport::LeiturasMotor::Juntas juntas(leituras);
+        leituras.antecipaCada(tabela, {k("x")});
+        const QString texto = tabela.sql().text();
+        tabela.setSql(QStringLiteral("SELECT v + 100 AS v FROM lidas_t WHERE k = :k"));
+        leituras.envia();
+        EXPECT_EQ(v(k("x")), 105);
+        tabela.setSql(texto);
+    }
+
+    struct Case
+    {
+        const char *nome;
+        bool cadaAntes, cadaDepois; // where the failing read stands: after, before the others
+        bool lateral;               // the failing one read ahead in one statement or alone
+    } cases[] = {
+        {"alone, last", true, false, false},
+        {"alone, first", false, true, false},
+        {"in one statement, between", true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.nome);
+        database->exec(QStringLiteral("UPDATE lidas_t SET v = 1 WHERE k = 'x'"));
+        xmlimport::LeiturasMotor::Execucao execucao(leituras);
+        {
+            xmlimport::LeiturasMotor::Juntas juntas(leituras);
+            if (c.cadaAntes)
+                leituras.antecipaCada(tabela, {k("x")});
+            if (c.lateral)
+                leituras.antecipa(conta, {d(2), d(0)});
+            else
+                leituras.antecipaCada(conta, {d(0)});
+            if (c.cadaDepois)
+                leituras.antecipaCada(tabela, {k("y")});
+            try {
+                leituras.envia();
+                ADD_FAILURE() << "the send did not fail";
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.message(), divisaoPorZero);
+            }
+        }
+        database->exec(QStringLiteral("UPDATE lidas_t SET v = 7 WHERE k = 'x'"));
+        database->exec(QStringLiteral("UPDATE lidas_t SET v = 8 WHERE k = 'y'"));
+        EXPECT_EQ(v(k("x")), 7);
+        EXPECT_EQ(v(k("y")), 8);
+        EXPECT_EQ(leituras.primeiraLinha(conta, d(2))->value(QStringLiteral("r")).toInt(), 5);
+        database->exec(QStringLiteral("UPDATE lidas_t SET v = 2 WHERE k = 'y'"));
+    }
 }
 
 } // namespace
