@@ -29,11 +29,10 @@ const QString kMaterial = QStringLiteral("codigo_material");
 const QString kUnidade = QStringLiteral("unidade");
 const QString kNaoExiste = QStringLiteral("Material não existe ou está bloqueado!");
 
-db::Field &campo(db::Query *q, const char *nome)
+/// The rows' fields at every write of an engine run: each name looked up once per field set.
+template <items::NomeFixo nome> db::Field &campo(db::Query *q)
 {
-    // the rows' fields at every write of an engine run: each name looked up once per field set
-    static items::CamposPorNome campos;
-    return campos.campo(*q, nome);
+    return items::campoFixo<nome>(*q);
 }
 
 /// The row in edit unless it already is in edit or insert.
@@ -362,14 +361,14 @@ QStringList DeParaForm::ordensListadas() const
 void DeParaForm::ligaEventosMaterial()
 {
     db::Query *d = RxMemoryData;
-    campo(d, "ProdutoPara").onValidate = [this](db::Field &, const QVariant &v) {
+    campo<"ProdutoPara">(d).onValidate = [this](db::Field &, const QVariant &v) {
         RxMemoryDataProdutoParaValidate(v);
     };
-    campo(d, "ProdutoPara").onChange = [this](db::Field &) { RxMemoryDataProdutoParaChange(); };
-    campo(d, "FatorConversao").onChange = [this](db::Field &) {
+    campo<"ProdutoPara">(d).onChange = [this](db::Field &) { RxMemoryDataProdutoParaChange(); };
+    campo<"FatorConversao">(d).onChange = [this](db::Field &) {
         RxMemoryDataFatorConversaoChange();
     };
-    campo(d, "UnidadeMaterial").onValidate = [this](db::Field &, const QVariant &v) {
+    campo<"UnidadeMaterial">(d).onValidate = [this](db::Field &, const QVariant &v) {
         RxMemoryDataUnidadeMaterialValidate(v);
     };
 }
@@ -399,9 +398,9 @@ void DeParaForm::cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(QVariant
     db::Query *d = RxMemoryData;
     // The completion of every row reads the rows: the typed code is the row's first.
     emEdicao(d);
-    campo(d, "ProdutoPara").setAsString(codigo);
+    campo<"ProdutoPara">(d).setAsString(codigo);
     atualizaMateriais();
-    DisplayValue = campo(d, "ProdutoPara").asString();
+    DisplayValue = campo<"ProdutoPara">(d).asString();
 }
 
 void DeParaForm::RxMemoryDataProdutoParaValidate(const QVariant &codigo)
@@ -412,7 +411,7 @@ void DeParaForm::RxMemoryDataProdutoParaValidate(const QVariant &codigo)
     emEdicao(RxMemoryData);
     const std::optional<double> numero = codigoMaterial(texto);
     const int direta = numero ? consultasMaterial().aplicacaoDireta(*numero) : 0;
-    campo(RxMemoryData, "AplicacaoDireta").setValue(direta);
+    campo<"AplicacaoDireta">(RxMemoryData).setValue(direta);
     // The code being written, not yet the field's.
     distribuicaoDe(direta == 1, texto);
 }
@@ -430,12 +429,12 @@ void DeParaForm::rxmDataProdutoChange()
 bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
 {
     db::Query *d = RxMemoryData;
-    const QString codigo = campo(d, "ProdutoPara").asString();
+    const QString codigo = campo<"ProdutoPara">(d).asString();
     if (codigo.isEmpty())
         return true;
     ConsultasMaterial &consultas = consultasMaterial();
     // The active material and the purchase unit for the document's.
-    QString unidadeDocumento = campo(d, "UnidadeMedida").asString();
+    QString unidadeDocumento = campo<"UnidadeMedida">(d).asString();
     if (politica.unidadeEmMaiusculas)
         unidadeDocumento = unidadeDocumento.toUpper();
     const std::optional<double> numero = codigoMaterial(codigo);
@@ -444,8 +443,8 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
     // Not found: the row loses it.
     if (!material) {
         emEdicao(d);
-        campo(d, "ProdutoPara").clear();
-        campo(d, "DescricaoProdutoPara").clear();
+        campo<"ProdutoPara">(d).clear();
+        campo<"DescricaoProdutoPara">(d).clear();
         if (politica.ausente == PoliticaMaterial::Ausente::Levanta)
             sink().levanta(kNaoExiste);
         sink().avisa(kNaoExiste, ui::MessageKind::Information, QStringLiteral("Material"));
@@ -460,12 +459,12 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         // the memo's orders read once for the row (the direct flag and the warehouse ask)
         const OrdensDaVolta ordens(*this);
         // Name, units and the purchase unit's factor.
-        campo(d, "DescricaoProdutoPara").setValue(material->nome);
-        campo(d, "UnidadeEstoque").setValue(material->unidadePrincipal);
-        campo(d, "UnidadeMaterial").setValue(material->unidadeCompra);
-        const QString produto = campo(d, "ProdutoPara").asString();
-        if (!produto.isEmpty() && !campo(d, "UnidadeMaterial").asString().isEmpty())
-            AtualizaFatorConversao(produto, campo(d, "UnidadeMaterial").asString());
+        campo<"DescricaoProdutoPara">(d).setValue(material->nome);
+        campo<"UnidadeEstoque">(d).setValue(material->unidadePrincipal);
+        campo<"UnidadeMaterial">(d).setValue(material->unidadeCompra);
+        const QString produto = campo<"ProdutoPara">(d).asString();
+        if (!produto.isEmpty() && !campo<"UnidadeMaterial">(d).asString().isEmpty())
+            AtualizaFatorConversao(produto, campo<"UnidadeMaterial">(d).asString());
         // Warehouse and direct application, by the listed orders (read once for a walk).
         if (m_ordensDaVolta && m_ordemDiretaDaVolta) {
             ordemCompraDireta = *m_ordemDiretaDaVolta;
@@ -476,12 +475,12 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         }
         const ConsultasMaterial::Destino destino = consultas.destino(
             *numero, empresaImportacao(), ordensListadas(), ordemCompraDireta == 1);
-        campo(d, "CodigoAlmoxarifado").setValue(destino.almoxarifado);
-        campo(d, "AplicacaoDireta").setValue(destino.aplicacaoDireta);
+        campo<"CodigoAlmoxarifado">(d).setValue(destino.almoxarifado);
+        campo<"AplicacaoDireta">(d).setValue(destino.aplicacaoDireta);
         // The document unit's factor wins when the material has one (the same unit as the
         // purchase unit's, as a rule: its factor already read and written).
-        const QString unidadeMedida = campo(d, "UnidadeMedida").asString();
-        const QString unidadeMaterial = campo(d, "UnidadeMaterial").asString();
+        const QString unidadeMedida = campo<"UnidadeMedida">(d).asString();
+        const QString unidadeMaterial = campo<"UnidadeMaterial">(d).asString();
         if (produto.isEmpty() || unidadeMaterial.isEmpty() ||
             unidadeMedida.toUpper() != unidadeMaterial.toUpper())
             AtualizaFatorConversao(produto, unidadeMedida);
@@ -527,10 +526,10 @@ void DeParaForm::completaLinhas(const std::function<void(const QString &material
             if (!d->bookmarkValid(linha))
                 continue;
             d->gotoBookmark(linha);
-            const QString material = campo(d, "ProdutoPara").asString();
+            const QString material = campo<"ProdutoPara">(d).asString();
             if (material.isEmpty())
                 continue;
-            if (completaLinha(politica) && campo(d, "AplicacaoDireta").asInteger() == 1)
+            if (completaLinha(politica) && campo<"AplicacaoDireta">(d).asInteger() == 1)
                 direta(material);
         }
     }
@@ -540,7 +539,7 @@ void DeParaForm::completaLinhas(const std::function<void(const QString &material
 
 void DeParaForm::AtualizaDadosMateriais()
 {
-    if (RxMemoryData->isEmpty() || campo(RxMemoryData, "ProdutoPara").asString().isEmpty())
+    if (RxMemoryData->isEmpty() || campo<"ProdutoPara">(RxMemoryData).asString().isEmpty())
         return;
     completaLinhas(
         [this](const QString &material) { DistribuiCustoMaterialOrdemCompra(material); });
@@ -568,7 +567,7 @@ void DeParaForm::AtualizaFatorConversao(const QString &CodigoMaterial, const QSt
     if (m_completandoLinha && m_fatorDaLinha == *fator)
         return;
     emEdicao(d);
-    campo(d, "FatorConversao").setValue(*fator);
+    campo<"FatorConversao">(d).setValue(*fator);
     if (m_completandoLinha)
         m_fatorDaLinha = *fator;
     // A row being inserted stays unposted; a row being completed is posted by its completion.
@@ -584,13 +583,13 @@ void DeParaForm::antecipaCompletacao(const QList<std::pair<double, QString>> &ma
 void DeParaForm::RxMemoryDataFatorConversaoChange()
 {
     db::Query *d = RxMemoryData;
-    db::Field &fator = campo(d, "FatorConversao");
+    db::Field &fator = campo<"FatorConversao">(d);
     if (fator.isNull())
         return;
     emEdicao(d);
-    const double quantidade = campo(d, "ProdutoQtde").asFloat();
-    campo(d, "QuantidadeCompra").setValue(campo(d, "ProdutoQtde").value());
-    campo(d, "QuantidadeConvertida").setValue(quantidadeConvertida(fator.asFloat(), quantidade));
+    const double quantidade = campo<"ProdutoQtde">(d).asFloat();
+    campo<"QuantidadeCompra">(d).setValue(campo<"ProdutoQtde">(d).value());
+    campo<"QuantidadeConvertida">(d).setValue(quantidadeConvertida(fator.asFloat(), quantidade));
     // The classic form posts a row in edit only; the unified one an inserted row too; a row
     // being completed is posted by its completion.
     if (m_completandoLinha)
@@ -604,7 +603,7 @@ void DeParaForm::RxMemoryDataFatorConversaoChange()
 void DeParaForm::RxMemoryDataUnidadeMaterialValidate(const QVariant &unidade)
 {
     const std::optional<double> numero =
-        codigoMaterial(campo(RxMemoryData, "ProdutoPara").asString());
+        codigoMaterial(campo<"ProdutoPara">(RxMemoryData).asString());
     if (numero && consultasMaterial().temConversao(*numero, unidade.toString()))
         return;
     const QString texto = QStringLiteral("Unidade de Medida não cadastrada para este material!");
@@ -624,15 +623,15 @@ double DeParaForm::retornaQtd(const QString &unidade, const QString &material, d
 
 void DeParaForm::mostraDistribuicao()
 {
-    distribuicaoDe(campo(RxMemoryData, "AplicacaoDireta").asInteger() == 1,
-                   campo(RxMemoryData, "ProdutoPara").asString());
+    distribuicaoDe(campo<"AplicacaoDireta">(RxMemoryData).asInteger() == 1,
+                   campo<"ProdutoPara">(RxMemoryData).asString());
 }
 
 void DeParaForm::materialEscolhido(const QString &codigo)
 {
     db::Query *d = RxMemoryData;
     emEdicao(d);
-    campo(d, "ProdutoPara").setAsString(codigo);
+    campo<"ProdutoPara">(d).setAsString(codigo);
     const std::optional<double> numero = codigoMaterial(codigo);
     emEdicao(d);
     int direta = numero ? consultasMaterial().aplicacaoDireta(*numero) : 0;
@@ -640,7 +639,7 @@ void DeParaForm::materialEscolhido(const QString &codigo)
     if (numero && direta == 0 && ordensNoXml &&
         consultasMaterial().solicitacaoDireta(*numero, codFornec, ordensListadas()))
         direta = 1;
-    campo(d, "AplicacaoDireta").setValue(direta);
+    campo<"AplicacaoDireta">(d).setValue(direta);
     if (direta == 1 && ordensNoXml) {
         if (m_geracao == Geracao::Unified)
             DistribuiCustoMaterialOrdemCompra(codigo);
@@ -654,8 +653,8 @@ void DeParaForm::unidadeEscolhida(const QString &unidade)
 {
     db::Query *d = RxMemoryData;
     emEdicao(d);
-    campo(d, "UnidadeMaterial").setAsString(unidade);
-    const QString material = campo(d, "ProdutoPara").asString();
+    campo<"UnidadeMaterial">(d).setAsString(unidade);
+    const QString material = campo<"ProdutoPara">(d).asString();
     if (!material.isEmpty() && !unidade.isEmpty())
         AtualizaFatorConversao(material, unidade);
     postaSeEditando(d);
