@@ -35,6 +35,43 @@ template <items::NomeFixo nome> db::Field &campo(db::Query *q)
     return items::campoFixo<nome>(*q);
 }
 
+/// The text in capitals, as QString::toUpper gives it: a unit's letters are ASCII as a rule,
+/// capitalised without the case tables (two per row).
+QString maiusculas(const QString &texto)
+{
+    bool minuscula = false;
+    for (const QChar c : texto) {
+        if (c.unicode() >= 0x80)
+            return texto.toUpper();
+        minuscula = minuscula || (c >= u'a' && c <= u'z');
+    }
+    if (!minuscula)
+        return texto;
+    QString maiuscula = texto;
+    for (QChar &c : maiuscula)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return maiuscula;
+}
+
+/// a.toUpper() == b.toUpper(), with no text made when both are ASCII.
+bool mesmaMaiuscula(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return a.toUpper() == b.toUpper();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return a.toUpper() == b.toUpper();
+        const auto sobe = [](char16_t c) {
+            return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+        };
+        if (sobe(x) != sobe(y))
+            return false;
+    }
+    return true;
+}
+
 /// The row in edit unless it already is in edit or insert.
 void emEdicao(db::Query *q)
 {
@@ -434,9 +471,9 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         return true;
     ConsultasMaterial &consultas = consultasMaterial();
     // The active material and the purchase unit for the document's.
-    QString unidadeDocumento = campo<"UnidadeMedida">(d).asString();
-    if (politica.unidadeEmMaiusculas)
-        unidadeDocumento = unidadeDocumento.toUpper();
+    const QString unidadeMedida = campo<"UnidadeMedida">(d).asString();
+    const QString unidadeDocumento =
+        politica.unidadeEmMaiusculas ? maiusculas(unidadeMedida) : unidadeMedida;
     const std::optional<double> numero = codigoMaterial(codigo);
     const std::optional<ConsultasMaterial::Material> material =
         numero ? consultas.material(*numero, unidadeDocumento) : std::nullopt;
@@ -462,9 +499,12 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         campo<"DescricaoProdutoPara">(d).setValue(material->nome);
         campo<"UnidadeEstoque">(d).setValue(material->unidadePrincipal);
         campo<"UnidadeMaterial">(d).setValue(material->unidadeCompra);
-        const QString produto = campo<"ProdutoPara">(d).asString();
-        if (!produto.isEmpty() && !campo<"UnidadeMaterial">(d).asString().isEmpty())
-            AtualizaFatorConversao(produto, campo<"UnidadeMaterial">(d).asString());
+        // The code, the document's unit and the purchase unit are read once: no handler of the
+        // writes below writes them (the factor's quantities, the warehouse, the flag).
+        const QString &produto = codigo;
+        const QString unidadeMaterial = campo<"UnidadeMaterial">(d).asString();
+        if (!produto.isEmpty() && !unidadeMaterial.isEmpty())
+            AtualizaFatorConversao(produto, unidadeMaterial);
         // Warehouse and direct application, by the listed orders (read once for a walk).
         if (m_ordensDaVolta && m_ordemDiretaDaVolta) {
             ordemCompraDireta = *m_ordemDiretaDaVolta;
@@ -479,10 +519,8 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         campo<"AplicacaoDireta">(d).setValue(destino.aplicacaoDireta);
         // The document unit's factor wins when the material has one (the same unit as the
         // purchase unit's, as a rule: its factor already read and written).
-        const QString unidadeMedida = campo<"UnidadeMedida">(d).asString();
-        const QString unidadeMaterial = campo<"UnidadeMaterial">(d).asString();
         if (produto.isEmpty() || unidadeMaterial.isEmpty() ||
-            unidadeMedida.toUpper() != unidadeMaterial.toUpper())
+            !mesmaMaiuscula(unidadeMedida, unidadeMaterial))
             AtualizaFatorConversao(produto, unidadeMedida);
     }
     if (!(m_linhaDoMotor && d->state() == db::DataSetState::Insert))
@@ -558,7 +596,8 @@ void DeParaForm::AtualizaFatorConversao(const QString &CodigoMaterial, const QSt
     const std::optional<double> numero = codigoMaterial(CodigoMaterial);
     if (!numero)
         return;
-    const std::optional<double> fator = consultasMaterial().fator(*numero, UnidadeDANFE.toUpper());
+    const std::optional<double> fator =
+        consultasMaterial().fator(*numero, maiusculas(UnidadeDANFE));
     if (!fator)
         return;
     db::Query *d = RxMemoryData;
