@@ -251,21 +251,25 @@ T ConsultasMaterial::lePorUnidade(Respostas<T> &respostas, db::Query *consulta, 
     const quint64 execucao = m_leituras.execucao();
     Chave chave;
     if (execucao != 0) {
-        if (respostas.execucao != execucao) {
-            respostas.linhas.clear();
-            respostas.execucao = execucao;
-        }
+        if (respostas.execucao != execucao)
+            respostas.limpa(execucao);
+        else if (const T *resposta = respostas.recente(codigo, unidade))
+            return *resposta;
         chave = Chave{codigo, unidade ? *unidade : QString()};
         const auto it = respostas.linhas.constFind(chave);
-        if (it != respostas.linhas.cend())
+        if (it != respostas.linhas.cend()) {
+            respostas.lembra(chave, *it);
             return *it;
+        }
     }
     db::Binds valores{{kMaterial, codigo}};
     if (unidade)
         valores.insert(kUnidade, *unidade);
     T resposta = toma(le(consulta, sql, valores));
-    if (execucao != 0)
+    if (execucao != 0) {
         respostas.linhas.insert(chave, resposta);
+        respostas.lembra(chave, resposta);
+    }
     return resposta;
 }
 
@@ -314,11 +318,16 @@ ConsultasMaterial::Destino ConsultasMaterial::destino(double codigo, const QVari
         (m_destinoDireto != ordensDiretas || m_ordensDoDestino != ordens ||
          m_empresaDoDestino != empresa))
         m_destinos.execucao = 0;
+    if (execucao != 0 && m_destinos.execucao == execucao)
+        if (const Destino *kept = m_destinos.recente(codigo, nullptr))
+            return *kept;
     const Chave chave{codigo, QString()};
     if (execucao != 0 && m_destinos.execucao == execucao) {
         const auto it = m_destinos.linhas.constFind(chave);
-        if (it != m_destinos.linhas.cend())
+        if (it != m_destinos.linhas.cend()) {
+            m_destinos.lembra(chave, *it);
             return *it;
+        }
     }
     db::Binds valores{{kMaterial, codigo}};
     QString sql;
@@ -338,13 +347,13 @@ ConsultasMaterial::Destino ConsultasMaterial::destino(double codigo, const QVari
     }
     if (execucao != 0) {
         if (m_destinos.execucao != execucao) {
-            m_destinos.linhas.clear();
-            m_destinos.execucao = execucao;
+            m_destinos.limpa(execucao);
             m_ordensDoDestino = ordens;
             m_destinoDireto = ordensDiretas;
             m_empresaDoDestino = empresa;
         }
         m_destinos.linhas.insert(chave, destino);
+        m_destinos.lembra(chave, destino);
     }
     return destino;
 }
