@@ -369,27 +369,34 @@ void DeParaForm::RxMemoryDataIpiParaValidate(const QVariant &codigo)
 
 void DeParaForm::RxMemoryDataCofinsParaValidate(const QVariant &codigo)
 {
-    if (!Confere || codigo.toString().isEmpty())
+    const QString texto = codigo.toString();
+    if (!Confere || texto.isEmpty())
         return;
     const std::optional<QVariantMap> situacao =
-        leSituacao(textoSql<deparasql::AliquotasPisCofins>(), codigo.toString());
+        leSituacao(textoSql<deparasql::AliquotasPisCofins>(), texto);
     if (!situacao)
         recusaCodigo(QStringLiteral("PIS/Cofins inválido."), QString());
     db::Query *d = RxMemoryData;
-    static const QString aliquotaPis = QStringLiteral("aliq_pis");
-    static const QString aliquotaCofins = QStringLiteral("aliq_cofins");
-    auto aplica = [&](const QString &coluna, db::Field &aliquota, db::Field &base) {
+    // the rows in turn give the situation read last: its rates taken once
+    if (!m_taxasSituacao.linha.isSharedWith(*situacao)) {
+        static const QString aliquotaPis = QStringLiteral("aliq_pis");
+        static const QString aliquotaCofins = QStringLiteral("aliq_cofins");
+        m_taxasSituacao = {*situacao, situacao->value(aliquotaPis), situacao->value(aliquotaCofins),
+                           tributada(situacao)};
+    }
+    const QVariant pis = m_taxasSituacao.pis, cofins = m_taxasSituacao.cofins;
+    const bool taxada = m_taxasSituacao.tributada;
+    auto aplica = [&](const QVariant &taxa, db::Field &aliquota, db::Field &base) {
         // a taxed situation without rates leaves the row's rate as it is
-        const QVariant taxa = situacao->value(coluna);
-        if (taxa.isNull() && tributada(situacao))
+        if (taxa.isNull() && taxada)
             return;
         const double valor = taxa.isNull() ? 0.0 : taxa.toDouble();
         aliquota.setValue(valor);
         if (base.asFloat() == 0 && valor > 0)
             base.setValue(campoRegra<"ProdutoValorLiquido">(d).value());
     };
-    aplica(aliquotaPis, campoRegra<"AliquotaPis">(d), campoRegra<"BaseCalculoPIS">(d));
-    aplica(aliquotaCofins, campoRegra<"AliquotaCofins">(d), campoRegra<"BaseCalculoCofins">(d));
+    aplica(pis, campoRegra<"AliquotaPis">(d), campoRegra<"BaseCalculoPIS">(d));
+    aplica(cofins, campoRegra<"AliquotaCofins">(d), campoRegra<"BaseCalculoCofins">(d));
 }
 
 void DeParaForm::travaAliquota(const char *nome, bool travada)
