@@ -102,6 +102,12 @@ std::optional<Sentido> sentidoPercurso(const QString &inicio, const QString &fim
     return std::nullopt;
 }
 
+/// tipo == "CTe", compared in place (the rules' events of every row ask the document's kind).
+bool ehCTe(const QString &tipo)
+{
+    return tipo.size() == 3 && tipo[0] == u'C' && tipo[1] == u'T' && tipo[2] == u'e';
+}
+
 db::Field &campoRegra(db::Query *q, const char *nome)
 {
     // the rows' fields at every write of an engine run: each name looked up once per field set
@@ -245,7 +251,7 @@ void DeParaForm::montaRegraCFOP()
     std::optional<Sentido> sentido;
     bool *existe = &ExisteRegraNFE;
     QString *sql = &SQLRegraCFOPNFE;
-    if (tipoDocumento() == QLatin1String("CTe")) {
+    if (ehCTe(tipoDocumento())) {
         // a CT-e without a direction keeps the list it had
         if (!politicaGrade().cteSentidoPorPercurso)
             return;
@@ -267,7 +273,7 @@ void DeParaForm::montaRegraCFOP()
 std::optional<QString> DeParaForm::erroSentidoCFOP(const QString &cfopPara) const
 {
     std::optional<Sentido> sentido;
-    if (tipoDocumento() != QLatin1String("CTe"))
+    if (!ehCTe(tipoDocumento()))
         sentido = sentidoNFe(campoRegra<"CfopDe">(RxMemoryData).asString());
     else if (politicaGrade().cteSentidoPorPercurso)
         sentido = sentidoPercurso(UFIni, UFFim);
@@ -353,17 +359,19 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
 
 void DeParaForm::RxMemoryDataIcmsParaValidate(const QVariant &codigo)
 {
-    if (!Confere || codigo.toString().isEmpty())
+    const QString texto = codigo.toString();
+    if (!Confere || texto.isEmpty())
         return;
-    if (!leSituacao(textoSql<deparasql::TributacaoIcms>(), codigo.toString()))
+    if (!leSituacao(textoSql<deparasql::TributacaoIcms>(), texto))
         recusaCodigo(QStringLiteral("ICMS inválido."), QStringLiteral("ICMS"));
 }
 
 void DeParaForm::RxMemoryDataIpiParaValidate(const QVariant &codigo)
 {
-    if (!Confere || codigo.toString().isEmpty())
+    const QString texto = codigo.toString();
+    if (!Confere || texto.isEmpty())
         return;
-    if (!leSituacao(textoSql<deparasql::TributacaoIpi>(), codigo.toString()))
+    if (!leSituacao(textoSql<deparasql::TributacaoIpi>(), texto))
         recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
 }
 
@@ -425,7 +433,7 @@ void DeParaForm::travaAliquotas(const QString &sqlTributacao, const QVariant &co
                                 std::initializer_list<const char *> aliquotas)
 {
     bool livre = false;
-    if (tipoDocumento() == QLatin1String("CTe")) {
+    if (ehCTe(tipoDocumento())) {
         livre = tributada(leSituacao(sqlTributacao, codigo.toString()));
         if (!livre)
             for (const char *a : aliquotas)
