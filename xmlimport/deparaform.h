@@ -521,6 +521,15 @@ private:
         std::optional<QVariantMap> linha;
     };
     std::vector<UltimaSituacao> m_ultimasSituacoes;
+    /// The PIS/COFINS situation's row the rates were last taken from, with what they were: a
+    /// row shared with it is the same row (an empty one gives what the defaults are).
+    struct TaxasSituacao
+    {
+        QVariantMap linha;
+        QVariant pis, cofins;
+        bool tributada = false;
+    };
+    TaxasSituacao m_taxasSituacao;
     /// The CFOP check's list and the check's text made of it.
     QString m_listaCfop, m_cfopNaLista;
     /// Within a run: the supplier's state the CFOP check read, and the last code it found with

@@ -102,11 +102,23 @@ std::optional<Sentido> sentidoPercurso(const QString &inicio, const QString &fim
     return std::nullopt;
 }
 
+/// tipo == "CTe", compared in place (the rules' events of every row ask the document's kind).
+bool ehCTe(const QString &tipo)
+{
+    return tipo.size() == 3 && tipo[0] == u'C' && tipo[1] == u'T' && tipo[2] == u'e';
+}
+
 db::Field &campoRegra(db::Query *q, const char *nome)
 {
     // the rows' fields at every write of an engine run: each name looked up once per field set
     static items::CamposPorNome campos;
     return campos.campo(*q, nome);
+}
+
+/// A name spelt here: its own place, no hash (the events of every row).
+template <items::NomeFixo nome> db::Field &campoRegra(db::Query *q)
+{
+    return items::campoFixo<nome>(*q);
 }
 
 bool tributada(const std::optional<QVariantMap> &situacao)
@@ -239,7 +251,7 @@ void DeParaForm::montaRegraCFOP()
     std::optional<Sentido> sentido;
     bool *existe = &ExisteRegraNFE;
     QString *sql = &SQLRegraCFOPNFE;
-    if (tipoDocumento() == QLatin1String("CTe")) {
+    if (ehCTe(tipoDocumento())) {
         // a CT-e without a direction keeps the list it had
         if (!politicaGrade().cteSentidoPorPercurso)
             return;
@@ -249,7 +261,7 @@ void DeParaForm::montaRegraCFOP()
         existe = &ExisteRegraCTE;
         sql = &SQLRegraCFOPCTE;
     } else {
-        sentido = sentidoNFe(campoRegra(d, "CfopDe").asString());
+        sentido = sentidoNFe(campoRegra<"CfopDe">(d).asString());
     }
     *existe = sentido.has_value();
     if (!sentido)
@@ -261,8 +273,8 @@ void DeParaForm::montaRegraCFOP()
 std::optional<QString> DeParaForm::erroSentidoCFOP(const QString &cfopPara) const
 {
     std::optional<Sentido> sentido;
-    if (tipoDocumento() != QLatin1String("CTe"))
-        sentido = sentidoNFe(campoRegra(RxMemoryData, "CfopDe").asString());
+    if (!ehCTe(tipoDocumento()))
+        sentido = sentidoNFe(campoRegra<"CfopDe">(RxMemoryData).asString());
     else if (politicaGrade().cteSentidoPorPercurso)
         sentido = sentidoPercurso(UFIni, UFFim);
     else if (UF == UfDestinatario && UfDestinatario != QLatin1String("RO"))
@@ -347,43 +359,52 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
 
 void DeParaForm::RxMemoryDataIcmsParaValidate(const QVariant &codigo)
 {
-    if (!Confere || codigo.toString().isEmpty())
+    const QString texto = codigo.toString();
+    if (!Confere || texto.isEmpty())
         return;
-    if (!leSituacao(textoSql<deparasql::TributacaoIcms>(), codigo.toString()))
+    if (!leSituacao(textoSql<deparasql::TributacaoIcms>(), texto))
         recusaCodigo(QStringLiteral("ICMS inválido."), QStringLiteral("ICMS"));
 }
 
 void DeParaForm::RxMemoryDataIpiParaValidate(const QVariant &codigo)
 {
-    if (!Confere || codigo.toString().isEmpty())
+    const QString texto = codigo.toString();
+    if (!Confere || texto.isEmpty())
         return;
-    if (!leSituacao(textoSql<deparasql::TributacaoIpi>(), codigo.toString()))
+    if (!leSituacao(textoSql<deparasql::TributacaoIpi>(), texto))
         recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
 }
 
 void DeParaForm::RxMemoryDataCofinsParaValidate(const QVariant &codigo)
 {
-    if (!Confere || codigo.toString().isEmpty())
+    const QString texto = codigo.toString();
+    if (!Confere || texto.isEmpty())
         return;
     const std::optional<QVariantMap> situacao =
-        leSituacao(textoSql<deparasql::AliquotasPisCofins>(), codigo.toString());
+        leSituacao(textoSql<deparasql::AliquotasPisCofins>(), texto);
     if (!situacao)
         recusaCodigo(QStringLiteral("PIS/Cofins inválido."), QString());
     db::Query *d = RxMemoryData;
-    static const QString aliquotaPis = QStringLiteral("aliq_pis");
-    static const QString aliquotaCofins = QStringLiteral("aliq_cofins");
-    auto aplica = [&](const QString &coluna, const char *aliquota, const char *base) {
+    // the rows in turn give the situation read last: its rates taken once
+    if (!m_taxasSituacao.linha.isSharedWith(*situacao)) {
+        static const QString aliquotaPis = QStringLiteral("aliq_pis");
+        static const QString aliquotaCofins = QStringLiteral("aliq_cofins");
+        m_taxasSituacao = {*situacao, situacao->value(aliquotaPis), situacao->value(aliquotaCofins),
+                           tributada(situacao)};
+    }
+    const QVariant pis = m_taxasSituacao.pis, cofins = m_taxasSituacao.cofins;
+    const bool taxada = m_taxasSituacao.tributada;
+    auto aplica = [&](const QVariant &taxa, db::Field &aliquota, db::Field &base) {
         // a taxed situation without rates leaves the row's rate as it is
-        const QVariant taxa = situacao->value(coluna);
-        if (taxa.isNull() && tributada(situacao))
+        if (taxa.isNull() && taxada)
             return;
         const double valor = taxa.isNull() ? 0.0 : taxa.toDouble();
-        campoRegra(d, aliquota).setValue(valor);
-        if (campoRegra(d, base).asFloat() == 0 && valor > 0)
-            campoRegra(d, base).setValue(campoRegra(d, "ProdutoValorLiquido").value());
+        aliquota.setValue(valor);
+        if (base.asFloat() == 0 && valor > 0)
+            base.setValue(campoRegra<"ProdutoValorLiquido">(d).value());
     };
-    aplica(aliquotaPis, "AliquotaPis", "BaseCalculoPIS");
-    aplica(aliquotaCofins, "AliquotaCofins", "BaseCalculoCofins");
+    aplica(pis, campoRegra<"AliquotaPis">(d), campoRegra<"BaseCalculoPIS">(d));
+    aplica(cofins, campoRegra<"AliquotaCofins">(d), campoRegra<"BaseCalculoCofins">(d));
 }
 
 void DeParaForm::travaAliquota(const char *nome, bool travada)
@@ -412,7 +433,7 @@ void DeParaForm::travaAliquotas(const QString &sqlTributacao, const QVariant &co
                                 std::initializer_list<const char *> aliquotas)
 {
     bool livre = false;
-    if (tipoDocumento() == QLatin1String("CTe")) {
+    if (ehCTe(tipoDocumento())) {
         livre = tributada(leSituacao(sqlTributacao, codigo.toString()));
         if (!livre)
             for (const char *a : aliquotas)
@@ -425,7 +446,7 @@ void DeParaForm::travaAliquotas(const QString &sqlTributacao, const QVariant &co
 void DeParaForm::RxMemoryDataIcmsParaChange()
 {
     travaAliquotas(textoSql<deparasql::TributacaoIcms>(),
-                   campoRegra(RxMemoryData, "IcmsPara").value(), {"AliquotaIcms"});
+                   campoRegra<"IcmsPara">(RxMemoryData).value(), {"AliquotaIcms"});
     pedeEdicaoAliquotas();
 }
 
@@ -433,7 +454,7 @@ void DeParaForm::RxMemoryDataIpiParaChange()
 {
     if (!Confere)
         return;
-    const QString codigo = campoRegra(RxMemoryData, "IpiPara").asString();
+    const QString codigo = campoRegra<"IpiPara">(RxMemoryData).asString();
     // the code its validation has just read is known within a run, not read again
     if (!codigo.isEmpty() && !leSituacao(textoSql<deparasql::TributacaoIpi>(), codigo))
         recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
@@ -444,7 +465,7 @@ void DeParaForm::RxMemoryDataIpiParaChange()
 void DeParaForm::RxMemoryDataCofinsParaChange()
 {
     travaAliquotas(textoSql<deparasql::TributacaoPisCofins>(),
-                   campoRegra(RxMemoryData, "CofinsPara").value(),
+                   campoRegra<"CofinsPara">(RxMemoryData).value(),
                    {"AliquotaPis", "AliquotaCofins"});
     // the learned mapping gave default rates: the user may change them
     if (permiteAlterarAliqPISCOFINS) {
@@ -480,14 +501,14 @@ bool DeParaForm::colunaSomenteLeitura(const QString &nome) const
 
 void DeParaForm::RxMemoryDataNotaRemessaValidate(const QVariant &nota)
 {
-    db::Field &sequencial = campoRegra(RxMemoryData, "SequencialNotaSaida");
+    db::Field &sequencial = campoRegra<"SequencialNotaSaida">(RxMemoryData);
     const QString numero = nota.toString().trimmed();
     if (numero.isEmpty()) {
         sequencial.clear();
         return;
     }
     const std::optional<double> material =
-        codigoMaterial(campoRegra(RxMemoryData, "ProdutoPara").asString());
+        codigoMaterial(campoRegra<"ProdutoPara">(RxMemoryData).asString());
     bool ok = false;
     const qlonglong numeroNota = numero.toLongLong(&ok);
     const std::optional<QVariantMap> remessa =
@@ -513,7 +534,7 @@ void DeParaForm::cxGrid1DBBandedTableView1ReducaoIcmsPropertiesValidate(QVariant
     if (DisplayValue.toString().trimmed().isEmpty())
         return;
     db::Query *d = RxMemoryData;
-    const QString icms = campoRegra(d, "IcmsPara").asString().trimmed();
+    const QString icms = campoRegra<"IcmsPara">(d).asString().trimmed();
     QString texto;
     if (politicaGrade().reducaoExigeIcms && icms.isEmpty())
         texto = QStringLiteral("Para informar uma % Redução é necessário informar o ICMS. Por "
@@ -528,7 +549,7 @@ void DeParaForm::cxGrid1DBBandedTableView1ReducaoIcmsPropertiesValidate(QVariant
     ui::dialogs().message(ui::MessageKind::Error, texto, ui::Buttons::Ok);
     if (d->state() == db::DataSetState::Browse)
         d->edit();
-    campoRegra(d, "ReducaoIcms").clear();
+    campoRegra<"ReducaoIcms">(d).clear();
     // the ICMS situation is what to mend: its cell takes the focus once the edit is over
     ui::GridBandedTableView *v = cxGrid1DBBandedTableView1;
     const int coluna = int(v->columns().indexOf(v->columnByField(QStringLiteral("IcmsPara"))));
@@ -543,9 +564,12 @@ void DeParaForm::cxGrid1DBBandedTableView1ReducaoIcmsPropertiesValidate(QVariant
 
 void DeParaForm::RxMemoryDataNewRecord()
 {
-    for (const char *nome :
-         {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"})
-        campoRegra(RxMemoryData, nome).setValue(0.0);
+    db::Query *d = RxMemoryData;
+    campoRegra<"AliquotaIPI">(d).setValue(0.0);
+    campoRegra<"AliquotaPis">(d).setValue(0.0);
+    campoRegra<"AliquotaCofins">(d).setValue(0.0);
+    campoRegra<"AliquotaIcms">(d).setValue(0.0);
+    campoRegra<"AliquotaIcmsST">(d).setValue(0.0);
 }
 
 void DeParaForm::RxMemoryDataAfterOpen()

@@ -29,11 +29,47 @@ const QString kMaterial = QStringLiteral("codigo_material");
 const QString kUnidade = QStringLiteral("unidade");
 const QString kNaoExiste = QStringLiteral("Material não existe ou está bloqueado!");
 
-db::Field &campo(db::Query *q, const char *nome)
+/// The rows' fields at every write of an engine run: each name looked up once per field set.
+template <items::NomeFixo nome> db::Field &campo(db::Query *q)
 {
-    // the rows' fields at every write of an engine run: each name looked up once per field set
-    static items::CamposPorNome campos;
-    return campos.campo(*q, nome);
+    return items::campoFixo<nome>(*q);
+}
+
+/// The text in capitals, as QString::toUpper gives it: a unit's letters are ASCII as a rule,
+/// capitalised without the case tables (two per row).
+QString maiusculas(const QString &texto)
+{
+    bool minuscula = false;
+    for (const QChar c : texto) {
+        if (c.unicode() >= 0x80)
+            return texto.toUpper();
+        minuscula = minuscula || (c >= u'a' && c <= u'z');
+    }
+    if (!minuscula)
+        return texto;
+    QString maiuscula = texto;
+    for (QChar &c : maiuscula)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return maiuscula;
+}
+
+/// a.toUpper() == b.toUpper(), with no text made when both are ASCII.
+bool mesmaMaiuscula(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return a.toUpper() == b.toUpper();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return a.toUpper() == b.toUpper();
+        const auto sobe = [](char16_t c) {
+            return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+        };
+        if (sobe(x) != sobe(y))
+            return false;
+    }
+    return true;
 }
 
 /// The row in edit unless it already is in edit or insert.
@@ -221,21 +257,25 @@ T ConsultasMaterial::lePorUnidade(Respostas<T> &respostas, db::Query *consulta, 
     const quint64 execucao = m_leituras.execucao();
     Chave chave;
     if (execucao != 0) {
-        if (respostas.execucao != execucao) {
-            respostas.linhas.clear();
-            respostas.execucao = execucao;
-        }
+        if (respostas.execucao != execucao)
+            respostas.limpa(execucao);
+        else if (const T *resposta = respostas.recente(codigo, unidade))
+            return *resposta;
         chave = Chave{codigo, unidade ? *unidade : QString()};
         const auto it = respostas.linhas.constFind(chave);
-        if (it != respostas.linhas.cend())
+        if (it != respostas.linhas.cend()) {
+            respostas.lembra(chave, *it);
             return *it;
+        }
     }
     db::Binds valores{{kMaterial, codigo}};
     if (unidade)
         valores.insert(kUnidade, *unidade);
     T resposta = toma(le(consulta, sql, valores));
-    if (execucao != 0)
+    if (execucao != 0) {
         respostas.linhas.insert(chave, resposta);
+        respostas.lembra(chave, resposta);
+    }
     return resposta;
 }
 
@@ -284,11 +324,16 @@ ConsultasMaterial::Destino ConsultasMaterial::destino(double codigo, const QVari
         (m_destinoDireto != ordensDiretas || m_ordensDoDestino != ordens ||
          m_empresaDoDestino != empresa))
         m_destinos.execucao = 0;
+    if (execucao != 0 && m_destinos.execucao == execucao)
+        if (const Destino *kept = m_destinos.recente(codigo, nullptr))
+            return *kept;
     const Chave chave{codigo, QString()};
     if (execucao != 0 && m_destinos.execucao == execucao) {
         const auto it = m_destinos.linhas.constFind(chave);
-        if (it != m_destinos.linhas.cend())
+        if (it != m_destinos.linhas.cend()) {
+            m_destinos.lembra(chave, *it);
             return *it;
+        }
     }
     db::Binds valores{{kMaterial, codigo}};
     QString sql;
@@ -308,13 +353,13 @@ ConsultasMaterial::Destino ConsultasMaterial::destino(double codigo, const QVari
     }
     if (execucao != 0) {
         if (m_destinos.execucao != execucao) {
-            m_destinos.linhas.clear();
-            m_destinos.execucao = execucao;
+            m_destinos.limpa(execucao);
             m_ordensDoDestino = ordens;
             m_destinoDireto = ordensDiretas;
             m_empresaDoDestino = empresa;
         }
         m_destinos.linhas.insert(chave, destino);
+        m_destinos.lembra(chave, destino);
     }
     return destino;
 }
@@ -368,14 +413,14 @@ QStringList DeParaForm::ordensListadas() const
 void DeParaForm::ligaEventosMaterial()
 {
     db::Query *d = RxMemoryData;
-    campo(d, "ProdutoPara").onValidate = [this](db::Field &, const QVariant &v) {
+    campo<"ProdutoPara">(d).onValidate = [this](db::Field &, const QVariant &v) {
         RxMemoryDataProdutoParaValidate(v);
     };
-    campo(d, "ProdutoPara").onChange = [this](db::Field &) { RxMemoryDataProdutoParaChange(); };
-    campo(d, "FatorConversao").onChange = [this](db::Field &) {
+    campo<"ProdutoPara">(d).onChange = [this](db::Field &) { RxMemoryDataProdutoParaChange(); };
+    campo<"FatorConversao">(d).onChange = [this](db::Field &) {
         RxMemoryDataFatorConversaoChange();
     };
-    campo(d, "UnidadeMaterial").onValidate = [this](db::Field &, const QVariant &v) {
+    campo<"UnidadeMaterial">(d).onValidate = [this](db::Field &, const QVariant &v) {
         RxMemoryDataUnidadeMaterialValidate(v);
     };
 }
@@ -405,9 +450,9 @@ void DeParaForm::cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(QVariant
     db::Query *d = RxMemoryData;
     // The completion of every row reads the rows: the typed code is the row's first.
     emEdicao(d);
-    campo(d, "ProdutoPara").setAsString(codigo);
+    campo<"ProdutoPara">(d).setAsString(codigo);
     atualizaMateriais();
-    DisplayValue = campo(d, "ProdutoPara").asString();
+    DisplayValue = campo<"ProdutoPara">(d).asString();
 }
 
 void DeParaForm::RxMemoryDataProdutoParaValidate(const QVariant &codigo)
@@ -418,7 +463,7 @@ void DeParaForm::RxMemoryDataProdutoParaValidate(const QVariant &codigo)
     emEdicao(RxMemoryData);
     const std::optional<double> numero = codigoMaterial(texto);
     const int direta = numero ? consultasMaterial().aplicacaoDireta(*numero) : 0;
-    campo(RxMemoryData, "AplicacaoDireta").setValue(direta);
+    campo<"AplicacaoDireta">(RxMemoryData).setValue(direta);
     // The code being written, not yet the field's.
     distribuicaoDe(direta == 1, texto);
 }
@@ -436,22 +481,22 @@ void DeParaForm::rxmDataProdutoChange()
 bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
 {
     db::Query *d = RxMemoryData;
-    const QString codigo = campo(d, "ProdutoPara").asString();
+    const QString codigo = campo<"ProdutoPara">(d).asString();
     if (codigo.isEmpty())
         return true;
     ConsultasMaterial &consultas = consultasMaterial();
     // The active material and the purchase unit for the document's.
-    QString unidadeDocumento = campo(d, "UnidadeMedida").asString();
-    if (politica.unidadeEmMaiusculas)
-        unidadeDocumento = unidadeDocumento.toUpper();
+    const QString unidadeMedida = campo<"UnidadeMedida">(d).asString();
+    const QString unidadeDocumento =
+        politica.unidadeEmMaiusculas ? maiusculas(unidadeMedida) : unidadeMedida;
     const std::optional<double> numero = codigoMaterial(codigo);
     const std::optional<ConsultasMaterial::Material> material =
         numero ? consultas.material(*numero, unidadeDocumento) : std::nullopt;
     // Not found: the row loses it.
     if (!material) {
         emEdicao(d);
-        campo(d, "ProdutoPara").clear();
-        campo(d, "DescricaoProdutoPara").clear();
+        campo<"ProdutoPara">(d).clear();
+        campo<"DescricaoProdutoPara">(d).clear();
         if (politica.ausente == PoliticaMaterial::Ausente::Levanta)
             sink().levanta(kNaoExiste);
         sink().avisa(kNaoExiste, ui::MessageKind::Information, QStringLiteral("Material"));
@@ -466,12 +511,15 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         // the memo's orders read once for the row (the direct flag and the warehouse ask)
         const OrdensDaVolta ordens(*this);
         // Name, units and the purchase unit's factor.
-        campo(d, "DescricaoProdutoPara").setValue(material->nome);
-        campo(d, "UnidadeEstoque").setValue(material->unidadePrincipal);
-        campo(d, "UnidadeMaterial").setValue(material->unidadeCompra);
-        const QString produto = campo(d, "ProdutoPara").asString();
-        if (!produto.isEmpty() && !campo(d, "UnidadeMaterial").asString().isEmpty())
-            AtualizaFatorConversao(produto, campo(d, "UnidadeMaterial").asString());
+        campo<"DescricaoProdutoPara">(d).setValue(material->nome);
+        campo<"UnidadeEstoque">(d).setValue(material->unidadePrincipal);
+        campo<"UnidadeMaterial">(d).setValue(material->unidadeCompra);
+        // The code, the document's unit and the purchase unit are read once: no handler of the
+        // writes below writes them (the factor's quantities, the warehouse, the flag).
+        const QString &produto = codigo;
+        const QString unidadeMaterial = campo<"UnidadeMaterial">(d).asString();
+        if (!produto.isEmpty() && !unidadeMaterial.isEmpty())
+            AtualizaFatorConversao(produto, unidadeMaterial);
         // Warehouse and direct application, by the listed orders (read once for a walk).
         if (m_ordensDaVolta && m_ordemDiretaDaVolta) {
             ordemCompraDireta = *m_ordemDiretaDaVolta;
@@ -482,14 +530,12 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         }
         const ConsultasMaterial::Destino destino = consultas.destino(
             *numero, empresaImportacao(), ordensListadas(), ordemCompraDireta == 1);
-        campo(d, "CodigoAlmoxarifado").setValue(destino.almoxarifado);
-        campo(d, "AplicacaoDireta").setValue(destino.aplicacaoDireta);
+        campo<"CodigoAlmoxarifado">(d).setValue(destino.almoxarifado);
+        campo<"AplicacaoDireta">(d).setValue(destino.aplicacaoDireta);
         // The document unit's factor wins when the material has one (the same unit as the
         // purchase unit's, as a rule: its factor already read and written).
-        const QString unidadeMedida = campo(d, "UnidadeMedida").asString();
-        const QString unidadeMaterial = campo(d, "UnidadeMaterial").asString();
         if (produto.isEmpty() || unidadeMaterial.isEmpty() ||
-            unidadeMedida.toUpper() != unidadeMaterial.toUpper())
+            !mesmaMaiuscula(unidadeMedida, unidadeMaterial))
             AtualizaFatorConversao(produto, unidadeMedida);
     }
     if (!(m_linhaDoMotor && d->state() == db::DataSetState::Insert))
@@ -533,10 +579,10 @@ void DeParaForm::completaLinhas(const std::function<void(const QString &material
             if (!d->bookmarkValid(linha))
                 continue;
             d->gotoBookmark(linha);
-            const QString material = campo(d, "ProdutoPara").asString();
+            const QString material = campo<"ProdutoPara">(d).asString();
             if (material.isEmpty())
                 continue;
-            if (completaLinha(politica) && campo(d, "AplicacaoDireta").asInteger() == 1)
+            if (completaLinha(politica) && campo<"AplicacaoDireta">(d).asInteger() == 1)
                 direta(material);
         }
     }
@@ -546,7 +592,7 @@ void DeParaForm::completaLinhas(const std::function<void(const QString &material
 
 void DeParaForm::AtualizaDadosMateriais()
 {
-    if (RxMemoryData->isEmpty() || campo(RxMemoryData, "ProdutoPara").asString().isEmpty())
+    if (RxMemoryData->isEmpty() || campo<"ProdutoPara">(RxMemoryData).asString().isEmpty())
         return;
     completaLinhas(
         [this](const QString &material) { DistribuiCustoMaterialOrdemCompra(material); });
@@ -565,7 +611,8 @@ void DeParaForm::AtualizaFatorConversao(const QString &CodigoMaterial, const QSt
     const std::optional<double> numero = codigoMaterial(CodigoMaterial);
     if (!numero)
         return;
-    const std::optional<double> fator = consultasMaterial().fator(*numero, UnidadeDANFE.toUpper());
+    const std::optional<double> fator =
+        consultasMaterial().fator(*numero, maiusculas(UnidadeDANFE));
     if (!fator)
         return;
     db::Query *d = RxMemoryData;
@@ -574,7 +621,7 @@ void DeParaForm::AtualizaFatorConversao(const QString &CodigoMaterial, const QSt
     if (m_completandoLinha && m_fatorDaLinha == *fator)
         return;
     emEdicao(d);
-    campo(d, "FatorConversao").setValue(*fator);
+    campo<"FatorConversao">(d).setValue(*fator);
     if (m_completandoLinha)
         m_fatorDaLinha = *fator;
     // A row being inserted stays unposted; a row being completed is posted by its completion.
@@ -590,13 +637,13 @@ void DeParaForm::antecipaCompletacao(const QList<std::pair<double, QString>> &ma
 void DeParaForm::RxMemoryDataFatorConversaoChange()
 {
     db::Query *d = RxMemoryData;
-    db::Field &fator = campo(d, "FatorConversao");
+    db::Field &fator = campo<"FatorConversao">(d);
     if (fator.isNull())
         return;
     emEdicao(d);
-    const double quantidade = campo(d, "ProdutoQtde").asFloat();
-    campo(d, "QuantidadeCompra").setValue(campo(d, "ProdutoQtde").value());
-    campo(d, "QuantidadeConvertida").setValue(quantidadeConvertida(fator.asFloat(), quantidade));
+    const double quantidade = campo<"ProdutoQtde">(d).asFloat();
+    campo<"QuantidadeCompra">(d).setValue(campo<"ProdutoQtde">(d).value());
+    campo<"QuantidadeConvertida">(d).setValue(quantidadeConvertida(fator.asFloat(), quantidade));
     // The classic form posts a row in edit only; the unified one an inserted row too; a row
     // being completed is posted by its completion.
     if (m_completandoLinha)
@@ -610,7 +657,7 @@ void DeParaForm::RxMemoryDataFatorConversaoChange()
 void DeParaForm::RxMemoryDataUnidadeMaterialValidate(const QVariant &unidade)
 {
     const std::optional<double> numero =
-        codigoMaterial(campo(RxMemoryData, "ProdutoPara").asString());
+        codigoMaterial(campo<"ProdutoPara">(RxMemoryData).asString());
     if (numero && consultasMaterial().temConversao(*numero, unidade.toString()))
         return;
     const QString texto = QStringLiteral("Unidade de Medida não cadastrada para este material!");
@@ -630,15 +677,15 @@ double DeParaForm::retornaQtd(const QString &unidade, const QString &material, d
 
 void DeParaForm::mostraDistribuicao()
 {
-    distribuicaoDe(campo(RxMemoryData, "AplicacaoDireta").asInteger() == 1,
-                   campo(RxMemoryData, "ProdutoPara").asString());
+    distribuicaoDe(campo<"AplicacaoDireta">(RxMemoryData).asInteger() == 1,
+                   campo<"ProdutoPara">(RxMemoryData).asString());
 }
 
 void DeParaForm::materialEscolhido(const QString &codigo)
 {
     db::Query *d = RxMemoryData;
     emEdicao(d);
-    campo(d, "ProdutoPara").setAsString(codigo);
+    campo<"ProdutoPara">(d).setAsString(codigo);
     const std::optional<double> numero = codigoMaterial(codigo);
     emEdicao(d);
     int direta = numero ? consultasMaterial().aplicacaoDireta(*numero) : 0;
@@ -646,7 +693,7 @@ void DeParaForm::materialEscolhido(const QString &codigo)
     if (numero && direta == 0 && ordensNoXml &&
         consultasMaterial().solicitacaoDireta(*numero, codFornec, ordensListadas()))
         direta = 1;
-    campo(d, "AplicacaoDireta").setValue(direta);
+    campo<"AplicacaoDireta">(d).setValue(direta);
     if (direta == 1 && ordensNoXml) {
         if (m_geracao == Geracao::Unified)
             DistribuiCustoMaterialOrdemCompra(codigo);
@@ -660,8 +707,8 @@ void DeParaForm::unidadeEscolhida(const QString &unidade)
 {
     db::Query *d = RxMemoryData;
     emEdicao(d);
-    campo(d, "UnidadeMaterial").setAsString(unidade);
-    const QString material = campo(d, "ProdutoPara").asString();
+    campo<"UnidadeMaterial">(d).setAsString(unidade);
+    const QString material = campo<"ProdutoPara">(d).asString();
     if (!material.isEmpty() && !unidade.isEmpty())
         AtualizaFatorConversao(material, unidade);
     postaSeEditando(d);

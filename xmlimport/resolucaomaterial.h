@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <array>
+#include <bit>
 #include <optional>
 
 namespace db {
@@ -123,6 +125,38 @@ private:
     {
         quint64 execucao = 0;
         QHash<Chave, T> linhas;
+        /// The answers last given by the code's place: the rows come in turn over a few
+        /// materials, found again without the key's hash.
+        struct Recente
+        {
+            bool tem = false;
+            Chave chave;
+            T resposta{};
+        };
+        std::array<Recente, 32> recentes{};
+        static size_t lugar(double codigo)
+        {
+            return size_t((std::bit_cast<quint64>(codigo) * 0x9E3779B97F4A7C15ULL) >> 59);
+        }
+        /// The answer kept for the key (codigo, unidade or none), if it is in its place.
+        const T *recente(double codigo, const QString *unidade) const
+        {
+            const Recente &r = recentes[lugar(codigo)];
+            if (r.tem && r.chave.codigo == codigo &&
+                (unidade ? r.chave.unidade == *unidade : r.chave.unidade.isEmpty()))
+                return &r.resposta;
+            return nullptr;
+        }
+        void lembra(const Chave &chave, const T &resposta)
+        {
+            recentes[lugar(chave.codigo)] = {true, chave, resposta};
+        }
+        void limpa(quint64 novaExecucao)
+        {
+            linhas.clear();
+            recentes.fill({});
+            execucao = novaExecucao;
+        }
     };
     /// consulta's row for the material and unit (as `le` with both; no unit: the material
     /// alone) as toma takes it, kept in respostas within a run.

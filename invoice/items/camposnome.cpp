@@ -37,4 +37,15 @@ db::Field &CamposPorNome::campo(const db::Query &q, const char *nome)
     return q.fieldByName(QString::fromLatin1(nome));
 }
 
+db::Field &detail::leCampoFixo(CampoLido &lido, const db::Query &q, const char *nome)
+{
+    const QString texto = QString::fromLatin1(nome);
+    // a name not found is looked up again next time, as CamposPorNome does
+    db::Field *f = q.findField(texto);
+    if (!f)
+        return q.fieldByName(texto);
+    lido = {&q, q.fieldSetId(), f};
+    return *f;
+}
+
 } // namespace items

@@ -4,7 +4,9 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace items {
 
@@ -47,5 +49,33 @@ private:
     std::array<Lido, kLugares> m_lidos{};
     size_t m_ocupados = 0;
 };
+
+/// A field name spelt in code as a template argument (`campoFixo<"ProdutoPara">(q)`).
+template <std::size_t N> struct NomeFixo
+{
+    consteval NomeFixo(const char (&s)[N]) { std::copy_n(s, N, texto); }
+    char texto[N];
+};
+
+namespace detail {
+struct CampoLido
+{
+    const db::Query *q = nullptr;
+    quint64 conjunto = 0;
+    db::Field *campo = nullptr;
+};
+db::Field &leCampoFixo(CampoLido &lido, const db::Query &q, const char *nome);
+} // namespace detail
+
+/// q's field nome, found through a place of its own per name: the handlers of every row ask for
+/// the same field of the same query, answered with no hash while its field set stands (a set's
+/// id is never given again). @throw what Query::fieldByName throws when there is none.
+template <NomeFixo nome> db::Field &campoFixo(const db::Query &q)
+{
+    static detail::CampoLido lido;
+    if (lido.q == &q && lido.conjunto == q.fieldSetId()) [[likely]]
+        return *lido.campo;
+    return detail::leCampoFixo(lido, q, nome.texto);
+}
 
 } // namespace items

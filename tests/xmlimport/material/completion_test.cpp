@@ -549,5 +549,49 @@ TEST_F(Completion, OneRunReadsAMaterialOnce)
     EXPECT_GT(escreve("C", "605"), primeira);
 }
 
+// What a run kept is its own: the next walk reads each material again, whichever it asks first.
+TEST_F(Completion, ANewRunReadsTheMaterialsAgain)
+{
+    struct Case
+    {
+        const char *mudanca;
+        double fatorA, fatorC;
+        const char *nomeC;
+    } cases[] = {
+        {"", 12, 0.3333, "Óleo"},
+        {"UPDATE norva_mat.conversao_unidade SET fator_conversao = 0.5 WHERE codigo_material = 605 "
+         "AND unidade_medida_conversao = 'PC'",
+         12, 0.5, "Óleo"},
+        {"UPDATE norva_mat.material SET nome = 'Óleo fino' WHERE codigo_material = 605", 12, 0.5,
+         "Óleo fino"},
+        {"UPDATE norva_mat.conversao_unidade SET fator_conversao = 24 WHERE codigo_material = 601 "
+         "AND unidade_medida_conversao = 'CX'",
+         24, 0.5, "Óleo fino"},
+    };
+    newForm(xmlimport::Geracao::Unified, {{"A", "CX", 10}, {"C", "PC", 3}});
+    load();
+    for (const auto &[r, material] : {std::pair{"A", "601"}, std::pair{"C", "605"}}) {
+        row(r);
+        form->RxMemoryData->edit();
+        form->RxMemoryData->fieldByName(QStringLiteral("ProdutoPara"))
+            .setValue(QString::fromLatin1(material));
+        form->RxMemoryData->post();
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mudanca);
+        if (*c.mudanca)
+            tests::adminExec(QString::fromUtf8(c.mudanca));
+        {
+            xmlimport::LeiturasMotor::Execucao execucao(form->leiturasMotor);
+            form->atualizaMateriaisDasOrdens();
+        }
+        row("A");
+        EXPECT_DOUBLE_EQ(number("FatorConversao"), c.fatorA);
+        row("C");
+        EXPECT_DOUBLE_EQ(number("FatorConversao"), c.fatorC);
+        EXPECT_EQ(text("DescricaoProdutoPara"), QString::fromUtf8(c.nomeC));
+    }
+}
+
 } // namespace
 } // namespace materialtest
