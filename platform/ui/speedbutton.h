@@ -23,6 +23,10 @@ public:
     /// Runs OnClick through the guard; also on a disabled button, as a click from code does
     /// (callers that honour the state test isEnabled() first).
     void click();
+
+    /// Qt's own size hint, its caption's measure kept for the process (`KeptMeasures`): the same
+    /// captions are measured again on every form's tool bar.
+    QSize sizeHint() const override;
 };
 
 } // namespace ui

@@ -9,6 +9,7 @@
 #include "gridrowsmodel.h"
 #include "scrollbarpicture.h"
 #include <platform/ui/guard.h>
+#include <platform/ui/keptmeasures.h>
 #include <platform/ui/stylerepository.h>
 #include <platform/ui/stylesheet.h>
 
@@ -142,31 +143,16 @@ protected:
             (alignment.toInt() & Qt::TextWordWrap))
             return QHeaderView::sectionSizeFromContents(logicalIndex);
         ensurePolished();
-        if (style() != QApplication::style() || !qApp->styleSheet().isEmpty())
+        if (!measuredByTheApplicationStyle(this))
             return QHeaderView::sectionSizeFromContents(logicalIndex);
-        Medidas &medidas = Medidas::daAplicacao();
-        if (medidas.estilo != style()) {
-            medidas.tamanhos.clear();
-            medidas.estilo = style();
-        }
-        if (font() != m_font || m_fontKey.isEmpty()) {
-            m_font = font();
-            m_fontKey = m_font.key();
-        }
         const bool sorted = isSortIndicatorShown();
-        const Medida key{m->headerData(logicalIndex, o, Qt::DisplayRole).toString(), m_fontKey,
-                         logicalDpiY(), alignment.isValid() ? alignment.toInt() : -1,
-                         (sorted ? 1 : 0) |
-                             (sorted && sortIndicatorSection() == logicalIndex ? 2 : 0) |
-                             (sortIndicatorOrder() == Qt::AscendingOrder ? 4 : 0)};
-        auto it = medidas.tamanhos.constFind(key);
-        if (it == medidas.tamanhos.cend()) {
-            // captions written by code (a count, a date) need not fill the memory
-            if (medidas.tamanhos.size() >= kMedidasGuardadas)
-                medidas.tamanhos.clear();
-            it = medidas.tamanhos.insert(key, QHeaderView::sectionSizeFromContents(logicalIndex));
-        }
-        return it.value();
+        const Medida key{
+            m->headerData(logicalIndex, o, Qt::DisplayRole).toString(), m_fontKey.of(font()),
+            logicalDpiY(), alignment.isValid() ? alignment.toInt() : -1,
+            (sorted ? 1 : 0) | (sorted && sortIndicatorSection() == logicalIndex ? 2 : 0) |
+                (sortIndicatorOrder() == Qt::AscendingOrder ? 4 : 0)};
+        return KeptMeasures<Medida>::of(
+            style(), key, [&] { return QHeaderView::sectionSizeFromContents(logicalIndex); });
     }
 
 private:
@@ -187,21 +173,7 @@ private:
             return qHashMulti(seed, m.text, m.font, m.dpi, m.alignment, m.sort);
         }
     };
-    /// Far more than the captions of every grid of the module.
-    static constexpr qsizetype kMedidasGuardadas = 4096;
-    struct Medidas
-    {
-        // a style replaced (and deleted) takes the sizes measured under it along
-        QPointer<QStyle> estilo;
-        QHash<Medida, QSize> tamanhos;
-        static Medidas &daAplicacao()
-        {
-            static Medidas medidas;
-            return medidas;
-        }
-    };
-    mutable QFont m_font;
-    mutable QString m_fontKey;
+    mutable FontKey m_fontKey;
 };
 
 } // namespace

@@ -34,7 +34,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace ui::test;
@@ -186,6 +188,73 @@ TEST_F(ControlsTest, ToolBarLaysVisibleButtonsOutByTag)
         lastRight = w->geometry().right();
     }
     EXPECT_EQ(order.join(QLatin1Char(',')).toStdString(), "B_Novo,B_Altera,B_Sair");
+}
+
+// A speed button keeps its caption's measure for the process: after each change it is as large as
+// Qt's own tool button given the same, and another button with the same caption finds its size.
+TEST_F(ControlsTest, ASpeedButtonMeasuresItsCaptionAsQtsOwnButton)
+{
+    auto *speed =
+        new ui::SpeedButton(form.get(), QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
+    auto *qt = new QToolButton(form.get());
+    qt->setAutoRaise(true);
+    qt->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    qt->setText(QStringLiteral("&Grava"));
+    showAndActivate(form.get());
+    QFont larger = speed->font();
+    if (larger.pointSize() > 0)
+        larger.setPointSize(larger.pointSize() + 6);
+    else
+        larger.setPixelSize(larger.pixelSize() + 8);
+    QPixmap glyph(16, 16);
+    glyph.fill(Qt::red);
+    struct Step
+    {
+        const char *what;
+        const char *caption; // set through setCaption on the speed button
+        std::function<void(QToolButton *)> change;
+    };
+    const Step steps[] = {
+        {"as made", nullptr, {}},
+        {"a longer caption", "&Gerar Nota Entrada", {}},
+        {"the caption back", "&Grava", {}},
+        {"a larger font", nullptr, [&](QToolButton *b) { b->setFont(larger); }},
+        {"a caption under the larger font", "&Gerar Nota Entrada", {}},
+        {"a glyph", nullptr, [&](QToolButton *b) { b->setIcon(QIcon(glyph)); }},
+        {"a larger glyph size", nullptr, [](QToolButton *b) { b->setIconSize(QSize(32, 32)); }},
+        {"checked", nullptr,
+         [](QToolButton *b) {
+             b->setCheckable(true);
+             b->setChecked(true);
+         }},
+        {"text under the glyph", nullptr,
+         [](QToolButton *b) { b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon); }},
+        {"no caption", "", {}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.caption) {
+            speed->setCaption(QString::fromUtf8(step.caption));
+            qt->setText(QString::fromUtf8(step.caption));
+        }
+        if (step.change) {
+            step.change(speed);
+            step.change(qt);
+            speed->adjustSize();
+        }
+        qt->adjustSize();
+        EXPECT_EQ(speed->sizeHint(), qt->sizeHint());
+        EXPECT_EQ(speed->size(), qt->size());
+    }
+    auto *other = new ui::SpeedButton(form.get(), QStringLiteral("B_Outro"));
+    other->setFont(larger);
+    other->setCaption(QStringLiteral("&Grava"));
+    qt->setIcon(QIcon());
+    qt->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    qt->setChecked(false);
+    qt->setText(QStringLiteral("&Grava"));
+    qt->adjustSize();
+    EXPECT_EQ(other->size(), qt->size());
 }
 
 TEST_F(ControlsTest, PageControlRunsOnChangeOnlyForTheUsersChoice)
