@@ -607,10 +607,16 @@ public:
     }
 
 private:
-    /// The insert over arrays, worked out once: its text does not change.
+    /// The insert over arrays, worked out once: its text does not change. Its parse and plan
+    /// cost more than its run at a few dozen items, so the session keeps it prepared from one
+    /// save to the next, with one plan for any rows.
     static const QString &textoLote()
     {
-        static const QString texto = montaTextoLote();
+        static const QString texto = [] {
+            QString t = montaTextoLote();
+            db::Database::holdPrepared(t);
+            return t;
+        }();
         return texto;
     }
     /// The insert over arrays: the columns of `InsereItemNota`, its values read from one position

@@ -200,12 +200,14 @@ AplicacaoMedida *aplicacao()
     return static_cast<AplicacaoMedida *>(QCoreApplication::instance());
 }
 
-/// The document not entered yet and waiting on the desk.
+/// The document not entered yet and waiting on the desk. The invoices are deleted, not
+/// truncated: a truncate makes every session plan its statements on them again, which no user's
+/// session meets between two imports.
 void prepara(const QString &xml)
 {
     tests::adminExec(
         QStringLiteral(
-            "TRUNCATE norva_mat.nota_entrada CASCADE; TRUNCATE "
+            "DELETE FROM norva_mat.nota_entrada; TRUNCATE "
             "norva_mat.objeto_custo_item_entrada, "
             "norva_fis.mde_consultaretorno, norva_fis.mde_xmlnfe, norva_nfe.historico_manifesto; "
             "DELETE FROM norva_fin.titulo_pagar WHERE codigo_fornecedor = 920; "

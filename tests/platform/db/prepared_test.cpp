@@ -683,3 +683,126 @@ TEST_F(Prepared, TwoSessionsApplyingTheSameTextEachKeepTheirOwn)
 }
 
 } // namespace
+
+TEST_F(Prepared, AStatementHeldApartStaysPreparedWithOnePlanAndRunsWhateverBefellItsSession)
+{
+    // an insert over arrays, as a save writes its rows; held before any session runs it
+    const QString held =
+        QStringLiteral("INSERT INTO preparo.teste (id, nome) SELECT K.ID, K.NOME FROM "
+                       "UNNEST(CAST(:IDS AS numeric[]), CAST(:NOMES AS varchar[])) K(ID, NOME)");
+    db::Database::holdPrepared(held);
+    const QString heldText = QStringLiteral("UNNEST(CAST($1 AS numeric[])");
+    // a unit of two rows, the first by the held statement: all or nothing, as a save writes
+    const auto save = [&](db::Database &on, int id) {
+        db::SaveScope scope(on);
+        {
+            db::AllOrNothing whole(on);
+            on.exec(held, {{"IDS", QStringLiteral("{%1}").arg(id)},
+                           {"NOMES", QStringLiteral("{n%1}").arg(id)}});
+            on.exec(QStringLiteral("INSERT INTO preparo.teste (id, nome) VALUES (:id, 'b')"),
+                    {{"id", id + 1}});
+        }
+        scope.commit();
+    };
+    const auto plans = [&](db::Database &on) {
+        return on
+            .value(QStringLiteral("SELECT generic_plans || '/' || custom_plans FROM "
+                                  "pg_prepared_statements WHERE strpos(statement, :t) > 0"),
+                   {{"t", heldText}})
+            .toString();
+    };
+    enum class Meanwhile { Others, Forgot, Discarded, Lost, ColumnAdded, OtherSession };
+    const struct
+    {
+        const char *name;
+        Meanwhile meanwhile;
+    } cases[] = {
+        {"many other statements, each run again", Meanwhile::Others},
+        {"the server forgot it", Meanwhile::Forgot},
+        {"the session discarded", Meanwhile::Discarded},
+        {"the session lost and made again", Meanwhile::Lost},
+        {"a column added to the table", Meanwhile::ColumnAdded},
+        {"another session writing with it", Meanwhile::OtherSession},
+    };
+    int id = 10;
+    save(*db, id);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        id += 10;
+        db::Database *on = db.get();
+        std::unique_ptr<db::Database> other;
+        switch (c.meanwhile) {
+        case Meanwhile::Others:
+            for (int i = 0; i < int(db::detail::StatementCache::kPrepared) * 2; ++i)
+                for (int run = 0; run < 2; ++run)
+                    ASSERT_EQ(db->value(QStringLiteral("SELECT %1 + CAST(:v AS integer)").arg(i),
+                                        {{"v", run}})
+                                  .toInt(),
+                              i + run);
+            EXPECT_EQ(plans(*db), QStringLiteral("1/0")) << "kept past them, with its plan";
+            break;
+        case Meanwhile::Forgot:
+            (void)db->exec(QStringLiteral("DEALLOCATE ALL"));
+            break;
+        case Meanwhile::Discarded:
+            (void)db->exec(QStringLiteral("DISCARD ALL"));
+            (void)db->exec(QStringLiteral("SET ROLE norva_user")); // as the session was
+            break;
+        case Meanwhile::Lost:
+            tests::adminExec(
+                QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(backendOf(*db)),
+                QString(), false);
+            EXPECT_THROW((void)db->value(QStringLiteral("SELECT 1")), db::ConnectionError);
+            break;
+        case Meanwhile::ColumnAdded:
+            tests::adminExec(
+                QStringLiteral("ALTER TABLE preparo.teste ADD COLUMN marca varchar(1) DEFAULT 'x'"),
+                QString(), false);
+            break;
+        case Meanwhile::OtherSession:
+            other = tests::openDatabase();
+            on = other.get();
+            break;
+        }
+        save(*on, id);
+        EXPECT_EQ(tests::valueInOtherSession(
+                      QStringLiteral("SELECT string_agg(nome, ',' ORDER BY id) FROM "
+                                     "preparo.teste WHERE id IN (%1, %2)")
+                          .arg(id)
+                          .arg(id + 1))
+                      .toString(),
+                  QStringLiteral("n%1,b").arg(id));
+        EXPECT_EQ(preparedHoldingOn(*on, heldText), 1);
+        EXPECT_EQ(plans(*on).section(QLatin1Char('/'), 1), QStringLiteral("0"))
+            << "planned for any values";
+        EXPECT_EQ(on->value(QStringLiteral("SHOW plan_cache_mode")).toString(),
+                  QStringLiteral("auto"));
+    }
+
+    // failing in its unit: nothing of the unit stays, the session's plan mode as it was
+    id += 10;
+    {
+        db::SaveScope scope(*db);
+        {
+            db::AllOrNothing whole(*db);
+            db->exec(QStringLiteral("INSERT INTO preparo.teste (id, nome) VALUES (:id, 'a')"),
+                     {{"id", id}});
+            EXPECT_THROW(db->exec(held, {{"IDS", QStringLiteral("{1}")},
+                                         {"NOMES", QStringLiteral("{dup}")}}),
+                         db::Error); // a duplicate key
+            EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO preparo.teste VALUES (:id, 'c')"),
+                                  {{"id", id + 1}}),
+                         db::Error)
+                << "the unit refuses what follows";
+        }
+        EXPECT_THROW(scope.commit(), db::Error);
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(tests::valueInOtherSession(
+                  QStringLiteral("SELECT count(*) FROM preparo.teste WHERE id >= %1").arg(id))
+                  .toInt(),
+              0);
+    EXPECT_EQ(db->value(QStringLiteral("SHOW plan_cache_mode")).toString(), QStringLiteral("auto"));
+    save(*db, id);
+    EXPECT_EQ(preparedHolding(heldText), 1);
+}
