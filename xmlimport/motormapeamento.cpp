@@ -156,12 +156,12 @@ struct Prod
         xml::firstChildren(prod, elementos, achados);
         // the codes come back item after item; the description seldom does
         for (int i = 0; i < kTextos; ++i)
-            if (achados[i])
-                texto[i] = i == xProd ? QString::fromUtf8(achados[i].text().get())
+            if (xml::handleOf(achados[i]))
+                texto[i] = i == xProd ? QString::fromUtf8(achados[i].child_value())
                                       : textos.text(achados[i]);
         for (int i = kTextos; i < N; ++i)
-            if (achados[i])
-                numero[i - kTextos] = QUtf8StringView(achados[i].text().get());
+            if (xml::handleOf(achados[i]))
+                numero[i - kTextos] = QUtf8StringView(achados[i].child_value());
     }
     const QString &operator[](Elemento e) const { return texto[e]; }
     /// A number's text as written (empty when the element is absent or empty).

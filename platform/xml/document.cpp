@@ -219,23 +219,48 @@ ChildNames::Key keyOf(const char *localName)
     return k;
 }
 
+/// A name's first eight bytes (fewer when it is shorter) as one number, the first in the lowest.
+inline quint64 packed(const char *bytes, std::size_t length)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        // loads within the name: overlapping words, whose shared bytes agree
+        if (length >= 8) {
+            quint64 whole;
+            std::memcpy(&whole, bytes, 8);
+            return whole;
+        }
+        if (length >= 4) {
+            quint32 low, high;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + length - 4, 4);
+            return quint64(low) | (quint64(high) << (8 * (length - 4)));
+        }
+        if (length == 0)
+            return 0;
+        const auto at = [bytes](std::size_t i) {
+            return quint64(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        };
+        return at(0) | at(length / 2) | at(length - 1);
+    } else {
+        quint64 head = 0;
+        for (std::size_t i = 0; i < length && i < 8; ++i)
+            head |= quint64(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        return head;
+    }
+}
+
 /// The local part of a qualified name: name moved past the last ':', its first eight bytes
 /// packed into head (the first in the lowest), its length returned.
 std::size_t localKey(const char *&name, quint64 &head)
 {
-    std::size_t length = 0;
-    head = 0;
-    for (const char *c = name; *c != '\0'; ++c) {
-        if (*c == ':') {
-            name = c + 1;
-            head = 0;
-            length = 0;
-            continue;
-        }
-        if (length < 8)
-            head |= quint64(static_cast<unsigned char>(*c)) << (8 * length);
-        ++length;
-    }
+    const char *local = name;
+    const char *c = name;
+    for (; *c != '\0'; ++c)
+        if (*c == ':')
+            local = c + 1;
+    name = local;
+    const std::size_t length = std::size_t(c - local);
+    head = packed(local, length);
     return length;
 }
 
@@ -330,20 +355,27 @@ void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_nod
     static const pugi::xml_node none; // made once: its constructor is a library call
     std::fill_n(found, n, none);
     quint64 wanted = names.named();
-    for (pugi::xml_node e = parent.first_child(); e && wanted != 0; e = e.next_sibling()) {
+    if (wanted == 0)
+        return;
+    // a loaded tree keeps no processing instruction nor declaration below its root, and a text
+    // has no name: a child with a name is an element, with no need to ask its type
+    static_assert((parseOptions & (pugi::parse_pi | pugi::parse_declaration)) == 0);
+    for (pugi::xml_node e = parent.first_child(); handleOf(e) != nullptr; e = e.next_sibling()) {
         const char *local = e.name();
         quint64 head = 0;
         const std::size_t length = localKey(local, head);
         if (length == 0)
             continue;
         int i = names.find(head, length, local);
-        // only an element's first of the name counts, and only an element (a text has no name)
-        if (i < 0 || !(wanted & (quint64(1) << i)) || e.type() != pugi::node_element)
+        // only the first child of a name counts
+        if (i < 0 || !(wanted & (quint64(1) << i)))
             continue;
         for (; i >= 0; i = names.next(i)) {
             found[i] = e;
             wanted &= ~(quint64(1) << i);
         }
+        if (wanted == 0)
+            break;
     }
 }
 
@@ -373,18 +405,19 @@ QString RepeatedTexts::made(const char *bytes, std::size_t length)
 
 QString RepeatedTexts::text(pugi::xml_node element)
 {
-    if (!element)
+    if (!handleOf(element))
         return QString();
-    const char *t = element.text().get();
+    const char *t = element.child_value();
     return made(t, std::strlen(t));
 }
 
 QString RepeatedTexts::joined(pugi::xml_node first, pugi::xml_node second)
 {
-    if (!first && !second)
+    const bool hasFirst = handleOf(first) != nullptr, hasSecond = handleOf(second) != nullptr;
+    if (!hasFirst && !hasSecond)
         return QString();
-    const char *a = first ? first.text().get() : "";
-    const char *b = second ? second.text().get() : "";
+    const char *a = hasFirst ? first.child_value() : "";
+    const char *b = hasSecond ? second.child_value() : "";
     const std::size_t la = std::strlen(a), lb = std::strlen(b);
     if (la + lb > kShort)
         return QString::fromUtf8(QByteArray(a, qsizetype(la)) + QByteArray(b, qsizetype(lb)));

@@ -168,6 +168,36 @@ TEST(XmlDocument, ChildNamesFindWhatTheNamesFind)
     }
 }
 
+// A name of each length from 1 to 12 told apart from its neighbours that differ from it in one
+// byte, at every place, standing before it (prefixed or not); a comment and a processing
+// instruction spelling it are no children.
+TEST(XmlDocument, ChildNamesTellNamesApartAtEveryByte)
+{
+    const std::string letters = "abcdefghijkl";
+    for (std::size_t length = 1; length <= letters.size(); ++length) {
+        const std::string name = letters.substr(0, length);
+        SCOPED_TRACE(name);
+        std::string xml = "<g xmlns:p=\"urn:p\"><!--" + name + "--><?" + name + " x?>";
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string near = name;
+            near[at] = 'Z';
+            xml += "<" + near + ">-</" + near + "><p:" + near + ">-</p:" + near + ">";
+        }
+        xml += "<" + name + "x>-</" + name + "x>";
+        if (length > 1)
+            xml += "<" + name.substr(0, length - 1) + ">-</" + name.substr(0, length - 1) + ">";
+        xml += "<p:" + name + ">found</p:" + name + "><" + name + ">later</" + name + "></g>";
+        const xml::Document doc = xml::load(QByteArray::fromStdString(xml));
+        const char *const names[] = {name.c_str()};
+        const xml::ChildNames set(names);
+        pugi::xml_node packed[1], oneByOne[1];
+        xml::firstChildren(xml::pugiNode(doc.root()), set, packed);
+        xml::firstChildren(xml::pugiNode(doc.root()), names, 1, oneByOne);
+        EXPECT_STREQ(packed[0].child_value(), "found");
+        EXPECT_STREQ(oneByOne[0].child_value(), "found");
+    }
+}
+
 // Texts kept by their bytes give what the element gives, whichever came first: an absent
 // element, an empty one, a text past the kept length, texts of the same bytes in other places,
 // two texts joined, and more distinct texts than the table keeps.
