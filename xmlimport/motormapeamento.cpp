@@ -208,7 +208,7 @@ private:
 /// A whole number the step needs; the reader's error when it is empty or not one.
 int inteiroObrigatorio(QUtf8StringView texto, const char *elemento)
 {
-    const double v = xml::decimal(texto, QLatin1String(elemento));
+    const double v = xml::decimal(texto, elemento);
     if (std::floor(v) != v)
         throw xml::Error(QStringLiteral("O valor \"%1\" do elemento %2 do XML não é um número.")
                              .arg(texto.toString().trimmed(), QLatin1String(elemento)));
@@ -242,6 +242,12 @@ private:
     {
         if (!texto.isEmpty())
             poe(nome, xml::decimal(texto, QLatin1String(elemento)));
+    }
+    /// The same for a text of the document, where it stands.
+    void poeTexto(const char *nome, QUtf8StringView texto, const char *elemento)
+    {
+        if (!texto.isEmpty())
+            poe(nome, xml::decimal(texto, elemento));
     }
     /// Writing `ProdutoPara` runs the material completion, which posts the row: back to edit.
     void poeMaterial(const QString &codigo)
@@ -566,10 +572,10 @@ void Motor::linhaNFe(const ItemNFe &item)
     poe("ProdutoDe", cProd);
     poe("ProdutoDescricao", prod[Prod::xProd].left(40));
     poe("id_item", inteiroObrigatorio(item.nItem, "nItem"));
-    poe("ProdutoQtde", xml::decimal(prod.escrito(Prod::qCom), QLatin1String("qCom")));
+    poe("ProdutoQtde", xml::decimal(prod.escrito(Prod::qCom), "qCom"));
     poe("UnidadeMedida", prod[Prod::uCom]);
-    poe("ProdutoUnitario", xml::decimal(prod.escrito(Prod::vUnCom), QLatin1String("vUnCom")));
-    poe("ProdutoValor", xml::decimal(prod.escrito(Prod::vProd), QLatin1String("vProd")));
+    poe("ProdutoUnitario", xml::decimal(prod.escrito(Prod::vUnCom), "vUnCom"));
+    poe("ProdutoValor", xml::decimal(prod.escrito(Prod::vProd), "vProd"));
     poeTexto("ValorFrete", prod.escrito(Prod::vFrete), "vFrete");
     poeTexto("DescontoItem", prod.escrito(Prod::vDesc), "vDesc");
     poeTexto("DespesasAcessorias", prod.escrito(Prod::vOutro), "vOutro");
@@ -665,7 +671,7 @@ void Motor::linhaNFe(const ItemNFe &item)
             const char *const elementos[] = {elementoAliquota, "vBC", elementoValor};
             for (int i = 0; i < 3; ++i)
                 if (!textos[i].isEmpty())
-                    t.lidos[i] = xml::decimal(textos[i], QLatin1String(elementos[i]));
+                    t.lidos[i] = xml::decimal(textos[i], elementos[i]);
             return t;
         };
         const Tributo tCofins =
@@ -724,7 +730,7 @@ void Motor::linhaNFe(const ItemNFe &item)
         else
             campo("FORMATO_ICMS_ST_RETIDO").clear();
         if (!ipi.valor.isEmpty()) {
-            const double valorIpi = xml::decimal(ipi.valor, QLatin1String("vIPI"));
+            const double valorIpi = xml::decimal(ipi.valor, "vIPI");
             poe("ValorIPI", valorIpi);
             liquido += valorIpi;
             somaLiquido = true;

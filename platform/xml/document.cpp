@@ -250,8 +250,9 @@ inline quint64 packed(const char *bytes, std::size_t length)
 }
 
 /// The local part of a qualified name: name moved past the last ':', its first eight bytes
-/// packed into head (the first in the lowest), its length returned.
-std::size_t localKey(const char *&name, quint64 &head)
+/// packed into head (the first in the lowest), its length returned. (Inline: it runs for every
+/// child read.)
+[[gnu::always_inline]] inline std::size_t localKey(const char *&name, quint64 &head)
 {
     const char *local = name;
     const char *c = name;
@@ -788,6 +789,13 @@ double decimal(QAnyStringView text, QAnyStringView element)
         throw Error(QStringLiteral("O valor \"%1\" do elemento %2 do XML não é um número.")
                         .arg(written, element.toString()));
     return value;
+}
+
+double decimal(QUtf8StringView text, const char *element)
+{
+    if (const std::optional<double> inPlace = simpleDecimal(text.data(), text.size()))
+        return *inPlace;
+    return decimal(QAnyStringView(text), QLatin1StringView(element));
 }
 
 double decimal(const Node &node, QAnyStringView path)

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -420,18 +421,25 @@ TEST(XmlValues, DecimalsUseThePointWhateverTheLocale)
         {"inf", {}},
         {"nan", {}},
     };
+    // as a text, and as the parsed document's bytes where they stand
+    const std::function<double(const char *)> readers[] = {
+        [](const char *w) { return xml::decimal(QString::fromUtf8(w), "vProd"); },
+        [](const char *w) { return xml::decimal(QUtf8StringView(w), "vProd"); }};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.written);
-        if (c.read) {
-            EXPECT_DOUBLE_EQ(xml::decimal(QString::fromUtf8(c.written), "vProd"), *c.read);
-        } else {
-            try {
-                xml::decimal(QString::fromUtf8(c.written), "vProd");
-                ADD_FAILURE() << "read";
-            } catch (const xml::Error &error) {
-                EXPECT_EQ(error.message(),
-                          QStringLiteral("O valor \"%1\" do elemento vProd do XML não é um número.")
-                              .arg(QString::fromUtf8(c.written).trimmed()));
+        for (const auto &read : readers) {
+            SCOPED_TRACE(c.written);
+            if (c.read) {
+                EXPECT_DOUBLE_EQ(read(c.written), *c.read);
+            } else {
+                try {
+                    read(c.written);
+                    ADD_FAILURE() << "read";
+                } catch (const xml::Error &error) {
+                    EXPECT_EQ(
+                        error.message(),
+                        QStringLiteral("O valor \"%1\" do elemento vProd do XML não é um número.")
+                            .arg(QString::fromUtf8(c.written).trimmed()));
+                }
             }
         }
     }
