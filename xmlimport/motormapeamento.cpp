@@ -308,6 +308,14 @@ private:
     template <typename Valores>
     Lida &lida(db::Query *consulta, const QString &texto, Valores &&valores)
     {
+        // the document's repeated codes come as the same shared text: known by its data before
+        // any hash (the kept key holds that data, so no other text can take its place)
+        Atalho &atalho = m_atalhos[(quint64(quintptr(consulta) ^ quintptr(texto.constData())) *
+                                    0x9E3779B97F4A7C15ULL) >>
+                                   (64 - kBitsAtalhos)];
+        if (atalho.consulta == consulta && atalho.dados == texto.constData() &&
+            atalho.tamanho == texto.size())
+            return *atalho.lida;
         const auto [it, nova] = m_lidas.try_emplace(ChaveLida{consulta, texto});
         if (nova) {
             try {
@@ -317,6 +325,7 @@ private:
                 throw;
             }
         }
+        atalho = {consulta, it->first.texto.constData(), it->first.texto.size(), &it->second};
         return it->second;
     }
     /// mapeamento of a code, once per run and code.
@@ -383,6 +392,15 @@ private:
         size_t operator()(const ChaveLida &c) const { return qHashMulti(0, c.consulta, c.texto); }
     };
     std::unordered_map<ChaveLida, Lida, HashLida> m_lidas;
+    struct Atalho
+    {
+        const db::Query *consulta = nullptr;
+        const QChar *dados = nullptr;
+        qsizetype tamanho = 0;
+        Lida *lida = nullptr;
+    };
+    static constexpr int kBitsAtalhos = 8;
+    std::array<Atalho, std::size_t(1) << kBitsAtalhos> m_atalhos{};
     // What a classic CT-e run remembers of its lines with a parameter.
     QString m_lembradoUnidade, m_lembradoMaterial, m_lembradoDescricao, m_lembradoSituacao;
     QVariant m_lembradoAliquotaPis;
