@@ -380,15 +380,33 @@ void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_nod
     }
 }
 
+namespace {
+
+// FNV-1a
+constexpr quint32 kHashStart = 2166136261u;
+inline quint32 hashed(quint32 hash, char byte)
+{
+    return (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+}
+
+} // namespace
+
 QString RepeatedTexts::made(const char *bytes, std::size_t length)
 {
-    if (length > kShort || m_used >= kSlots / 2)
+    if (length > kShort)
+        return QString::fromUtf8(bytes, qsizetype(length));
+    quint32 hash = kHashStart;
+    for (std::size_t i = 0; i < length; ++i)
+        hash = hashed(hash, bytes[i]);
+    return kept(bytes, length, hash);
+}
+
+QString RepeatedTexts::kept(const char *bytes, std::size_t length, quint32 hash)
+{
+    if (m_used >= kSlots / 2)
         return QString::fromUtf8(bytes, qsizetype(length));
     if (m_kept.empty())
         m_kept.resize(kSlots);
-    quint32 hash = 2166136261u; // FNV-1a
-    for (std::size_t i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
     for (std::size_t s = hash % kSlots;; s = (s + 1) % kSlots) {
         Kept &k = m_kept[s];
         if (!k.used) {
@@ -408,8 +426,16 @@ QString RepeatedTexts::text(pugi::xml_node element)
 {
     if (!handleOf(element))
         return QString();
+    // the length found with the hash: a text longer than those kept is decoded as it is
     const char *t = element.child_value();
-    return made(t, std::strlen(t));
+    quint32 hash = kHashStart;
+    std::size_t length = 0;
+    for (; t[length] != '\0'; ++length) {
+        if (length == kShort)
+            return QString::fromUtf8(t);
+        hash = hashed(hash, t[length]);
+    }
+    return kept(t, length, hash);
 }
 
 QString RepeatedTexts::joined(pugi::xml_node first, pugi::xml_node second)
@@ -704,24 +730,35 @@ template <typename C> std::optional<double> simpleDecimal(const C *written, qsiz
 {
     if (size <= 0 || size > 40)
         return std::nullopt;
-    // checked and summed in one pass: the digits' value is kept only where it is exact
+    // checked and summed in one pass, the whole part and then the decimals after a "." with
+    // digits on both sides: the digits' value is kept only where it is exact
     const bool negative = written[0] == C('-');
+    const C *p = written + (negative ? 1 : 0);
+    const C *const end = written + size;
     quint64 mantissa = 0;
-    int count = 0;
-    qsizetype point = -1;
-    for (qsizetype i = negative ? 1 : 0; i < size; ++i) {
-        const unsigned digit = unsigned(std::make_unsigned_t<C>(written[i])) - unsigned('0');
-        if (digit <= 9) {
+    const auto digits = [&mantissa, &p, end] {
+        const C *const from = p;
+        for (; p < end; ++p) {
+            const unsigned digit = unsigned(std::make_unsigned_t<C>(*p)) - unsigned('0');
+            if (digit > 9)
+                break;
             mantissa = mantissa * 10 + digit;
-            ++count;
-        } else if (written[i] == C('.') && point < 0 && count > 0 && i + 1 < size) {
-            point = i;
-        } else {
-            return std::nullopt;
         }
-    }
+        return p - from;
+    };
+    qsizetype count = digits();
     if (count == 0)
         return std::nullopt;
+    qsizetype point = -1;
+    if (p < end) {
+        if (*p != C('.') || p + 1 == end)
+            return std::nullopt;
+        point = p - written;
+        ++p;
+        count += digits();
+        if (p < end)
+            return std::nullopt;
+    }
     // up to 15 digits and 22 decimals: the digits and the power of ten are exact doubles, so
     // their quotient is the correctly rounded value, as std::from_chars gives it
     if (size <= 16 && count <= 15) {
@@ -735,8 +772,8 @@ template <typename C> std::optional<double> simpleDecimal(const C *written, qsiz
     for (qsizetype i = 0; i < size; ++i)
         buffer[i] = char(written[i]);
     double value = 0;
-    const auto [end, erro] = std::from_chars(buffer, buffer + size, value);
-    if (erro != std::errc() || end != buffer + size)
+    const auto [stop, erro] = std::from_chars(buffer, buffer + size, value);
+    if (erro != std::errc() || stop != buffer + size)
         return std::nullopt;
     return value;
 }

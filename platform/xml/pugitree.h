@@ -119,6 +119,8 @@ private:
     static constexpr std::size_t kShort = 15;
     /// The text of bytes, kept when short.
     QString made(const char *bytes, std::size_t length);
+    /// made of short bytes of that hash.
+    QString kept(const char *bytes, std::size_t length, quint32 hash);
     struct Kept
     {
         char bytes[kShort];

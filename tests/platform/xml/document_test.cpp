@@ -200,12 +200,14 @@ TEST(XmlDocument, ChildNamesTellNamesApartAtEveryByte)
 }
 
 // Texts kept by their bytes give what the element gives, whichever came first: an absent
-// element, an empty one, a text past the kept length, texts of the same bytes in other places,
-// two texts joined, and more distinct texts than the table keeps.
+// element, an empty one, texts at and past the kept length, texts of the same bytes in other
+// places, two texts joined, and more distinct texts than the table keeps.
 TEST(XmlDocument, RepeatedTextsGiveTheElementsTexts)
 {
     QString xml = QStringLiteral("<g><a>0</a><b>00</b><e/><c>000</c><l>Farelo de soja lote 1</l>"
-                                 "<a>0</a><b>00</b><u>Açúcar</u><u>Açúcar</u>");
+                                 "<a>0</a><b>00</b><u>Açúcar</u><u>Açúcar</u>"
+                                 "<k>123456789012345</k><m>1234567890123456</m>"
+                                 "<k>123456789012345</k><m>1234567890123456</m>");
     for (int i = 0; i < 600; ++i)
         xml += QStringLiteral("<n>%1</n>").arg(i);
     xml += QStringLiteral("</g>");
