@@ -58,13 +58,13 @@ const SubICMS kICMSCTe[] = {
 /// An element's text as xml::Node gives it ("" for an element without text, null for none).
 QString textoDe(pugi::xml_node elemento)
 {
-    return elemento ? QString::fromUtf8(elemento.text().get()) : QString();
+    return xml::handleOf(elemento) ? QString::fromUtf8(elemento.child_value()) : QString();
 }
 
 /// An element's text in place (empty for an element without text, null for none).
 QUtf8StringView vistaDe(pugi::xml_node elemento)
 {
-    return elemento ? QUtf8StringView(elemento.text().get()) : QUtf8StringView();
+    return xml::handleOf(elemento) ? QUtf8StringView(elemento.child_value()) : QUtf8StringView();
 }
 
 /// The text of an output: nothing for no element; "=0": the text "0".
@@ -144,7 +144,7 @@ VistaICMS leICMS(pugi::xml_node icms, const TabelaICMS &tabela, bool ultimoSemTe
         const SubICMS &s = tabela.inicio[i];
         const pugi::xml_node grupo = achados[i];
         pugi::xml_node e[ReducaoST + 1];
-        if (!grupo && !(ultimoSemTeste && i + 1 == n))
+        if (!xml::handleOf(grupo) && !(ultimoSemTeste && i + 1 == n))
             continue;
         xml::firstChildren(grupo, tabela.elementos[i], e);
         QString cst = codigoDe(e[Cst], textos);
@@ -205,7 +205,7 @@ VistaTributo leTributo(pugi::xml_node tributo, const TabelaTributo<N> &tabela,
     pugi::xml_node achados[N];
     xml::firstChildren(tributo, tabela.grupos, achados);
     for (std::size_t i = 0; i < N; ++i) {
-        if (!achados[i])
+        if (!xml::handleOf(achados[i]))
             continue;
         pugi::xml_node e[4];
         xml::firstChildren(achados[i], tabela.elementos[i], e);

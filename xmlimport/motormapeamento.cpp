@@ -156,12 +156,12 @@ struct Prod
         xml::firstChildren(prod, elementos, achados);
         // the codes come back item after item; the description seldom does
         for (int i = 0; i < kTextos; ++i)
-            if (achados[i])
-                texto[i] = i == xProd ? QString::fromUtf8(achados[i].text().get())
+            if (xml::handleOf(achados[i]))
+                texto[i] = i == xProd ? QString::fromUtf8(achados[i].child_value())
                                       : textos.text(achados[i]);
         for (int i = kTextos; i < N; ++i)
-            if (achados[i])
-                numero[i - kTextos] = QUtf8StringView(achados[i].text().get());
+            if (xml::handleOf(achados[i]))
+                numero[i - kTextos] = QUtf8StringView(achados[i].child_value());
     }
     const QString &operator[](Elemento e) const { return texto[e]; }
     /// A number's text as written (empty when the element is absent or empty).
@@ -208,7 +208,7 @@ private:
 /// A whole number the step needs; the reader's error when it is empty or not one.
 int inteiroObrigatorio(QUtf8StringView texto, const char *elemento)
 {
-    const double v = xml::decimal(texto, QLatin1String(elemento));
+    const double v = xml::decimal(texto, elemento);
     if (std::floor(v) != v)
         throw xml::Error(QStringLiteral("O valor \"%1\" do elemento %2 do XML não é um número.")
                              .arg(texto.toString().trimmed(), QLatin1String(elemento)));
@@ -242,6 +242,12 @@ private:
     {
         if (!texto.isEmpty())
             poe(nome, xml::decimal(texto, QLatin1String(elemento)));
+    }
+    /// The same for a text of the document, where it stands.
+    void poeTexto(const char *nome, QUtf8StringView texto, const char *elemento)
+    {
+        if (!texto.isEmpty())
+            poe(nome, xml::decimal(texto, elemento));
     }
     /// Writing `ProdutoPara` runs the material completion, which posts the row: back to edit.
     void poeMaterial(const QString &codigo)
@@ -302,6 +308,14 @@ private:
     template <typename Valores>
     Lida &lida(db::Query *consulta, const QString &texto, Valores &&valores)
     {
+        // the document's repeated codes come as the same shared text: known by its data before
+        // any hash (the kept key holds that data, so no other text can take its place)
+        Atalho &atalho = m_atalhos[(quint64(quintptr(consulta) ^ quintptr(texto.constData())) *
+                                    0x9E3779B97F4A7C15ULL) >>
+                                   (64 - kBitsAtalhos)];
+        if (atalho.consulta == consulta && atalho.dados == texto.constData() &&
+            atalho.tamanho == texto.size())
+            return *atalho.lida;
         const auto [it, nova] = m_lidas.try_emplace(ChaveLida{consulta, texto});
         if (nova) {
             try {
@@ -311,6 +325,7 @@ private:
                 throw;
             }
         }
+        atalho = {consulta, it->first.texto.constData(), it->first.texto.size(), &it->second};
         return it->second;
     }
     /// mapeamento of a code, once per run and code.
@@ -378,6 +393,15 @@ private:
         size_t operator()(const ChaveLida &c) const { return qHashMulti(0, c.consulta, c.texto); }
     };
     std::unordered_map<ChaveLida, Lida, HashLida> m_lidas;
+    struct Atalho
+    {
+        const db::Query *consulta = nullptr;
+        const QChar *dados = nullptr;
+        qsizetype tamanho = 0;
+        Lida *lida = nullptr;
+    };
+    static constexpr int kBitsAtalhos = 8;
+    std::array<Atalho, std::size_t(1) << kBitsAtalhos> m_atalhos{};
     // What a classic CT-e run remembers of its lines with a parameter.
     QString m_lembradoUnidade, m_lembradoMaterial, m_lembradoDescricao, m_lembradoSituacao;
     QVariant m_lembradoAliquotaPis;
@@ -613,10 +637,10 @@ void Motor::linhaNFe(const ItemNFe &item)
     poe("ProdutoDe", cProd);
     poe("ProdutoDescricao", prod[Prod::xProd].left(40));
     poe("id_item", inteiroObrigatorio(item.nItem, "nItem"));
-    poe("ProdutoQtde", xml::decimal(prod.escrito(Prod::qCom), QLatin1String("qCom")));
+    poe("ProdutoQtde", xml::decimal(prod.escrito(Prod::qCom), "qCom"));
     poe("UnidadeMedida", prod[Prod::uCom]);
-    poe("ProdutoUnitario", xml::decimal(prod.escrito(Prod::vUnCom), QLatin1String("vUnCom")));
-    poe("ProdutoValor", xml::decimal(prod.escrito(Prod::vProd), QLatin1String("vProd")));
+    poe("ProdutoUnitario", xml::decimal(prod.escrito(Prod::vUnCom), "vUnCom"));
+    poe("ProdutoValor", xml::decimal(prod.escrito(Prod::vProd), "vProd"));
     poeTexto("ValorFrete", prod.escrito(Prod::vFrete), "vFrete");
     poeTexto("DescontoItem", prod.escrito(Prod::vDesc), "vDesc");
     poeTexto("DespesasAcessorias", prod.escrito(Prod::vOutro), "vOutro");
@@ -712,7 +736,7 @@ void Motor::linhaNFe(const ItemNFe &item)
             const char *const elementos[] = {elementoAliquota, "vBC", elementoValor};
             for (int i = 0; i < 3; ++i)
                 if (!textos[i].isEmpty())
-                    t.lidos[i] = xml::decimal(textos[i], QLatin1String(elementos[i]));
+                    t.lidos[i] = xml::decimal(textos[i], elementos[i]);
             return t;
         };
         const Tributo tCofins =
@@ -771,7 +795,7 @@ void Motor::linhaNFe(const ItemNFe &item)
         else
             campo("FORMATO_ICMS_ST_RETIDO").clear();
         if (!ipi.valor.isEmpty()) {
-            const double valorIpi = xml::decimal(ipi.valor, QLatin1String("vIPI"));
+            const double valorIpi = xml::decimal(ipi.valor, "vIPI");
             poe("ValorIPI", valorIpi);
             liquido += valorIpi;
             somaLiquido = true;

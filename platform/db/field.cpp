@@ -268,41 +268,16 @@ void checkSendable(const QString &s, const Field &f)
 
 } // namespace
 
-Field::Given Field::given(const QVariant &v, int type) const
+void Field::checkText(const QString &text) const
 {
-    // a double or an int is never null, and a text is null only when empty
-    switch (m_kind) {
-    case FieldKind::Float:
-        if (type == QMetaType::Double) {
-            checkRange(*static_cast<const double *>(v.constData()), v);
-            return Given::Kept;
-        }
-        break;
-    case FieldKind::Integer:
-        if (type == QMetaType::Int)
-            return Given::Kept;
-        break;
-    case FieldKind::String:
-    case FieldKind::Memo:
-        if (type == QMetaType::QString) {
-            const QString &text = *static_cast<const QString *>(v.constData());
-            if (text.isEmpty())
-                return Given::Null;
-            checkSendable(text, *this);
-            return Given::Kept;
-        }
-        break;
-    default:
-        break;
-    }
-    return Given::Converted;
+    checkSendable(text, *this);
 }
 
 QVariant Field::coerce(const QVariant &v) const
 {
-    // the variant's type asked once (each ask is a library call), and a value of the field's own
-    // type checked where it stands and kept as given
-    const int type = v.typeId();
+    // the variant's type read once, and a value of the field's own type checked where it stands
+    // and kept as given
+    const int type = v.data_ptr().typeId();
     switch (given(v, type)) {
     case Given::Kept:
         return v;

@@ -121,6 +121,9 @@ public:
     ///        holding a NUL character.
     QVariant coerce(const QVariant &value) const;
     QVariant coerce(QVariant &&value) const;
+    /// coerce of a value given away, in its own place: a value of the field's own type stays
+    /// where it is.
+    void coerceInPlace(QVariant &value) const;
 
 private:
     friend class Query;
@@ -128,6 +131,8 @@ private:
     /// checked where it stands; any other value is converted.
     enum class Given { Kept, Null, Converted };
     Given given(const QVariant &value, int type) const;
+    // Refuses a text holding what cannot be sent (a NUL, half of a UTF-16 pair).
+    void checkText(const QString &text) const;
     QVariant converted(const QVariant &value, int type) const;
     // Refuses a number the column cannot hold (its precision, or the integer's range), naming
     // the field by its caption.
@@ -160,10 +165,41 @@ private:
     int m_displayWidth = 0;
 };
 
-// in the header: each row's write of its own type keeps the value with no call of its own
+inline Field::Given Field::given(const QVariant &v, int type) const
+{
+    // a double or an int is never null, and a text is null only when empty
+    switch (m_kind) {
+    case FieldKind::Float:
+        if (type == QMetaType::Double) {
+            checkRange(*static_cast<const double *>(v.constData()), v);
+            return Given::Kept;
+        }
+        break;
+    case FieldKind::Integer:
+        if (type == QMetaType::Int)
+            return Given::Kept;
+        break;
+    case FieldKind::String:
+    case FieldKind::Memo:
+        if (type == QMetaType::QString) {
+            const QString &text = *static_cast<const QString *>(v.constData());
+            if (text.isEmpty())
+                return Given::Null;
+            checkText(text);
+            return Given::Kept;
+        }
+        break;
+    default:
+        break;
+    }
+    return Given::Converted;
+}
+
+// in the header: each row's write of its own type keeps the value with no call of its own (the
+// variant's type read where it keeps it: QVariant::typeId is a library call)
 inline QVariant Field::coerce(QVariant &&v) const
 {
-    const int type = v.typeId();
+    const int type = v.data_ptr().typeId();
     switch (given(v, type)) {
     case Given::Kept:
         return std::move(v);
@@ -173,6 +209,21 @@ inline QVariant Field::coerce(QVariant &&v) const
         break;
     }
     return converted(v, type);
+}
+
+inline void Field::coerceInPlace(QVariant &v) const
+{
+    const int type = v.data_ptr().typeId();
+    switch (given(v, type)) {
+    case Given::Kept:
+        return;
+    case Given::Null:
+        v = QVariant();
+        return;
+    case Given::Converted:
+        v = converted(v, type);
+        return;
+    }
 }
 
 } // namespace db

@@ -497,7 +497,7 @@ const QVariant *Query::currentHeld(int column) const
     return ref >= 0 ? nullptr : &heldValue(size_t(-ref - 1), size_t(column));
 }
 
-Query::Cell Query::currentCell(int column) const
+Query::Cell Query::cellElsewhere(int column) const
 {
     const int row = m_contextRow >= 0 ? m_contextRow : m_current;
     if (m_state == DataSetState::Inactive)
@@ -593,9 +593,11 @@ void Query::setCurrentValue(Field &f, QVariant &&v)
         refuseNotEditing(objectName(), f.fieldName());
     if (f.isReadOnly())
         refuseReadOnly(f.fieldName());
-    QVariant value = f.coerce(std::move(v));
+    // the value given away is coerced and kept in its own place: what it replaces goes back in it
+    QVariant &value = v;
+    f.coerceInPlace(value);
     if (m_inMemory && f.kind() == FieldKind::String && f.size() > 0 &&
-        value.typeId() == QMetaType::QString) {
+        value.data_ptr().typeId() == QMetaType::QString) {
         // a memory table keeps what its field holds
         const QString &text = *static_cast<const QString *>(value.constData());
         if (text.size() > f.size())
@@ -608,7 +610,7 @@ void Query::setCurrentValue(Field &f, QVariant &&v)
         m_editOld.emplace_back(column, std::move(m_buffer[size_t(column)]));
         flags |= kOldKept;
     }
-    // swapped, not move-assigned: the value left behind is dropped once, with value
+    // swapped: the value left behind is dropped once, by the one who gave the new one
     m_buffer[size_t(column)].swap(value);
     if (m_valueStamps.size() <= size_t(column))
         m_valueStamps.resize(size_t(columnCount()));

@@ -293,9 +293,19 @@ private:
         const char *text = nullptr; // with held null and text null: NULL
         int length = 0;
     };
-    Cell currentCell(int column) const;
+    Cell currentCell(int column) const
+    {
+        // a row being written reads its own buffer, which holds the data columns while it is
+        // (in the header: the reads of the fields a row is built from are many)
+        if (m_contextRow < 0 && m_current >= 0 &&
+            (m_state == DataSetState::Edit || m_state == DataSetState::Insert) &&
+            size_t(column) < m_buffer.size())
+            return {&m_buffer[size_t(column)]};
+        return cellElsewhere(column);
+    }
     QVariant oldValueOf(int column) const;
     void setCurrentValue(Field &f, const QVariant &v);
+    /// v is given away: it is left with the value it replaced (or none).
     void setCurrentValue(Field &f, QVariant &&v);
     bool fieldModified(int column) const;
     void setFieldModified(int column, bool modified);
@@ -395,6 +405,8 @@ private:
     detail::StatementText m_statement; // m_parsedSql as it is sent, made with it
     bool m_parsed = false;
 
+    /// currentCell of any other row, or of a calculated column.
+    Cell cellElsewhere(int column) const;
     DataSetState m_state = DataSetState::Inactive;
     std::unique_ptr<PGresult, ResultDeleter> m_result;
     mutable std::unique_ptr<detail::LocalDateTimes> m_dateTimes; // made at the first read of one

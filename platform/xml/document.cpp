@@ -219,23 +219,49 @@ ChildNames::Key keyOf(const char *localName)
     return k;
 }
 
-/// The local part of a qualified name: name moved past the last ':', its first eight bytes
-/// packed into head (the first in the lowest), its length returned.
-std::size_t localKey(const char *&name, quint64 &head)
+/// A name's first eight bytes (fewer when it is shorter) as one number, the first in the lowest.
+inline quint64 packed(const char *bytes, std::size_t length)
 {
-    std::size_t length = 0;
-    head = 0;
-    for (const char *c = name; *c != '\0'; ++c) {
-        if (*c == ':') {
-            name = c + 1;
-            head = 0;
-            length = 0;
-            continue;
+    if constexpr (std::endian::native == std::endian::little) {
+        // loads within the name: overlapping words, whose shared bytes agree
+        if (length >= 8) {
+            quint64 whole;
+            std::memcpy(&whole, bytes, 8);
+            return whole;
         }
-        if (length < 8)
-            head |= quint64(static_cast<unsigned char>(*c)) << (8 * length);
-        ++length;
+        if (length >= 4) {
+            quint32 low, high;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + length - 4, 4);
+            return quint64(low) | (quint64(high) << (8 * (length - 4)));
+        }
+        if (length == 0)
+            return 0;
+        const auto at = [bytes](std::size_t i) {
+            return quint64(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        };
+        return at(0) | at(length / 2) | at(length - 1);
+    } else {
+        quint64 head = 0;
+        for (std::size_t i = 0; i < length && i < 8; ++i)
+            head |= quint64(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        return head;
     }
+}
+
+/// The local part of a qualified name: name moved past the last ':', its first eight bytes
+/// packed into head (the first in the lowest), its length returned. (Inline: it runs for every
+/// child read.)
+[[gnu::always_inline]] inline std::size_t localKey(const char *&name, quint64 &head)
+{
+    const char *local = name;
+    const char *c = name;
+    for (; *c != '\0'; ++c)
+        if (*c == ':')
+            local = c + 1;
+    name = local;
+    const std::size_t length = std::size_t(c - local);
+    head = packed(local, length);
     return length;
 }
 
@@ -330,32 +356,57 @@ void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_nod
     static const pugi::xml_node none; // made once: its constructor is a library call
     std::fill_n(found, n, none);
     quint64 wanted = names.named();
-    for (pugi::xml_node e = parent.first_child(); e && wanted != 0; e = e.next_sibling()) {
+    if (wanted == 0)
+        return;
+    // a loaded tree keeps no processing instruction nor declaration below its root, and a text
+    // has no name: a child with a name is an element, with no need to ask its type
+    static_assert((parseOptions & (pugi::parse_pi | pugi::parse_declaration)) == 0);
+    for (pugi::xml_node e = parent.first_child(); handleOf(e) != nullptr; e = e.next_sibling()) {
         const char *local = e.name();
         quint64 head = 0;
         const std::size_t length = localKey(local, head);
         if (length == 0)
             continue;
         int i = names.find(head, length, local);
-        // only an element's first of the name counts, and only an element (a text has no name)
-        if (i < 0 || !(wanted & (quint64(1) << i)) || e.type() != pugi::node_element)
+        // only the first child of a name counts
+        if (i < 0 || !(wanted & (quint64(1) << i)))
             continue;
         for (; i >= 0; i = names.next(i)) {
             found[i] = e;
             wanted &= ~(quint64(1) << i);
         }
+        if (wanted == 0)
+            break;
     }
 }
 
+namespace {
+
+// FNV-1a
+constexpr quint32 kHashStart = 2166136261u;
+inline quint32 hashed(quint32 hash, char byte)
+{
+    return (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+}
+
+} // namespace
+
 QString RepeatedTexts::made(const char *bytes, std::size_t length)
 {
-    if (length > kShort || m_used >= kSlots / 2)
+    if (length > kShort)
+        return QString::fromUtf8(bytes, qsizetype(length));
+    quint32 hash = kHashStart;
+    for (std::size_t i = 0; i < length; ++i)
+        hash = hashed(hash, bytes[i]);
+    return kept(bytes, length, hash);
+}
+
+QString RepeatedTexts::kept(const char *bytes, std::size_t length, quint32 hash)
+{
+    if (m_used >= kSlots / 2)
         return QString::fromUtf8(bytes, qsizetype(length));
     if (m_kept.empty())
         m_kept.resize(kSlots);
-    quint32 hash = 2166136261u; // FNV-1a
-    for (std::size_t i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
     for (std::size_t s = hash % kSlots;; s = (s + 1) % kSlots) {
         Kept &k = m_kept[s];
         if (!k.used) {
@@ -373,18 +424,27 @@ QString RepeatedTexts::made(const char *bytes, std::size_t length)
 
 QString RepeatedTexts::text(pugi::xml_node element)
 {
-    if (!element)
+    if (!handleOf(element))
         return QString();
-    const char *t = element.text().get();
-    return made(t, std::strlen(t));
+    // the length found with the hash: a text longer than those kept is decoded as it is
+    const char *t = element.child_value();
+    quint32 hash = kHashStart;
+    std::size_t length = 0;
+    for (; t[length] != '\0'; ++length) {
+        if (length == kShort)
+            return QString::fromUtf8(t);
+        hash = hashed(hash, t[length]);
+    }
+    return kept(t, length, hash);
 }
 
 QString RepeatedTexts::joined(pugi::xml_node first, pugi::xml_node second)
 {
-    if (!first && !second)
+    const bool hasFirst = handleOf(first) != nullptr, hasSecond = handleOf(second) != nullptr;
+    if (!hasFirst && !hasSecond)
         return QString();
-    const char *a = first ? first.text().get() : "";
-    const char *b = second ? second.text().get() : "";
+    const char *a = hasFirst ? first.child_value() : "";
+    const char *b = hasSecond ? second.child_value() : "";
     const std::size_t la = std::strlen(a), lb = std::strlen(b);
     if (la + lb > kShort)
         return QString::fromUtf8(QByteArray(a, qsizetype(la)) + QByteArray(b, qsizetype(lb)));
@@ -670,24 +730,35 @@ template <typename C> std::optional<double> simpleDecimal(const C *written, qsiz
 {
     if (size <= 0 || size > 40)
         return std::nullopt;
-    // checked and summed in one pass: the digits' value is kept only where it is exact
+    // checked and summed in one pass, the whole part and then the decimals after a "." with
+    // digits on both sides: the digits' value is kept only where it is exact
     const bool negative = written[0] == C('-');
+    const C *p = written + (negative ? 1 : 0);
+    const C *const end = written + size;
     quint64 mantissa = 0;
-    int count = 0;
-    qsizetype point = -1;
-    for (qsizetype i = negative ? 1 : 0; i < size; ++i) {
-        const unsigned digit = unsigned(std::make_unsigned_t<C>(written[i])) - unsigned('0');
-        if (digit <= 9) {
+    const auto digits = [&mantissa, &p, end] {
+        const C *const from = p;
+        for (; p < end; ++p) {
+            const unsigned digit = unsigned(std::make_unsigned_t<C>(*p)) - unsigned('0');
+            if (digit > 9)
+                break;
             mantissa = mantissa * 10 + digit;
-            ++count;
-        } else if (written[i] == C('.') && point < 0 && count > 0 && i + 1 < size) {
-            point = i;
-        } else {
-            return std::nullopt;
         }
-    }
+        return p - from;
+    };
+    qsizetype count = digits();
     if (count == 0)
         return std::nullopt;
+    qsizetype point = -1;
+    if (p < end) {
+        if (*p != C('.') || p + 1 == end)
+            return std::nullopt;
+        point = p - written;
+        ++p;
+        count += digits();
+        if (p < end)
+            return std::nullopt;
+    }
     // up to 15 digits and 22 decimals: the digits and the power of ten are exact doubles, so
     // their quotient is the correctly rounded value, as std::from_chars gives it
     if (size <= 16 && count <= 15) {
@@ -701,8 +772,8 @@ template <typename C> std::optional<double> simpleDecimal(const C *written, qsiz
     for (qsizetype i = 0; i < size; ++i)
         buffer[i] = char(written[i]);
     double value = 0;
-    const auto [end, erro] = std::from_chars(buffer, buffer + size, value);
-    if (erro != std::errc() || end != buffer + size)
+    const auto [stop, erro] = std::from_chars(buffer, buffer + size, value);
+    if (erro != std::errc() || stop != buffer + size)
         return std::nullopt;
     return value;
 }
@@ -755,6 +826,13 @@ double decimal(QAnyStringView text, QAnyStringView element)
         throw Error(QStringLiteral("O valor \"%1\" do elemento %2 do XML não é um número.")
                         .arg(written, element.toString()));
     return value;
+}
+
+double decimal(QUtf8StringView text, const char *element)
+{
+    if (const std::optional<double> inPlace = simpleDecimal(text.data(), text.size()))
+        return *inPlace;
+    return decimal(QAnyStringView(text), QLatin1StringView(element));
 }
 
 double decimal(const Node &node, QAnyStringView path)

@@ -146,6 +146,9 @@ bool asciiCompatible(const QByteArray &bytes);
 /// A decimal written with "." (whatever the locale), blanks around it ignored.
 /// @throw xml::Error naming `element` when the text is empty or not a number.
 double decimal(QAnyStringView text, QAnyStringView element);
+/// The same for a text of the parsed document (UTF-8, in place) and an element's name as the
+/// code writes it, made a text only for the error.
+double decimal(QUtf8StringView text, const char *element);
 /// The decimal at `path` below `node`; the error names the path's last element.
 double decimal(const Node &node, QAnyStringView path);
 

@@ -8,8 +8,10 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace xml {
@@ -22,6 +24,15 @@ struct Tree
 inline pugi::xml_node pugiNode(const Node &node)
 {
     return pugi::xml_node(node.handle());
+}
+
+/// The node's handle (null for none) with no library call: what operator bool and
+/// internal_object() read, the node's one member.
+inline pugi::xml_node_struct *handleOf(pugi::xml_node node)
+{
+    static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct *) &&
+                  std::is_trivially_copyable_v<pugi::xml_node>);
+    return std::bit_cast<pugi::xml_node_struct *>(node);
 }
 
 inline pugi::xml_node pugiRoot(const Document &document)
@@ -108,6 +119,8 @@ private:
     static constexpr std::size_t kShort = 15;
     /// The text of bytes, kept when short.
     QString made(const char *bytes, std::size_t length);
+    /// made of short bytes of that hash.
+    QString kept(const char *bytes, std::size_t length, quint32 hash);
     struct Kept
     {
         char bytes[kShort];

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -168,13 +169,45 @@ TEST(XmlDocument, ChildNamesFindWhatTheNamesFind)
     }
 }
 
+// A name of each length from 1 to 12 told apart from its neighbours that differ from it in one
+// byte, at every place, standing before it (prefixed or not); a comment and a processing
+// instruction spelling it are no children.
+TEST(XmlDocument, ChildNamesTellNamesApartAtEveryByte)
+{
+    const std::string letters = "abcdefghijkl";
+    for (std::size_t length = 1; length <= letters.size(); ++length) {
+        const std::string name = letters.substr(0, length);
+        SCOPED_TRACE(name);
+        std::string xml = "<g xmlns:p=\"urn:p\"><!--" + name + "--><?" + name + " x?>";
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string near = name;
+            near[at] = 'Z';
+            xml += "<" + near + ">-</" + near + "><p:" + near + ">-</p:" + near + ">";
+        }
+        xml += "<" + name + "x>-</" + name + "x>";
+        if (length > 1)
+            xml += "<" + name.substr(0, length - 1) + ">-</" + name.substr(0, length - 1) + ">";
+        xml += "<p:" + name + ">found</p:" + name + "><" + name + ">later</" + name + "></g>";
+        const xml::Document doc = xml::load(QByteArray::fromStdString(xml));
+        const char *const names[] = {name.c_str()};
+        const xml::ChildNames set(names);
+        pugi::xml_node packed[1], oneByOne[1];
+        xml::firstChildren(xml::pugiNode(doc.root()), set, packed);
+        xml::firstChildren(xml::pugiNode(doc.root()), names, 1, oneByOne);
+        EXPECT_STREQ(packed[0].child_value(), "found");
+        EXPECT_STREQ(oneByOne[0].child_value(), "found");
+    }
+}
+
 // Texts kept by their bytes give what the element gives, whichever came first: an absent
-// element, an empty one, a text past the kept length, texts of the same bytes in other places,
-// two texts joined, and more distinct texts than the table keeps.
+// element, an empty one, texts at and past the kept length, texts of the same bytes in other
+// places, two texts joined, and more distinct texts than the table keeps.
 TEST(XmlDocument, RepeatedTextsGiveTheElementsTexts)
 {
     QString xml = QStringLiteral("<g><a>0</a><b>00</b><e/><c>000</c><l>Farelo de soja lote 1</l>"
-                                 "<a>0</a><b>00</b><u>Açúcar</u><u>Açúcar</u>");
+                                 "<a>0</a><b>00</b><u>Açúcar</u><u>Açúcar</u>"
+                                 "<k>123456789012345</k><m>1234567890123456</m>"
+                                 "<k>123456789012345</k><m>1234567890123456</m>");
     for (int i = 0; i < 600; ++i)
         xml += QStringLiteral("<n>%1</n>").arg(i);
     xml += QStringLiteral("</g>");
@@ -390,18 +423,25 @@ TEST(XmlValues, DecimalsUseThePointWhateverTheLocale)
         {"inf", {}},
         {"nan", {}},
     };
+    // as a text, and as the parsed document's bytes where they stand
+    const std::function<double(const char *)> readers[] = {
+        [](const char *w) { return xml::decimal(QString::fromUtf8(w), "vProd"); },
+        [](const char *w) { return xml::decimal(QUtf8StringView(w), "vProd"); }};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.written);
-        if (c.read) {
-            EXPECT_DOUBLE_EQ(xml::decimal(QString::fromUtf8(c.written), "vProd"), *c.read);
-        } else {
-            try {
-                xml::decimal(QString::fromUtf8(c.written), "vProd");
-                ADD_FAILURE() << "read";
-            } catch (const xml::Error &error) {
-                EXPECT_EQ(error.message(),
-                          QStringLiteral("O valor \"%1\" do elemento vProd do XML não é um número.")
-                              .arg(QString::fromUtf8(c.written).trimmed()));
+        for (const auto &read : readers) {
+            SCOPED_TRACE(c.written);
+            if (c.read) {
+                EXPECT_DOUBLE_EQ(read(c.written), *c.read);
+            } else {
+                try {
+                    read(c.written);
+                    ADD_FAILURE() << "read";
+                } catch (const xml::Error &error) {
+                    EXPECT_EQ(
+                        error.message(),
+                        QStringLiteral("O valor \"%1\" do elemento vProd do XML não é um número.")
+                            .arg(QString::fromUtf8(c.written).trimmed()));
+                }
             }
         }
     }
