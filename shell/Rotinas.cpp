@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -62,7 +63,9 @@ double roundHalfEven(double x)
         return floor + 1;
     if (fraction < 0.5)
         return floor;
-    return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+    // floor is a whole number: halving it is exact, and whole again when it is even
+    const double half = floor * 0.5;
+    return std::floor(half) == half ? floor : floor + 1;
 }
 
 } // namespace
@@ -170,7 +173,12 @@ double TextoParaNumero(const QString &texto, double padrao)
 
 double ArredondaDecimais(quint8 decimais, double valor)
 {
-    const double factor = std::pow(10.0, decimais);
+    // the usual places from a table: 10^0 to 10^22 are exact doubles, as pow gives them
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double factor =
+        decimais < std::size(kPotencias) ? kPotencias[decimais] : std::pow(10.0, decimais);
     const double scaled = valor * factor;
     // So many decimals that the scaled value overflows: nothing left to round.
     if (!std::isfinite(scaled))

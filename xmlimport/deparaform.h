@@ -526,7 +526,8 @@ private:
     struct TaxasSituacao
     {
         QVariantMap linha;
-        QVariant pis, cofins;
+        /// The rates as numbers, none for a null rate.
+        std::optional<double> pis, cofins;
         bool tributada = false;
     };
     TaxasSituacao m_taxasSituacao;

@@ -389,16 +389,19 @@ void DeParaForm::RxMemoryDataCofinsParaValidate(const QVariant &codigo)
     if (!m_taxasSituacao.linha.isSharedWith(*situacao)) {
         static const QString aliquotaPis = QStringLiteral("aliq_pis");
         static const QString aliquotaCofins = QStringLiteral("aliq_cofins");
-        m_taxasSituacao = {*situacao, situacao->value(aliquotaPis), situacao->value(aliquotaCofins),
-                           tributada(situacao)};
+        const auto numero = [](const QVariant &taxa) {
+            return taxa.isNull() ? std::nullopt : std::optional<double>(taxa.toDouble());
+        };
+        m_taxasSituacao = {*situacao, numero(situacao->value(aliquotaPis)),
+                           numero(situacao->value(aliquotaCofins)), tributada(situacao)};
     }
-    const QVariant pis = m_taxasSituacao.pis, cofins = m_taxasSituacao.cofins;
+    const std::optional<double> pis = m_taxasSituacao.pis, cofins = m_taxasSituacao.cofins;
     const bool taxada = m_taxasSituacao.tributada;
-    auto aplica = [&](const QVariant &taxa, db::Field &aliquota, db::Field &base) {
+    auto aplica = [&](std::optional<double> taxa, db::Field &aliquota, db::Field &base) {
         // a taxed situation without rates leaves the row's rate as it is
-        if (taxa.isNull() && taxada)
+        if (!taxa && taxada)
             return;
-        const double valor = taxa.isNull() ? 0.0 : taxa.toDouble();
+        const double valor = taxa.value_or(0.0);
         aliquota.setValue(valor);
         if (base.asFloat() == 0 && valor > 0)
             base.setValue(campoRegra<"ProdutoValorLiquido">(d).value());

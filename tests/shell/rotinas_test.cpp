@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -151,6 +152,37 @@ TEST(RotinasNumeros, ArredondaDecimaisHalvesToEven)
         SCOPED_TRACE(c.name);
         EXPECT_DOUBLE_EQ(ArredondaDecimais(c.decimals, c.value), c.expected);
     }
+}
+
+TEST(RotinasNumeros, ArredondaDecimaisMatchesTheScaleAtEveryPlace)
+{
+    // every place count, inside and past the exact powers of ten, against the plain rounding
+    // to the nearest even of value x 10^places
+    const double values[] = {0.125,
+                             -0.125,
+                             2.5,
+                             -3.5,
+                             1.005,
+                             2.675,
+                             0.0625,
+                             1234.5,
+                             1e-7,
+                             3.3e-12,
+                             7.15e8,
+                             1e15 + 0.5,
+                             4503599627370495.5,
+                             2251799813685249.5,
+                             -2251799813685248.5,
+                             0.1 + 0.2,
+                             1e300};
+    for (int places = 0; places <= 40; ++places)
+        for (double v : values) {
+            const double scale = std::pow(10.0, places);
+            const double expected =
+                std::isfinite(v * scale) ? std::nearbyint(v * scale) / scale : v;
+            EXPECT_EQ(ArredondaDecimais(quint8(places), v), expected)
+                << "places " << places << " value " << v;
+        }
 }
 
 TEST(RotinasValores, NvlReplacesOnlyNull)
