@@ -466,6 +466,7 @@ private:
     qint64 m_editRecord = -1;
     std::vector<std::pair<int, QVariant>> m_editOld;
     bool m_modified = false;
+    bool m_mayRequire = false; // a field was made required: posts look for required fields
     mutable std::vector<QVariant> m_calc; // calculated values of the row in m_calcRow
     mutable int m_calcRow = -1;
     mutable int m_contextRow = -1; // row read by fields while computing calculated values

@@ -185,16 +185,17 @@ void Query::post()
         return;
     if (beforePost)
         beforePost(*this);
-    for (Field *f : m_fieldList)
-        if (f->isRequired() && !f->isCalculated() && m_buffer[size_t(f->index())].isNull())
-            throw Error(QStringLiteral("O campo '%1' deve ser informado").arg(f->displayLabel()));
+    if (m_mayRequire)
+        for (Field *f : m_fieldList)
+            if (f->isRequired() && !f->isCalculated() && m_buffer[size_t(f->index())].isNull())
+                throw Error(
+                    QStringLiteral("O campo '%1' deve ser informado").arg(f->displayLabel()));
     // a memory row edited in its place keeps it unless a sort field was written
     const bool wasPlaced =
         m_inMemory && m_state == DataSetState::Edit && m_editRecord >= 0 && !m_sortUnplaced;
     bool keyWritten = !wasPlaced;
     for (size_t i = 0; i < m_sortColumns.size() && !keyWritten; ++i)
         keyWritten = (m_modifiedFlags[size_t(m_sortColumns[i])] & kOldKept) != 0;
-    const qint32 ref = refAt(m_current);
     if (m_cachedUpdates) {
         Record &rec = recordFor(m_current);
         if (m_state == DataSetState::Insert) {
@@ -212,7 +213,7 @@ void Query::post()
         if (!m_inMemory)
             writeRow(m_state == DataSetState::Insert ? UpdateStatus::Inserted
                                                      : UpdateStatus::Modified,
-                     m_buffer, ref, std::source_location::current());
+                     m_buffer, refAt(m_current), std::source_location::current());
         Record &rec = recordFor(m_current);
         if (m_inMemory) { // a memory row's old values are its posted ones
             rec.cur.swap(m_buffer);

@@ -630,6 +630,41 @@ TEST(MemoryTableTest, RowsWrittenUnfilteredAreAllThereWhenAFilterComesAndGoes)
     }
 }
 
+// A field made required after rows were posted without it: from then on a post without it is
+// refused (inserted or edited), one with it goes, and once no longer required it may be empty.
+TEST(MemoryTableTest, AFieldMadeRequiredLaterIsAskedForAtEveryPost)
+{
+    auto t = mappingRows();
+    addRow(*t, QStringLiteral("1"), QStringLiteral("S"), 1);
+    db::Field &para = t->fieldByName(QStringLiteral("ProdutoPara"));
+    db::Field &item = t->fieldByName(QStringLiteral("id_item"));
+    para.setRequired(true);
+    const auto refused = [&](const char *step) {
+        SCOPED_TRACE(step);
+        try {
+            t->post();
+            ADD_FAILURE() << "posted";
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("O campo 'ProdutoPara' deve ser informado"));
+        }
+    };
+    t->append();
+    item.setAsInteger(2);
+    refused("inserted without it");
+    para.setAsString(QStringLiteral("2"));
+    t->post();
+    t->first();
+    t->edit();
+    para.setValue(QVariant());
+    refused("edited to empty");
+    t->cancel();
+    para.setRequired(false);
+    t->append();
+    item.setAsInteger(3);
+    t->post();
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{1, 2, 3}));
+}
+
 // A row being edited shows what is typed and keeps its values as posted for oldValue, the other
 // rows and the end of the edit: posted, cancelled, deleted, or edited again after a cancel.
 // Rows appended in turn, edited in their place, an insert cancelled and one refused by the
