@@ -441,7 +441,7 @@ private:
 
     std::vector<std::unique_ptr<Record>> m_records;
     detail::RowList m_all;     // every row in order, deleted ones included
-    // a memory table opened unfiltered, with no row deleted or filtered out since: m_all is not
+    // a memory table opened unfiltered, no row filtered out nor kept deleted since: m_all is not
     // kept, its rows being m_visible's (an insert or a move is then made in one list, not two)
     bool m_allAsShown = false;
     detail::RowList m_visible; // rows shown (not deleted, passing the filter)
