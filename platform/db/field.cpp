@@ -268,6 +268,13 @@ void checkSendable(const QString &s, const Field &f)
 
 } // namespace
 
+void Field::setRequired(bool r)
+{
+    m_required = r;
+    if (r)
+        m_query->m_mayRequire = true;
+}
+
 void Field::checkText(const QString &text) const
 {
     checkSendable(text, *this);

@@ -97,7 +97,7 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool r) { m_readOnly = r; }
     bool isRequired() const { return m_required; }
-    void setRequired(bool r) { m_required = r; }
+    void setRequired(bool r);
     /// Declared length of a varchar/char column (0 when unbounded); the precision of a numeric.
     int size() const { return m_size; }
     void setSize(int s) { m_size = s; }

@@ -253,6 +253,8 @@ void Query::openInMemory()
     m_calc.assign(m_calcFields.size(), QVariant());
     m_generation = ++g_memoryGenerations;
     showOpened();
+    // no row yet: while none is filtered out, the rows shown are all the rows
+    m_allAsShown = !(m_filtered && m_filter);
 }
 
 void Query::keepSortKey(size_t record)
@@ -274,7 +276,8 @@ void Query::keepSortKey(size_t record)
     }
     key.exact = whole;
     const qint32 ref = -qint32(record) - 1;
-    m_all.refreshKey(ref);
+    if (!m_allAsShown)
+        m_all.refreshKey(ref);
     m_visible.refreshKey(ref);
 }
 
@@ -338,7 +341,8 @@ void Query::placeSorted(bool wasPlaced)
         return; // in its place already
     // out and in again, each step told to the controls, so that grids follow it
     m_visible.erase(size_t(from));
-    m_all.erase(size_t(filtered ? at : from));
+    if (!m_allAsShown)
+        m_all.erase(size_t(filtered ? at : from));
     m_current = -1;
     if (!controlsDisabled())
         Q_EMIT rowRemoved(from);
@@ -347,7 +351,8 @@ void Query::placeSorted(bool wasPlaced)
     };
     const size_t to = m_visible.countWhile(notAfter);
     // unfiltered, every row is shown: the same place in both
-    m_all.insert(filtered ? m_all.countWhile(notAfter) : to, ref);
+    if (!m_allAsShown)
+        m_all.insert(filtered ? m_all.countWhile(notAfter) : to, ref);
     m_visible.insert(to, ref);
     m_current = int(to);
     m_bof = m_eof = false;
@@ -493,6 +498,7 @@ void MemoryTable::setSortFields(const QString &names)
     if (m_sortColumns.empty())
         return;
     const qint32 current = m_current >= 0 ? refAt(m_current) : 0;
+    keepAllRows();
     std::vector<qint32> rows = m_all.toVector();
     std::stable_sort(rows.begin(), rows.end(), [this](qint32 a, qint32 b) {
         return rowBefore(a, sortKeyOf(a), b, sortKeyOf(b));

@@ -332,6 +332,7 @@ void Query::close()
     m_state = DataSetState::Inactive;
     m_result.reset();
     m_records.clear();
+    m_allAsShown = false;
     m_all.clear();
     m_visible.clear();
     m_buffer.clear();
@@ -1064,6 +1065,7 @@ bool Query::rowPasses(qint32 ref) const
 
 void Query::rebuildVisible()
 {
+    keepAllRows();
     const bool plain = (!m_filtered || !m_filter) && m_records.empty();
     if (plain) {
         m_visible.assign(m_all);

@@ -371,6 +371,10 @@ private:
     QVariant baseValue(qint32 ref, int column) const;
     void requestUpdateData();
     void removeRef(qint32 ref);
+    // m_all made again from m_visible, where it was not kept (see m_allAsShown)
+    void keepAllRows();
+    // The row ref, shown at pos, leaves both lists.
+    void dropShown(qint32 ref, int pos);
     void endUnit(bool committed);
     int columnCount() const;
 
@@ -437,6 +441,9 @@ private:
 
     std::vector<std::unique_ptr<Record>> m_records;
     detail::RowList m_all;     // every row in order, deleted ones included
+    // a memory table opened unfiltered, no row filtered out nor kept deleted since: m_all is not
+    // kept, its rows being m_visible's (an insert or a move is then made in one list, not two)
+    bool m_allAsShown = false;
     detail::RowList m_visible; // rows shown (not deleted, passing the filter)
     int m_current = -1;
     bool m_bof = true;
@@ -459,6 +466,7 @@ private:
     qint64 m_editRecord = -1;
     std::vector<std::pair<int, QVariant>> m_editOld;
     bool m_modified = false;
+    bool m_mayRequire = false; // a field was made required: posts look for required fields
     mutable std::vector<QVariant> m_calc; // calculated values of the row in m_calcRow
     mutable int m_calcRow = -1;
     mutable int m_contextRow = -1; // row read by fields while computing calculated values

@@ -24,6 +24,7 @@ Query::Record &Query::recordFor(int row)
     m_records.push_back(std::move(rec));
     const qint32 newRef = -qint32(m_records.size());
     m_visible.set(size_t(row), newRef);
+    keepAllRows();
     const qint64 at = m_all.indexOf(ref);
     if (at >= 0)
         m_all.set(size_t(at), newRef);
@@ -44,9 +45,25 @@ void Query::endEditInPlace(bool keep)
 
 void Query::removeRef(qint32 ref)
 {
+    keepAllRows();
     const qint64 at = m_all.indexOf(ref);
     if (at >= 0)
         m_all.erase(size_t(at));
+}
+
+void Query::keepAllRows()
+{
+    if (!m_allAsShown)
+        return;
+    m_allAsShown = false;
+    m_all.assign(m_visible);
+}
+
+void Query::dropShown(qint32 ref, int pos)
+{
+    if (!m_allAsShown)
+        removeRef(ref);
+    m_visible.erase(size_t(pos));
 }
 
 void Query::beginInsert(bool append)
@@ -69,9 +86,11 @@ void Query::beginInsert(bool append)
     int pos = append || m_current < 0 ? rowCount() : m_current;
     if (pos >= rowCount()) {
         m_visible.push_back(ref);
-        m_all.push_back(ref);
+        if (!m_allAsShown)
+            m_all.push_back(ref);
     } else {
-        m_all.insert(size_t(m_all.indexOf(m_visible[size_t(pos)])), ref);
+        if (!m_allAsShown)
+            m_all.insert(size_t(m_all.indexOf(m_visible[size_t(pos)])), ref);
         m_visible.insert(size_t(pos), ref);
     }
     m_buffer.clear();
@@ -93,8 +112,7 @@ void Query::beginInsert(bool append)
     } catch (...) {
         // the new row goes again, as if it never came
         m_records.back()->removed = true;
-        removeRef(ref);
-        m_visible.erase(size_t(pos));
+        dropShown(ref, pos);
         m_state = DataSetState::Browse;
         m_current = qMin(pos, rowCount() - 1);
         m_buffer.clear();
@@ -167,16 +185,17 @@ void Query::post()
         return;
     if (beforePost)
         beforePost(*this);
-    for (Field *f : m_fieldList)
-        if (f->isRequired() && !f->isCalculated() && m_buffer[size_t(f->index())].isNull())
-            throw Error(QStringLiteral("O campo '%1' deve ser informado").arg(f->displayLabel()));
+    if (m_mayRequire)
+        for (Field *f : m_fieldList)
+            if (f->isRequired() && !f->isCalculated() && m_buffer[size_t(f->index())].isNull())
+                throw Error(
+                    QStringLiteral("O campo '%1' deve ser informado").arg(f->displayLabel()));
     // a memory row edited in its place keeps it unless a sort field was written
     const bool wasPlaced =
         m_inMemory && m_state == DataSetState::Edit && m_editRecord >= 0 && !m_sortUnplaced;
     bool keyWritten = !wasPlaced;
     for (size_t i = 0; i < m_sortColumns.size() && !keyWritten; ++i)
         keyWritten = (m_modifiedFlags[size_t(m_sortColumns[i])] & kOldKept) != 0;
-    const qint32 ref = refAt(m_current);
     if (m_cachedUpdates) {
         Record &rec = recordFor(m_current);
         if (m_state == DataSetState::Insert) {
@@ -194,7 +213,7 @@ void Query::post()
         if (!m_inMemory)
             writeRow(m_state == DataSetState::Insert ? UpdateStatus::Inserted
                                                      : UpdateStatus::Modified,
-                     m_buffer, ref, std::source_location::current());
+                     m_buffer, refAt(m_current), std::source_location::current());
         Record &rec = recordFor(m_current);
         if (m_inMemory) { // a memory row's old values are its posted ones
             rec.cur.swap(m_buffer);
@@ -242,8 +261,7 @@ void Query::cancel()
     if (inserting) {
         const qint32 ref = refAt(pos);
         m_records[size_t(-ref - 1)]->removed = true;
-        removeRef(ref);
-        m_visible.erase(size_t(pos));
+        dropShown(ref, pos);
         m_current = qMin(pos, rowCount() - 1);
         m_eof = m_bof = rowCount() == 0;
         if (!controlsDisabled()) {
@@ -288,12 +306,13 @@ void Query::deleteRecord()
     const qint32 recRef = refAt(pos);
     if (!m_cachedUpdates || rec.status == UpdateStatus::Inserted) {
         rec.removed = true;
-        removeRef(recRef);
-    } else {
+        dropShown(recRef, pos);
+    } else { // kept among all the rows, no longer shown
+        keepAllRows();
         rec.status = UpdateStatus::Deleted;
         rec.seq = ++m_changeSeq;
+        m_visible.erase(size_t(pos));
     }
-    m_visible.erase(size_t(pos));
     m_current = qMin(pos, rowCount() - 1);
     m_bof = rowCount() == 0;
     m_eof = rowCount() == 0;
@@ -492,8 +511,7 @@ void Query::revertRecord()
     Record &rec = *m_records[size_t(-ref - 1)];
     if (rec.status == UpdateStatus::Inserted) {
         rec.removed = true;
-        removeRef(ref);
-        m_visible.erase(size_t(pos));
+        dropShown(ref, pos);
         m_current = qMin(pos, rowCount() - 1);
         if (!controlsDisabled())
             Q_EMIT rowRemoved(pos);

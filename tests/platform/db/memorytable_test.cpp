@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
@@ -545,6 +546,123 @@ TEST(MemoryTableTest, BookmarksFollowTheirRowAndFilterKeepsTheSort)
     EXPECT_FALSE(t->bookmarkValid(other)) << "emptied";
     EXPECT_TRUE(t->isEmpty());
     EXPECT_EQ(t->sortFields(), QStringLiteral("ProdutoPara")) << "the sort stays declared";
+}
+
+// Rows written with no filter on (appended out of order, moved by an edit, inserted in the
+// middle, an insert cancelled or refused, a row deleted), then a filter turned on, a row added
+// under it, and the filter off again: every step shows the rows of the sort, hidden ones kept.
+TEST(MemoryTableTest, RowsWrittenUnfilteredAreAllThereWhenAFilterComesAndGoes)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(db::MemoryTable &)> steps;
+        std::vector<int> all; // the items in order after the steps
+    };
+    const auto edit = [](db::MemoryTable &t, int item, const char *para) {
+        ASSERT_TRUE(t.locate(QStringLiteral("id_item"), item));
+        t.edit();
+        t.fieldByName(QStringLiteral("ProdutoPara")).setAsString(QString::fromLatin1(para));
+        t.post();
+    };
+    const std::vector<Case> cases = {
+        {"appended out of order", [](db::MemoryTable &) {}, {2, 4, 3, 1}},
+        {"an edit moves a row", [&](db::MemoryTable &t) { edit(t, 1, "0"); }, {1, 2, 4, 3}},
+        {"an edit in its place", [&](db::MemoryTable &t) { edit(t, 3, "2"); }, {2, 4, 3, 1}},
+        {"an insert cancelled",
+         [](db::MemoryTable &t) {
+             t.append();
+             t.fieldByName(QStringLiteral("ProdutoPara")).setAsString(QStringLiteral("0"));
+             t.cancel();
+         },
+         {2, 4, 3, 1}},
+        {"an insert refused",
+         [](db::MemoryTable &t) {
+             t.onNewRecord = [](db::Query &) { throw db::Error(QStringLiteral("recusada")); };
+             EXPECT_THROW(t.append(), db::Error);
+             t.onNewRecord = nullptr;
+         },
+         {2, 4, 3, 1}},
+        {"inserted in the middle",
+         [](db::MemoryTable &t) {
+             t.setCurrentRow(1);
+             t.insert();
+             t.fieldByName(QStringLiteral("ProdutoPara")).setAsString(QStringLiteral("9"));
+             t.fieldByName(QStringLiteral("AgruparMaterial")).setAsString(QStringLiteral("S"));
+             t.fieldByName(QStringLiteral("id_item")).setAsInteger(5);
+             t.post();
+         },
+         {2, 4, 3, 1, 5}},
+        {"a row deleted",
+         [](db::MemoryTable &t) {
+             ASSERT_TRUE(t.locate(QStringLiteral("id_item"), 3));
+             t.deleteRecord();
+         },
+         {2, 4, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = mappingRows();
+        t->setSortFields(QStringLiteral("ProdutoPara"));
+        t->emptyTable(); // as the form fills it again: the sort declared, the table emptied
+        addRow(*t, QStringLiteral("3"), QStringLiteral("S"), 1);
+        addRow(*t, QStringLiteral("1"), QStringLiteral("N"), 2);
+        addRow(*t, QStringLiteral("2"), QStringLiteral("S"), 3);
+        addRow(*t, QStringLiteral("1"), QStringLiteral("S"), 4);
+        c.steps(*t);
+        ASSERT_EQ(itemsInOrder(*t), c.all);
+        std::vector<int> shown; // the rows of 'S': all but item 2
+        std::copy_if(c.all.begin(), c.all.end(), std::back_inserter(shown),
+                     [](int item) { return item != 2; });
+        t->setFilter(QStringLiteral("AgruparMaterial = 'S'"));
+        t->setFiltered(true);
+        EXPECT_EQ(itemsInOrder(*t), shown) << "filtered";
+        addRow(*t, QStringLiteral("15"), QStringLiteral("S"), 6); // after the rows of "1"
+        shown.insert(std::find(shown.begin(), shown.end(), 4) + 1, 6);
+        EXPECT_EQ(itemsInOrder(*t), shown) << "a row added under the filter";
+        t->setFiltered(false);
+        std::vector<int> all = c.all;
+        all.insert(std::find(all.begin(), all.end(), 4) + 1, 6);
+        EXPECT_EQ(itemsInOrder(*t), all) << "filter off";
+        addRow(*t, QStringLiteral("10"), QStringLiteral("N"), 7);
+        all.insert(std::find(all.begin(), all.end(), 6), 7);
+        EXPECT_EQ(itemsInOrder(*t), all) << "a row added after the filter";
+    }
+}
+
+// A field made required after rows were posted without it: from then on a post without it is
+// refused (inserted or edited), one with it goes, and once no longer required it may be empty.
+TEST(MemoryTableTest, AFieldMadeRequiredLaterIsAskedForAtEveryPost)
+{
+    auto t = mappingRows();
+    addRow(*t, QStringLiteral("1"), QStringLiteral("S"), 1);
+    db::Field &para = t->fieldByName(QStringLiteral("ProdutoPara"));
+    db::Field &item = t->fieldByName(QStringLiteral("id_item"));
+    para.setRequired(true);
+    const auto refused = [&](const char *step) {
+        SCOPED_TRACE(step);
+        try {
+            t->post();
+            ADD_FAILURE() << "posted";
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("O campo 'ProdutoPara' deve ser informado"));
+        }
+    };
+    t->append();
+    item.setAsInteger(2);
+    refused("inserted without it");
+    para.setAsString(QStringLiteral("2"));
+    t->post();
+    t->first();
+    t->edit();
+    para.setValue(QVariant());
+    refused("edited to empty");
+    t->cancel();
+    para.setRequired(false);
+    t->append();
+    item.setAsInteger(3);
+    t->post();
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{1, 2, 3}));
 }
 
 // A row being edited shows what is typed and keeps its values as posted for oldValue, the other
