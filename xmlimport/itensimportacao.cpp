@@ -607,16 +607,10 @@ public:
     }
 
 private:
-    /// The insert over arrays, worked out once: its text does not change. Its parse and plan
-    /// cost more than its run at a few dozen items, so the session keeps it prepared from one
-    /// save to the next, with one plan for any rows.
+    /// The insert over arrays, worked out once: its text does not change.
     static const QString &textoLote()
     {
-        static const QString texto = [] {
-            QString t = montaTextoLote();
-            db::Database::holdPrepared(t);
-            return t;
-        }();
+        static const QString texto = montaTextoLote();
         return texto;
     }
     /// The insert over arrays: the columns of `InsereItemNota`, its values read from one position

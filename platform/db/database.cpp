@@ -567,13 +567,6 @@ void Database::runBlock(const QString &sql, Params *params, std::source_location
     }
 }
 
-void Database::holdPrepared(const QString &sql)
-{
-    // as a query sends it (the query's parse kept for its setSql); a statement that echoes no
-    // bind variable is sent so by every other way too
-    detail::StatementCache::holdApart(detail::parsedQuery(sql)->sent.utf8());
-}
-
 QString Database::quoteName(const QString &name)
 {
     QString n = name;

@@ -136,13 +136,6 @@ public:
     void runBlock(const QString &sql, const Binds &binds,
                   std::source_location loc = std::source_location::current());
 
-    /// Keeps the statement sql prepared on every session apart from those kept by their last
-    /// use, planned once for any values (a generic plan, used inside a transaction): for a long
-    /// statement a save runs once, whose plan does not depend on its values (an insert over
-    /// arrays), and which the other statements run between two saves would otherwise evict.
-    /// A few texts per process (StatementCache::kHeld).
-    static void holdPrepared(const QString &sql);
-
     /// The identifier in double quotes (quotes doubled), for names chosen by code.
     static QString quoteName(const QString &name);
     /// A text literal in single quotes (quotes doubled), for SQL texts the system builds.

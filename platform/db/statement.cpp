@@ -519,11 +519,7 @@ Result executeOnce(Database &db, const StatementText &sql, const Binder &b,
     // inside an all-or-nothing unit a failure loses the unit, so no savepoint to undo it with; an
     // untyped text needs one only until the server has typed it, when the statement is prepared
     const bool typed = !b.hasUntyped() || (!use.name.isEmpty() && !use.prepare);
-    // a text held apart runs in a transaction under its savepoint, with its generic plan: kept
-    // across saves, it may meet a server that forgot it and is then prepared and run again
-    const bool generic = use.held && status == PQTRANS_INTRANS;
-    const bool unguarded =
-        status == PQTRANS_INTRANS && db.statementsUnguarded() && typed && !generic;
+    const bool unguarded = status == PQTRANS_INTRANS && db.statementsUnguarded() && typed;
     if (status != PQTRANS_INTRANS || unguarded) {
         if (use.prepare) {
             Result prep(PQprepare(c, use.name.constData(), q.constData(), b.count(), b.types()));
@@ -555,16 +551,10 @@ Result executeOnce(Database &db, const StatementText &sql, const Binder &b,
         raise(c, nullptr, originalSql, loc);
     // a failed send breaks the pipeline: the ones after it send nothing
     pipe.send("SAVEPOINT norva_stmt");
-    // positions: SAVEPOINT, [the generic plan's mode], [prepare], the statement (the describe
-    // for describeOnly), [the mode reset], RELEASE; a failure rolls the mode back with the
-    // savepoint
-    int commands = 1;
-    if (generic) {
-        pipe.send("SET plan_cache_mode = force_generic_plan");
-        ++commands;
-    }
-    const int prepare = (describeOnly || use.prepare) ? commands++ : -1;
-    const int statement = commands++;
+    // positions: SAVEPOINT, [prepare], the statement (the describe for describeOnly), RELEASE
+    const bool twoSteps = describeOnly || use.prepare;
+    const int statement = twoSteps ? 2 : 1;
+    const int commands = statement + 2;
     if (describeOnly) {
         pipe.sendPrepare("", q, b.count(), b.types());
         pipe.sendDescribePrepared("");
@@ -575,12 +565,7 @@ Result executeOnce(Database &db, const StatementText &sql, const Binder &b,
             pipe.sendPrepare(use.name.constData(), q, b.count(), b.types());
         pipe.sendPrepared(use.name.constData(), b);
     }
-    if (generic) {
-        pipe.send("RESET plan_cache_mode");
-        ++commands;
-    }
     pipe.send("RELEASE SAVEPOINT norva_stmt");
-    ++commands;
     std::vector<Result> results(static_cast<size_t>(commands));
     pipe.sync([&](size_t index, Result r) {
         if (index < results.size())
@@ -588,7 +573,7 @@ Result executeOnce(Database &db, const StatementText &sql, const Binder &b,
     });
     pipe.leave();
     // a statement prepared stays so on the server whatever happens to the transaction
-    if (use.prepare && !failed(results[size_t(prepare)].get()))
+    if (use.prepare && !failed(results[1].get()))
         cache.prepared(use);
     static const char kUndo[] = "ROLLBACK TO SAVEPOINT norva_stmt; RELEASE SAVEPOINT norva_stmt";
     if (pipe.isBroken() || PQstatus(c) == CONNECTION_BAD) {
@@ -606,19 +591,13 @@ Result executeOnce(Database &db, const StatementText &sql, const Binder &b,
             break;
         }
     if (bad || failed(stmt.get())) {
-        const bool wentStale = bad == stmt.get() && letGoStale(cache, use, bad);
-        // in an all-or-nothing unit any failure but the server's forgetting ends the unit, its
-        // transaction left failed as a statement without a savepoint leaves it
-        if (generic && !wentStale && db.statementsUnguarded()) {
-            db.failUnit(errorText(bad));
-            raise(c, bad, originalSql, loc);
-        }
         if (!failed(results[0].get())) {
             Result undo(PQexec(c, kUndo));
         }
         if (PQstatus(c) != CONNECTION_BAD)
             db.checkSaveScopeTransaction(loc);
-        stale = wentStale;
+        if (bad == stmt.get())
+            stale = letGoStale(cache, use, bad);
         raise(c, bad, originalSql, loc);
     }
     // the statement itself may have ended the unit's transaction (COMMIT, ROLLBACK)

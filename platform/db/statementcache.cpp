@@ -1,6 +1,5 @@
 #include "statementcache.h"
 
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -32,47 +31,7 @@ Registry &registry()
     return r;
 }
 
-/// The texts held apart, process-wide: few, looked up by their hash first.
-struct Held
-{
-    std::mutex mutex;
-    std::vector<std::pair<std::size_t, QByteArray>> texts;
-    std::atomic<std::size_t> count{0};
-};
-
-Held &held()
-{
-    static Held h;
-    return h;
-}
-
 } // namespace
-
-void StatementCache::holdApart(const QByteArray &sql)
-{
-    Held &h = held();
-    std::lock_guard lock(h.mutex);
-    const std::size_t hash = qHash(sql);
-    for (const auto &[k, text] : h.texts)
-        if (k == hash && text == sql)
-            return;
-    if (h.texts.size() >= kHeld)
-        return;
-    h.texts.emplace_back(hash, sql);
-    h.count.store(h.texts.size());
-}
-
-bool StatementCache::heldApart(const StatementText &sql)
-{
-    Held &h = held();
-    if (h.count.load(std::memory_order_relaxed) == 0)
-        return false;
-    std::lock_guard lock(h.mutex);
-    for (const auto &[k, text] : h.texts)
-        if (k == sql.hash() && text == sql.utf8())
-            return true;
-    return false;
-}
 
 StatementCache &StatementCache::of(PGconn *conn)
 {
@@ -201,24 +160,22 @@ StatementCache::Use StatementCache::find(const StatementText &sql, const Oid *ty
         }
         Key key = probe;
         key.types = QByteArray(probe.types.constData(), probe.types.size());
-        const bool apart = heldApart(sql);
-        it = m_entries.insert(key, Entry{QByteArray(), false, apart, ++m_clock});
-        if (!atOnce && !apart)
+        it = m_entries.insert(key, Entry{QByteArray(), false, ++m_clock});
+        if (!atOnce)
             return {};
     }
     it->lastUse = ++m_clock;
     if (it->prepared)
-        return {it.key(), it->name, false, it->held};
+        return {it.key(), it->name, false};
     if (m_freed.size() >= kPrepared)
         return {}; // a long transaction freed many: no more on the server until they go
-    const bool apart = it->held;
-    if (apart ? m_heldPrepared >= kHeld : m_prepared - m_heldPrepared >= kPrepared) {
-        evictOldest(apart);
+    if (m_prepared >= kPrepared) {
+        evictOldest();
         it = m_entries.find(probe);
     }
     // a new name each time: a freed statement may still be on the server
     it->name = "norva_s" + QByteArray::number(++m_serial);
-    return {it.key(), it->name, true, apart};
+    return {it.key(), it->name, true};
 }
 
 void StatementCache::prepared(const Use &use)
@@ -232,8 +189,6 @@ void StatementCache::prepared(const Use &use)
         return;
     it->prepared = true;
     ++m_prepared;
-    if (it->held)
-        ++m_heldPrepared;
 }
 
 void StatementCache::release(Entry &e)
@@ -243,8 +198,6 @@ void StatementCache::release(Entry &e)
     m_freed.push_back(e.name);
     e.prepared = false;
     --m_prepared;
-    if (e.held)
-        --m_heldPrepared;
 }
 
 void StatementCache::forget(const Key &key)
@@ -254,12 +207,11 @@ void StatementCache::forget(const Key &key)
         release(*it);
 }
 
-void StatementCache::evictOldest(bool held)
+void StatementCache::evictOldest()
 {
     auto oldest = m_entries.end();
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-        if (it->prepared && it->held == held &&
-            (oldest == m_entries.end() || it->lastUse < oldest->lastUse))
+        if (it->prepared && (oldest == m_entries.end() || it->lastUse < oldest->lastUse))
             oldest = it;
     if (oldest == m_entries.end())
         return;
@@ -272,7 +224,6 @@ void StatementCache::clear()
     m_entries.clear();
     m_freed.clear();
     m_prepared = 0;
-    m_heldPrepared = 0;
 }
 
 QByteArray StatementCache::takeDeallocations()

@@ -18,14 +18,11 @@ namespace db::detail {
 /// the server under names of their own so that running them again skips parsing and planning.
 /// Only queries and data changes (SELECT, WITH, VALUES, TABLE, INSERT, UPDATE, DELETE) are kept.
 /// Bounded: the least recently used prepared statement is freed when a new one needs its place.
-/// The texts held apart (holdApart) are prepared at their first run and kept in a place of their
-/// own, which the other statements never take.
 class StatementCache
 {
 public:
     static constexpr std::size_t kPrepared = 64; // statements kept prepared per session
     static constexpr std::size_t kSeen = 256;    // texts remembered after a single run
-    static constexpr std::size_t kHeld = 16;     // texts held apart, kept besides those
 
     /// An entry: the text and its parameters' types, found by the text's hash made once.
     struct Key
@@ -46,15 +43,7 @@ public:
         Key key;              // the statement's entry
         QByteArray name;      // empty: send it unprepared
         bool prepare = false; // prepare it under name first
-        bool held = false;    // a text held apart: run with its generic plan
     };
-
-    /// Holds the text sql (as sent) apart on every session from now on: prepared at its first
-    /// run and kept whatever else runs (at most kHeld such texts in a process; later ones are
-    /// kept as any other).
-    static void holdApart(const QByteArray &sql);
-    /// True for a text held apart.
-    static bool heldApart(const StatementText &sql);
 
     /// The cache of the session of conn (one per connection, whichever Database uses it).
     static StatementCache &of(PGconn *conn);
@@ -97,17 +86,15 @@ private:
     {
         QByteArray name;
         bool prepared = false;
-        bool held = false;
         quint64 lastUse = 0;
     };
     Use find(const StatementText &sql, const Oid *types, int count, bool atOnce);
-    void evictOldest(bool held);
+    void evictOldest();
     void release(Entry &e);
 
     QHash<Key, Entry> m_entries;
     std::vector<QByteArray> m_freed; // names prepared on the server and no longer wanted
     std::size_t m_prepared = 0;
-    std::size_t m_heldPrepared = 0; // of m_prepared, the texts held apart
     quint64 m_clock = 0;
     quint64 m_serial = 0;
     PGconn *m_conn = nullptr;
