@@ -515,6 +515,8 @@ int main(int argc, char **argv)
     bench::Environment environment;
     TF_PesquisaGlobal5 *pesquisa = bench::openOnTheSaveFixture(g_db);
     tests::adminExec(aprendidos());
+    // the planner sees the tables as they now are, as a database in use has them analysed
+    tests::adminExec(QStringLiteral("ANALYZE"));
     g_bare = bench::bareSession();
     const int rc = bench::runBenchmarks(argc, argv, g_bare, g_db);
     F_PesquisaGlobal5 = nullptr;

@@ -141,16 +141,20 @@ StatementCache::Use StatementCache::keep(const StatementText &sql, const Oid *ty
     return find(sql, types, count, true);
 }
 
+StatementCache::Key StatementCache::probeOf(const StatementText &sql, const Oid *types, int count)
+{
+    // looked up with the caller's types in place; an entry made keeps a copy of them
+    const auto typeBytes = qsizetype(count) * qsizetype(sizeof(Oid));
+    return {sql.utf8(), QByteArray::fromRawData(reinterpret_cast<const char *>(types), typeBytes),
+            qHashBits(types, std::size_t(typeBytes), sql.hash())};
+}
+
 StatementCache::Use StatementCache::find(const StatementText &sql, const Oid *types, int count,
                                          bool atOnce)
 {
     if (!sql.kept())
         return {};
-    // looked up with the caller's types in place; an entry made keeps a copy of them
-    const auto typeBytes = qsizetype(count) * qsizetype(sizeof(Oid));
-    const Key probe{sql.utf8(),
-                    QByteArray::fromRawData(reinterpret_cast<const char *>(types), typeBytes),
-                    qHashBits(types, std::size_t(typeBytes), sql.hash())};
+    const Key probe = probeOf(sql, types, count);
     auto it = m_entries.find(probe);
     if (it == m_entries.end()) {
         if (m_entries.size() - qsizetype(m_prepared) >= qsizetype(kSeen)) {
@@ -160,13 +164,16 @@ StatementCache::Use StatementCache::find(const StatementText &sql, const Oid *ty
         }
         Key key = probe;
         key.types = QByteArray(probe.types.constData(), probe.types.size());
-        it = m_entries.insert(key, Entry{QByteArray(), false, ++m_clock});
+        it = m_entries.insert(key, Entry{QByteArray(), false, false, ++m_clock});
         if (!atOnce)
             return {};
     }
     it->lastUse = ++m_clock;
-    if (it->prepared)
+    if (it->prepared) {
+        if (!it->proven)
+            prove(*it);
         return {it.key(), it->name, false};
+    }
     if (m_freed.size() >= kPrepared)
         return {}; // a long transaction freed many: no more on the server until they go
     if (m_prepared >= kPrepared) {
@@ -191,12 +198,33 @@ void StatementCache::prepared(const Use &use)
     ++m_prepared;
 }
 
+void StatementCache::prove(Entry &e)
+{
+    if (m_proven >= kProven) {
+        // the least recently used proven one goes back among the others, still prepared
+        Entry *oldest = nullptr;
+        for (Entry &o : m_entries)
+            if (o.proven && (!oldest || o.lastUse < oldest->lastUse))
+                oldest = &o;
+        if (oldest) {
+            oldest->proven = false;
+            --m_proven;
+        }
+    }
+    e.proven = true;
+    ++m_proven;
+}
+
 void StatementCache::release(Entry &e)
 {
     if (!e.prepared)
         return;
     m_freed.push_back(e.name);
     e.prepared = false;
+    if (e.proven) {
+        e.proven = false;
+        --m_proven;
+    }
     --m_prepared;
 }
 
@@ -209,9 +237,11 @@ void StatementCache::forget(const Key &key)
 
 void StatementCache::evictOldest()
 {
+    // the least recently used of those not proven; there is one while kProven < kPrepared
     auto oldest = m_entries.end();
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-        if (it->prepared && (oldest == m_entries.end() || it->lastUse < oldest->lastUse))
+        if (it->prepared && !it->proven &&
+            (oldest == m_entries.end() || it->lastUse < oldest->lastUse))
             oldest = it;
     if (oldest == m_entries.end())
         return;
@@ -224,6 +254,7 @@ void StatementCache::clear()
     m_entries.clear();
     m_freed.clear();
     m_prepared = 0;
+    m_proven = 0;
 }
 
 QByteArray StatementCache::takeDeallocations()

@@ -17,12 +17,18 @@ namespace db::detail {
 /// One session's statements (SQL text and parameter types) that ran more than once, prepared on
 /// the server under names of their own so that running them again skips parsing and planning.
 /// Only queries and data changes (SELECT, WITH, VALUES, TABLE, INSERT, UPDATE, DELETE) are kept.
-/// Bounded: the least recently used prepared statement is freed when a new one needs its place.
+/// Bounded, in two parts: a statement run again once prepared is held among the proven ones
+/// (at most kProven, the least recently used of them going back to the others when one more
+/// comes); when a new one needs a place, the least recently used of the others is freed. So a
+/// stretch of texts run only twice each (a screen opened and closed) does not free the ones a
+/// session runs again and again (an import's after each import).
 class StatementCache
 {
 public:
-    static constexpr std::size_t kPrepared = 64; // statements kept prepared per session
-    static constexpr std::size_t kSeen = 256;    // texts remembered after a single run
+    static constexpr std::size_t kPrepared = 256; // statements kept prepared per session
+    static constexpr std::size_t kProven = 192;   // of them, at most so many proven
+    static constexpr std::size_t kSeen = 1024;    // texts remembered after a single run
+    static_assert(kProven < kPrepared);
 
     /// An entry: the text and its parameters' types, found by the text's hash made once.
     struct Key
@@ -86,15 +92,19 @@ private:
     {
         QByteArray name;
         bool prepared = false;
+        bool proven = false; // run again once prepared
         quint64 lastUse = 0;
     };
+    static Key probeOf(const StatementText &sql, const Oid *types, int count);
     Use find(const StatementText &sql, const Oid *types, int count, bool atOnce);
+    void prove(Entry &e);
     void evictOldest();
     void release(Entry &e);
 
     QHash<Key, Entry> m_entries;
     std::vector<QByteArray> m_freed; // names prepared on the server and no longer wanted
     std::size_t m_prepared = 0;
+    std::size_t m_proven = 0;
     quint64 m_clock = 0;
     quint64 m_serial = 0;
     PGconn *m_conn = nullptr;

@@ -469,6 +469,68 @@ TEST_F(Prepared, TheSessionKeepsABoundedNumberPrepared)
     EXPECT_LE(preparedByLayer(), kept);
 }
 
+// A text the session runs again and again stays prepared while many more texts than the session
+// keeps run twice each (a screen opened and closed between two imports); whatever then befalls
+// the session, it gives the rows of now and is kept again.
+TEST_F(Prepared, AStatementRunAgainAndAgainOutlastsAStretchOfOthers)
+{
+    constexpr int kept = int(db::detail::StatementCache::kPrepared);
+    const QString sql = QStringLiteral("SELECT * FROM preparo.teste WHERE id = :id");
+    const QString held = QStringLiteral("FROM preparo.teste WHERE id =");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> befall;
+        const char *expected; // rows of id 2 afterwards
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, "dois"},
+        {"the server forgot it", [this] { (void)db->exec(QStringLiteral("DEALLOCATE ALL")); },
+         "dois"},
+        {"its table changed",
+         [this] {
+             db->runBlock(QStringLiteral("ALTER TABLE preparo.teste ADD COLUMN extra integer "
+                                         "DEFAULT 7"));
+         },
+         "dois,7"},
+        {"its session lost",
+         [this] {
+             tests::adminExec(
+                 QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(backendOf(*db)),
+                 QString(), false);
+             EXPECT_THROW((void)db->value(QStringLiteral("SELECT 1")), db::ConnectionError);
+         },
+         "dois"},
+    };
+    const auto idTwo = [&] {
+        QStringList row;
+        db::Query q(*db);
+        q.setSql(sql);
+        q.setParamValues({{QStringLiteral("id"), 2}});
+        q.open();
+        for (int c = 1; c < q.fieldCount(); ++c)
+            row << q.field(c).asString();
+        return row.join(QLatin1Char(','));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp(); // the table as it was
+        for (int run = 0; run < 3; ++run)
+            ASSERT_EQ(idTwo(), QStringLiteral("dois"));
+        for (int i = 0; i < kept * 2; ++i) {
+            const QString other = QStringLiteral("SELECT %1 + CAST(:v AS integer)").arg(i);
+            for (int run = 0; run < 2; ++run)
+                ASSERT_EQ(db->value(other, {{"v", run}}).toInt(), i + run);
+        }
+        EXPECT_LE(preparedByLayer(), kept);
+        EXPECT_EQ(preparedHolding(held), 1);
+        c.befall();
+        EXPECT_EQ(idTwo(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(idTwo(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(preparedHolding(held), 1);
+    }
+}
+
 TEST_F(Prepared, ANewSessionStartsWithNonePrepared)
 {
     const QString sql = QStringLiteral("SELECT nome FROM preparo.teste WHERE id = :id");
