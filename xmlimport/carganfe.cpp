@@ -119,8 +119,9 @@ struct Entidade
     double idEntidade = 0, codigoFornecedor = 0;
     QString nome, uf;
     int natureza = 0, enquadramentoCliente = 0, enquadramentoFornecedor = 0;
-    /// The unified form's: the company's state.
+    /// The unified form's: the company's state, and whether the advances' query can offer any.
     QString ufEmpresa;
+    bool temAdiantamento = true;
 };
 
 std::optional<Entidade> entidadeEmitente(const DeParaForm &form)
@@ -133,6 +134,7 @@ std::optional<Entidade> entidadeEmitente(const DeParaForm &form)
     if (unificada) {
         q.sql().setText(QString::fromStdString(carganfesql::entidadeUnificada(condicao)));
         q.paramByName(campo("codigo_empresa")).setValue(form.codEmpresa);
+        q.paramByName(campo("cgc_fornecedor")).setAsString(form.CNPJEmitente);
     } else
         q.sql().setText(QString::fromUtf8(carganfesql::Entidade) + QString::fromUtf8(condicao));
     if (porFornecedor)
@@ -150,8 +152,10 @@ std::optional<Entidade> entidadeEmitente(const DeParaForm &form)
     e.natureza = q.fieldByName(campo("NATUREZA_ESTABELECIMENTO")).asInteger();
     e.enquadramentoCliente = q.fieldByName(campo("ENQUADRAMENTO_CLIENTE")).asInteger();
     e.enquadramentoFornecedor = q.fieldByName(campo("ENQUADRAMENTO_FORNECEDOR")).asInteger();
-    if (unificada)
+    if (unificada) {
         e.ufEmpresa = q.fieldByName(campo("UF_EMPRESA")).asString();
+        e.temAdiantamento = q.fieldByName(campo("TEM_ADIANTAMENTO")).asBoolean();
+    }
     return e;
 }
 
@@ -170,12 +174,17 @@ std::optional<Entidade> entidadeEmitente(const DeParaForm &form)
     throw db::Abort();
 }
 
-/// Offers the supplier's open advances: the one, or the picker over several.
-void ofereceAdiantamentos(DeParaForm &form, const QString &nome)
+/// Offers the supplier's open advances: the one, or the picker over several. The entity's read
+/// told whether the supplier's family has any title the query could offer: without one the query,
+/// whose planning is most of the loader's time on the server, is not sent.
+void ofereceAdiantamentos(DeParaForm &form, const Entidade &entidade)
 {
     // the session's staged advances (CLAUSULA_IN key 1) were emptied with the entity's read
     db::Query &q = *form.Q_Titulo_Adiantamento;
     q.close();
+    if (!entidade.temAdiantamento)
+        return;
+    const QString &nome = entidade.nome;
     q.paramByName(campo("CGC_FORNECEDOR")).setAsString(form.CNPJEmitente);
     q.paramByName(campo("CODIGO_EMPRESA")).setValue(form.codEmpresa);
     q.open();
@@ -393,7 +402,7 @@ void carrega(DeParaForm &form, Leitor &leitor)
         form.nValotTotalNF = form.ValorTotal.trimmed().isEmpty()
                                  ? 0
                                  : xml::decimal(form.ValorTotal, leitor.elementoTotal());
-        ofereceAdiantamentos(form, entidade->nome);
+        ofereceAdiantamentos(form, *entidade);
         adiantamentos = form.TotalAdiantamentos();
         cobertos = form.nValotTotalNF != 0 && adiantamentos >= form.nValotTotalNF;
     }

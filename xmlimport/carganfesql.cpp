@@ -24,10 +24,18 @@ const char *const EntidadePorCnpj = R"sql( WHERE E.CPF_CNPJ = :cpf_cnpj)sql";
 std::string entidadeUnificada(const char *condicao)
 {
     // A data change in WITH runs whole whether or not it is read, before the statement ends.
-    return std::string("WITH LIMPA_CLAUSULA AS (DELETE FROM NORVA.CLAUSULA_IN WHERE CHAVE = 1)\n"
-                       "SELECT X.*, (SELECT EM.UF FROM NORVA_FIS.EMPRESA EM\n"
-                       "              WHERE EM.CODIGO_EMPRESA = :codigo_empresa) UF_EMPRESA\n"
-                       "  FROM (")
+    // TEM_ADIANTAMENTO: a title of the conditions every row of the advances' query meets (its
+    // origin, its supplier of the family: header::tituloadiantamentosql::Q_Titulo_Adiantamento).
+    return std::string(
+               "WITH LIMPA_CLAUSULA AS (DELETE FROM NORVA.CLAUSULA_IN WHERE CHAVE = 1)\n"
+               "SELECT X.*, (SELECT EM.UF FROM NORVA_FIS.EMPRESA EM\n"
+               "              WHERE EM.CODIGO_EMPRESA = :codigo_empresa) UF_EMPRESA,\n"
+               "       EXISTS (SELECT 1 FROM NORVA_FIN.TITULO_PAGAR T\n"
+               "                WHERE T.ORIGEM IN ('A', 'T')\n"
+               "                  AND T.CODIGO_FORNECEDOR IN (SELECT FF.CODIGO_FORNECEDOR\n"
+               "                        FROM NORVA_MAT.FAMILIA_FORNECEDOR(:cgc_fornecedor) FF))\n"
+               "         TEM_ADIANTAMENTO\n"
+               "  FROM (")
         .append(Entidade)
         .append(condicao)
         .append(") X");

@@ -20,7 +20,9 @@ extern const char *const EntidadePorFornecedor;
 extern const char *const EntidadePorCnpj;
 /// The unified loader's read of the entity under condicao (one of the two above), in the one
 /// round trip that also empties the session's staged advances (`CLAUSULA_IN` key 1, before the
-/// advances are asked) and reads the state `UF_EMPRESA` of the company :codigo_empresa.
+/// advances are asked) and reads the state `UF_EMPRESA` of the company :codigo_empresa and
+/// `TEM_ADIANTAMENTO`: whether the family of the supplier of tax id :cgc_fornecedor has any title
+/// the advances' query could offer (false: it offers none).
 std::string entidadeUnificada(const char *condicao);
 
 /// `Q_VerificaTransportadora`: the instalment rule of the carrier of supplier

@@ -137,10 +137,11 @@ std::vector<bench::Statement> comuns()
     return {
         statement(QString::fromUtf8(xmlimport::deparasql::ParametrosMateriais),
                   {{QStringLiteral("codigo_empresa"), 71.0}}),
-        statement(
-            QString::fromStdString(
-                xmlimport::carganfesql::entidadeUnificada(xmlimport::carganfesql::EntidadePorCnpj)),
-            {{QStringLiteral("cpf_cnpj"), emitente}, {QStringLiteral("codigo_empresa"), 71.0}}),
+        statement(QString::fromStdString(xmlimport::carganfesql::entidadeUnificada(
+                      xmlimport::carganfesql::EntidadePorCnpj)),
+                  {{QStringLiteral("cpf_cnpj"), emitente},
+                   {QStringLiteral("codigo_empresa"), 71.0},
+                   {QStringLiteral("cgc_fornecedor"), emitente}}),
         statement(QString::fromUtf8(header::tituloadiantamentosql::Q_Titulo_Adiantamento),
                   {{QStringLiteral("CGC_FORNECEDOR"), emitente},
                    {QStringLiteral("CODIGO_EMPRESA"), 71.0}}),

@@ -169,7 +169,6 @@ void forgetVclClass(const QObject *obj)
 
 void setVclClass(QObject *obj, const QByteArray &className)
 {
-    obj->setProperty(vclClassProperty, QString::fromLatin1(className));
     auto &known = names();
     const auto it = known.find(obj);
     if (it != known.end()) {

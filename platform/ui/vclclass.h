@@ -8,14 +8,14 @@ namespace ui {
 /// The original class name of a component ("TSpeedButton", "TDBEdit", "TQuery", ...).
 ///
 /// Every component of the screens layer, and every non-visual component that rules select by
-/// class, carries its original class name in the dynamic property "vclClass". Rules that select
+/// class, carries its original class name, kept by object (no dynamic property: Qt's property
+/// write costs more than the control's other set-up). Rules that select
 /// by exact class compare vclClassName(); rules that test inheritance use inheritsVcl(), which
 /// walks the class table below (so a TDBEdit "is an edit" because TDBEdit descends from
 /// TCustomEdit there, whatever the C++ class tree looks like).
 ///
 /// A component sets its name once, in its constructor, with setVclClass(this, "TX"); a subclass
 /// sets its own after the base did. Classes not in the table are added with registerVclClass.
-inline constexpr const char *vclClassProperty = "vclClass";
 
 /// Sets the original class name of obj (overwrites the one a base class set).
 void setVclClass(QObject *obj, const QByteArray &className);

@@ -201,6 +201,49 @@ TEST_F(Advances, OneAdvanceAndItsQuestion)
     }
 }
 
+// The entity's read tells whether the supplier's family has a title the advances' query could
+// offer; only then is the query asked. A branch's contract advance is offered to the head office;
+// a purchase title of the supplier and another tax id's advance are not, and nothing is asked.
+TEST_F(Advances, OnlyTheFamilysAdvancesAreAskedAbout)
+{
+    const char *const sozinho = "1|1|01/06/2019|200,00|910|CURTUME BOM|0|0|";
+    struct Caso
+    {
+        const char *nome;
+        QString titulo;
+        bool pergunta;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        {"the branch's contract advance", titulo(7101, 1, 911, "T", "2019-04-01", "300"), true,
+         "7101|AD-7101|01/04/2019|200,00|910|CURTUME BOM|1|1|7101"},
+        {"the supplier's purchase title", titulo(7102, 1, 910, "M", "2019-04-01", "300"), false,
+         sozinho},
+        {"another tax id's advance", titulo(7103, 1, 912, "A", "2019-04-01", "300"), false,
+         sozinho},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        tests::adminExec(QStringLiteral("DELETE FROM norva_fin.titulo_pagar WHERE "
+                                        "sequencial_titulo_pagar BETWEEN 7101 AND 7103;\n") +
+                         caso.titulo);
+        Nfe nfe;
+        nfe.vNF = QStringLiteral("200.00");
+        nfe.cobr = cobr({dup("1", "2019-06-01", "200.00")});
+        QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
+        if (caso.pergunta)
+            dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                                    QStringLiteral("Foi localizado um título de adiantamento "
+                                                   "lançado para esse fornecedor. Deseja "
+                                                   "adicionar esse título na Nota Entrada?"));
+        runModal(*f, {[&] {
+            EXPECT_EQ(titulos(*f->RxMTitulos, true).toStdString(), caso.esperado);
+            f->setModalResult(ui::ModalResult::Cancel);
+        }});
+        dialogs().verifyAllShown();
+    }
+}
+
 void ctrlClickRow(QTableView *table, int row)
 {
     const QPoint centro = table->visualRect(table->model()->index(row, 0)).center();
