@@ -835,6 +835,23 @@ double decimal(QUtf8StringView text, const char *element)
     return decimal(QAnyStringView(text), QLatin1StringView(element));
 }
 
+void WrittenNumber::read()
+{
+    if (m_read || m_text.isEmpty())
+        return;
+    if (const std::optional<double> inPlace = simpleDecimal(m_text.data(), m_text.size())) {
+        m_value = *inPlace;
+        m_read = true;
+        return;
+    }
+    try {
+        m_value = decimal(QAnyStringView(m_text), QLatin1StringView());
+        m_read = true;
+    } catch (const Error &) {
+        // refused when asked, with the element's name
+    }
+}
+
 double decimal(const Node &node, QAnyStringView path)
 {
     const QString steps = path.toString();

@@ -423,10 +423,15 @@ TEST(XmlValues, DecimalsUseThePointWhateverTheLocale)
         {"inf", {}},
         {"nan", {}},
     };
-    // as a text, and as the parsed document's bytes where they stand
+    // as a text, as the parsed document's bytes where they stand, and read ahead from them
     const std::function<double(const char *)> readers[] = {
         [](const char *w) { return xml::decimal(QString::fromUtf8(w), "vProd"); },
-        [](const char *w) { return xml::decimal(QUtf8StringView(w), "vProd"); }};
+        [](const char *w) { return xml::decimal(QUtf8StringView(w), "vProd"); },
+        [](const char *w) {
+            xml::WrittenNumber n(QUtf8StringView{w});
+            n.read();
+            return xml::decimal(n, "vProd");
+        }};
     for (const Case &c : cases) {
         for (const auto &read : readers) {
             SCOPED_TRACE(c.written);
@@ -485,8 +490,12 @@ TEST(XmlValues, PlainDecimalsReadAsTheStandardReader)
         std::from_chars(w, w + std::strlen(w), expected);
         const double utf16 = xml::decimal(QString::fromLatin1(w), "vProd");
         const double utf8 = xml::decimal(QUtf8StringView(w), "vProd");
+        xml::WrittenNumber n(QUtf8StringView{w});
+        n.read();
+        const double ahead = xml::decimal(n, "vProd");
         EXPECT_EQ(std::memcmp(&utf16, &expected, sizeof expected), 0) << utf16;
         EXPECT_EQ(std::memcmp(&utf8, &expected, sizeof expected), 0) << utf8;
+        EXPECT_EQ(std::memcmp(&ahead, &expected, sizeof expected), 0) << ahead;
     }
 }
 
