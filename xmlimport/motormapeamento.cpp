@@ -149,31 +149,26 @@ struct Prod
     QString texto[kTextos];
     xml::WrittenNumber numero[N - kTextos];
 
-    Prod(pugi::xml_node prod, xml::RepeatedTexts &textos) : m_prod(prod)
+    Prod(pugi::xml_node prod, xml::RepeatedTexts &textos)
     {
+        // the children walked once: up to the code and the CFOP now, the rest by completa
+        m_passo = xml::firstChildrenUntil(prod, elementos(), m_achados,
+                                          (quint64(1) << cProd) | (quint64(1) << CFOP));
         // the codes come back item after item
-        static const char *const nomes[] = {"cProd", "CFOP"};
-        static const xml::ChildNames chaves(nomes);
-        pugi::xml_node achados[2];
-        xml::firstChildren(prod, chaves, achados);
-        texto[cProd] = textos.text(achados[0]);
-        texto[CFOP] = textos.text(achados[1]);
+        texto[cProd] = textos.text(m_achados[cProd]);
+        texto[CFOP] = textos.text(m_achados[CFOP]);
     }
     void completa(xml::RepeatedTexts &textos)
     {
-        static const char *const nomes[N] = {nullptr,  "xProd", "uCom",   "xPed",  nullptr, "qCom",
-                                             "vUnCom", "vProd", "vFrete", "vDesc", "vOutro"};
-        static const xml::ChildNames elementos(nomes);
-        pugi::xml_node achados[N];
-        xml::firstChildren(m_prod, elementos, achados);
+        xml::restOfChildren(m_passo, elementos(), m_achados);
         // the description seldom comes back
         for (int i : {xProd, uCom, xPed})
-            if (xml::handleOf(achados[i]))
-                texto[i] = i == xProd ? QString::fromUtf8(achados[i].child_value())
-                                      : textos.text(achados[i]);
+            if (xml::handleOf(m_achados[i]))
+                texto[i] = i == xProd ? QString::fromUtf8(m_achados[i].child_value())
+                                      : textos.text(m_achados[i]);
         for (int i = kTextos; i < N; ++i)
-            if (xml::handleOf(achados[i]))
-                numero[i - kTextos] = QUtf8StringView(achados[i].child_value());
+            if (xml::handleOf(m_achados[i]))
+                numero[i - kTextos] = QUtf8StringView(m_achados[i].child_value());
     }
     const QString &operator[](Elemento e) const { return texto[e]; }
     /// A number as written (empty when the element is absent or empty).
@@ -185,7 +180,15 @@ struct Prod
     }
 
 private:
-    pugi::xml_node m_prod;
+    static const xml::ChildNames &elementos()
+    {
+        static const char *const nomes[N] = {"cProd",  "xProd", "uCom",   "xPed",  "CFOP",  "qCom",
+                                             "vUnCom", "vProd", "vFrete", "vDesc", "vOutro"};
+        static const xml::ChildNames e(nomes);
+        return e;
+    }
+    pugi::xml_node m_achados[N];
+    xml::ChildWalk m_passo;
 };
 
 /// What the engine reads of one NF-e item, read once: the read-ahead and the row both need it;

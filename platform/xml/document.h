@@ -166,9 +166,14 @@ public:
     bool isEmpty() const { return m_text.isEmpty(); }
     bool isNull() const { return m_text.isNull(); }
     /// Reads the value now; a text that is no number is left to decimal() to refuse.
-    void read();
+    void read()
+    {
+        if (!m_read && !m_text.isEmpty())
+            readText();
+    }
 
 private:
+    void readText();
     friend double decimal(const WrittenNumber &number, const char *element);
     QUtf8StringView m_text;
     double m_value = 0;
