@@ -538,9 +538,10 @@ void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens,
                              {{QStringLiteral("CODIGOS"), arrayDeTextos(codigos)},
                               {QStringLiteral("CGC"), f.CNPJEmitente}});
     anteciparMapeamentos(itens);
-    // sent without waiting: the first read below takes the answers (or their failure)
+    // sent without waiting; the answers (or their failure) taken once the work is done
     f.leiturasMotor.despacha();
     enquantoEspera();
+    f.leiturasMotor.recebe();
     if (!f.leiturasMotor.emExecucao())
         return;
     QList<std::pair<double, QString>> materiais;
