@@ -315,6 +315,19 @@ VistaTributo VeGrupoPIS(const pugi::xml_node &grupo, xml::RepeatedTexts &textos)
     return leTributo(grupo, pis(), &textos);
 }
 
+void VistaICMS::leNumeros()
+{
+    for (xml::WrittenNumber *n : {&aliquota, &base, &valor, &aliquotaST, &baseST, &valorST,
+                                  &aliquotaReducao, &aliquotaReducaoST})
+        n->read();
+}
+
+void VistaTributo::leNumeros()
+{
+    for (xml::WrittenNumber *n : {&aliquota, &base, &valor})
+        n->read();
+}
+
 GrupoICMS comoTextos(const VistaICMS &v)
 {
     return {v.codigo,           textoDe(v.aliquota),        textoDe(v.base),

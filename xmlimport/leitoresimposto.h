@@ -4,11 +4,12 @@
 // finds the sub-element the document uses (the first whose situation code is not empty) and
 // copies its code, rates, bases and values as texts. No conversion, no lookup, no database.
 
+#include <platform/xml/document.h>
+
 #include <QString>
 #include <QUtf8StringView>
 
 namespace xml {
-class Node;
 class RepeatedTexts;
 } // namespace xml
 namespace pugi {
@@ -42,14 +43,17 @@ struct GrupoTributo
 struct VistaICMS
 {
     QString codigo;
-    QUtf8StringView aliquota, base, valor;
-    QUtf8StringView aliquotaST, baseST, valorST;
-    QUtf8StringView aliquotaReducao, aliquotaReducaoST;
+    xml::WrittenNumber aliquota, base, valor;
+    xml::WrittenNumber aliquotaST, baseST, valorST;
+    xml::WrittenNumber aliquotaReducao, aliquotaReducaoST;
+    /// The numbers' values read ahead (xml::WrittenNumber::read).
+    void leNumeros();
 };
 struct VistaTributo
 {
     QString codigo;
-    QUtf8StringView aliquota, base, valor;
+    xml::WrittenNumber aliquota, base, valor;
+    void leNumeros();
 };
 
 /// The readers below, giving views.

@@ -152,6 +152,7 @@ std::optional<QVariantMap> LeiturasMotor::primeiraLinha(db::Query &consulta,
         ++m_leituras;
         return le(consulta, valores);
     }
+    recebe();
     Lidas &lidas = lidasDe(consulta);
     if (lidas.ultimos && mesmosValores(*lidas.ultimos, valores))
         return lidas.ultimaLinha;
@@ -185,6 +186,7 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
 {
     if (!emExecucao() || valores.isEmpty())
         return;
+    recebe();
     ++m_leituras;
     lote.close();
     lote.setParamValues(valoresLote);
@@ -219,10 +221,64 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
     antecipa(consulta, valores, leitura, valoresLote);
 }
 
-void LeiturasMotor::envia()
+struct LeiturasMotor::Remessa
 {
     std::vector<Pedido> pedidos;
+    std::unique_ptr<db::Batch> lote;
+    std::vector<int> comandos; // each pedido's place in lote
+};
+
+LeiturasMotor::LeiturasMotor() = default;
+
+LeiturasMotor::~LeiturasMotor() = default;
+
+void LeiturasMotor::envia()
+{
+    despacha();
+    recebe();
+}
+
+void LeiturasMotor::despacha()
+{
+    recebe();
+    if (m_pedidos.empty())
+        return;
+    std::vector<Pedido> pedidos;
     pedidos.swap(m_pedidos);
+    db::Database &database = pedidos.front().consulta->database();
+    for (const Pedido &p : pedidos)
+        if (&p.consulta->database() != &database) {
+            enviaJa(std::move(pedidos));
+            return;
+        }
+    auto remessa = std::make_unique<Remessa>();
+    remessa->lote = std::make_unique<db::Batch>(database);
+    for (const Pedido &p : pedidos)
+        remessa->comandos.push_back(remessa->lote->add(p.lote, p.valoresLote));
+    remessa->pedidos = std::move(pedidos);
+    m_leituras += remessa->lote->size();
+    remessa->lote->send();
+    m_remessa = std::move(remessa);
+}
+
+void LeiturasMotor::recebe()
+{
+    if (!m_remessa)
+        return;
+    // taken first: a failure is thrown once, and nothing of the batch is kept
+    const std::unique_ptr<Remessa> remessa = std::move(m_remessa);
+    db::Batch &lote = *remessa->lote;
+    lote.run();
+    for (size_t i = 0; i < remessa->pedidos.size(); ++i) {
+        Pedido &p = remessa->pedidos[i];
+        if (mesmoTexto(p.consulta->sql().text(), p.sql))
+            guardaLote(*p.consulta, p.valores, lote.columnNames(remessa->comandos[i]),
+                       lote.rowValues(remessa->comandos[i]), p.proprio);
+    }
+}
+
+void LeiturasMotor::enviaJa(std::vector<Pedido> pedidos)
+{
     // one batch per database, in the order they were asked (the engine's are all one)
     std::vector<bool> enviado(pedidos.size(), false);
     for (size_t de = 0; de < pedidos.size(); ++de) {
@@ -291,6 +347,7 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
 {
     if (!emExecucao() || valores.isEmpty())
         return;
+    recebe();
     const QList<db::Binds> novos = naoLidos(consulta, valores);
     if (novos.isEmpty())
         return;
@@ -318,6 +375,7 @@ void LeiturasMotor::antecipaCada(db::Query &consulta, const QList<db::Binds> &va
 {
     if (!emExecucao() || m_juntas == 0 || valores.isEmpty())
         return;
+    recebe();
     const QString &sql = consulta.sql().text();
     for (const db::Binds &v : naoLidos(consulta, valores))
         m_pedidos.push_back({&consulta, sql, {v}, sql, v, true});
@@ -444,6 +502,7 @@ LeiturasMotor::Execucao::Execucao(LeiturasMotor &leituras) : m_leituras(leituras
 LeiturasMotor::Execucao::~Execucao()
 {
     if (--m_leituras.m_profundidade == 0) {
+        m_leituras.m_remessa.reset(); // answers not taken: read and dropped
         m_leituras.m_cache.clear();
         m_leituras.m_pedidos.clear();
     }

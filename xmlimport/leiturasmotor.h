@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,11 @@ template <const char *const &Sql> const QString &textoSql()
 class LeiturasMotor
 {
 public:
+    LeiturasMotor();
+    ~LeiturasMotor();
+    LeiturasMotor(const LeiturasMotor &) = delete;
+    LeiturasMotor &operator=(const LeiturasMotor &) = delete;
+
     /// The first row of consulta opened with valores (its parameters by name), column name ->
     /// value; nothing when it returns no row. Within a run, the same query with its statement and
     /// values read before gives the row read then, and consulta keeps the state of its last real
@@ -91,6 +97,14 @@ public:
     /// whose query changed its statement since is dropped. Nothing gathered sends nothing.
     /// @throw db::Error of the first read that failed (nothing of its batch kept)
     void envia();
+    /// envia in two halves: the read-aheads sent without waiting (one database's: those of
+    /// several are sent and read at once), for the caller to do work that touches no database
+    /// while the server answers; the answers read and kept by recebe, or by whichever of this
+    /// object's reads comes first (the end of the run drops them).
+    /// @throw db::Error when the connection cannot be had
+    void despacha();
+    /// @throw db::Error of the first read sent by despacha that failed (nothing of it kept)
+    void recebe();
 
     /// The statement antecipa sends for sql (a query's text) and valores (every one with the same
     /// names, numbers and texts): its first column the position (from 1) in valores of the
@@ -163,6 +177,11 @@ private:
     };
     int m_juntas = 0;
     std::vector<Pedido> m_pedidos;
+    /// What despacha sent and recebe reads.
+    struct Remessa;
+    std::unique_ptr<Remessa> m_remessa;
+    /// The pedidos of several databases, one batch after the other.
+    void enviaJa(std::vector<Pedido> pedidos);
     /// Keeps the rows of lote (its names; the position first unless proprio, where every row is
     /// of the one values) as consulta's reads of valores.
     void guardaLote(db::Query &consulta, const QList<db::Binds> &valores, const QStringList &nomes,

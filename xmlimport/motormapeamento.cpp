@@ -28,6 +28,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -137,41 +138,65 @@ QString semMenosUm(QString codigo)
     return codigo.remove(QStringLiteral("-1"));
 }
 
-/// The elements of an item's `prod` the engine reads, in one pass over its children: the texts
-/// the rows hold as texts, the numbers as the document writes them (read where they stand; the
-/// parsed document outlives the run).
+/// The elements of an item's `prod` the engine reads: the texts the rows hold as texts, the
+/// numbers as the document writes them (read where they stand; the parsed document outlives the
+/// run). The code and the CFOP first, which the reads ahead are sent with; the rest by completa,
+/// in one pass over the children, while the server answers.
 struct Prod
 {
     enum Elemento { cProd, xProd, uCom, xPed, CFOP, qCom, vUnCom, vProd, vFrete, vDesc, vOutro, N };
     static constexpr int kTextos = qCom;
     QString texto[kTextos];
-    QUtf8StringView numero[N - kTextos];
+    xml::WrittenNumber numero[N - kTextos];
 
     Prod(pugi::xml_node prod, xml::RepeatedTexts &textos)
     {
-        static const char *const nomes[N] = {"cProd",  "xProd", "uCom",   "xPed",  "CFOP",  "qCom",
-                                             "vUnCom", "vProd", "vFrete", "vDesc", "vOutro"};
-        static const xml::ChildNames elementos(nomes);
-        pugi::xml_node achados[N];
-        xml::firstChildren(prod, elementos, achados);
-        // the codes come back item after item; the description seldom does
-        for (int i = 0; i < kTextos; ++i)
-            if (xml::handleOf(achados[i]))
-                texto[i] = i == xProd ? QString::fromUtf8(achados[i].child_value())
-                                      : textos.text(achados[i]);
+        // the children walked once: up to the code and the CFOP now, the rest by completa
+        m_passo = xml::firstChildrenUntil(prod, elementos(), m_achados,
+                                          (quint64(1) << cProd) | (quint64(1) << CFOP));
+        // the codes come back item after item
+        texto[cProd] = textos.text(m_achados[cProd]);
+        texto[CFOP] = textos.text(m_achados[CFOP]);
+    }
+    void completa(xml::RepeatedTexts &textos)
+    {
+        xml::restOfChildren(m_passo, elementos(), m_achados);
+        // the description seldom comes back
+        for (int i : {xProd, uCom, xPed})
+            if (xml::handleOf(m_achados[i]))
+                texto[i] = i == xProd ? QString::fromUtf8(m_achados[i].child_value())
+                                      : textos.text(m_achados[i]);
         for (int i = kTextos; i < N; ++i)
-            if (xml::handleOf(achados[i]))
-                numero[i - kTextos] = QUtf8StringView(achados[i].child_value());
+            if (xml::handleOf(m_achados[i]))
+                numero[i - kTextos] = QUtf8StringView(m_achados[i].child_value());
     }
     const QString &operator[](Elemento e) const { return texto[e]; }
-    /// A number's text as written (empty when the element is absent or empty).
-    QUtf8StringView escrito(Elemento e) const { return numero[e - kTextos]; }
+    /// A number as written (empty when the element is absent or empty).
+    const xml::WrittenNumber &escrito(Elemento e) const { return numero[e - kTextos]; }
+    void leNumeros()
+    {
+        for (xml::WrittenNumber &n : numero)
+            n.read();
+    }
+
+private:
+    static const xml::ChildNames &elementos()
+    {
+        static const char *const nomes[N] = {"cProd",  "xProd", "uCom",   "xPed",  "CFOP",  "qCom",
+                                             "vUnCom", "vProd", "vFrete", "vDesc", "vOutro"};
+        static const xml::ChildNames e(nomes);
+        return e;
+    }
+    pugi::xml_node m_achados[N];
+    xml::ChildWalk m_passo;
 };
 
-/// What the engine reads of one NF-e item, read once: the read-ahead and the row both need it.
+/// What the engine reads of one NF-e item, read once: the read-ahead and the row both need it;
+/// the keys the reads ahead are sent with first (the codes, the CFOP, the tax situations), the
+/// rest (completa) while the server answers.
 struct ItemNFe
 {
-    QUtf8StringView nItem; // as written, read where it stands
+    xml::WrittenNumber nItem; // as written, read where it stands
     Prod prod;
     // the numbers as views of the document, read where they stand by the row's writes
     VistaICMS icms;
@@ -180,6 +205,17 @@ struct ItemNFe
     ItemNFe(const xml::Node &det, xml::RepeatedTexts &textos)
         : ItemNFe(det, grupos(xml::pugiNode(det)), textos)
     {}
+    /// The rest of the item, and its numbers' values read for the rows to take them.
+    void completa(xml::RepeatedTexts &textos)
+    {
+        prod.completa(textos);
+        nItem.read();
+        prod.leNumeros();
+        icms.leNumeros();
+        ipi.leNumeros();
+        cofins.leNumeros();
+        pis.leNumeros();
+    }
 
 private:
     struct Grupos
@@ -206,12 +242,12 @@ private:
 };
 
 /// A whole number the step needs; the reader's error when it is empty or not one.
-int inteiroObrigatorio(QUtf8StringView texto, const char *elemento)
+int inteiroObrigatorio(const xml::WrittenNumber &texto, const char *elemento)
 {
     const double v = xml::decimal(texto, elemento);
     if (std::floor(v) != v)
         throw xml::Error(QStringLiteral("O valor \"%1\" do elemento %2 do XML não é um número.")
-                             .arg(texto.toString().trimmed(), QLatin1String(elemento)));
+                             .arg(texto.text().toString().trimmed(), QLatin1String(elemento)));
     return int(v);
 }
 
@@ -245,6 +281,12 @@ private:
     }
     /// The same for a text of the document, where it stands.
     void poeTexto(const char *nome, QUtf8StringView texto, const char *elemento)
+    {
+        if (!texto.isEmpty())
+            poe(nome, xml::decimal(texto, elemento));
+    }
+    /// The same for a number of the document, its value taken when it was read ahead.
+    void poeTexto(const char *nome, const xml::WrittenNumber &texto, const char *elemento)
     {
         if (!texto.isEmpty())
             poe(nome, xml::decimal(texto, elemento));
@@ -343,7 +385,10 @@ private:
     }
     bool automatico() const { return p.regrasAutomaticas && r.ativo && r.regras; }
 
-    void anteciparMateriais(const std::vector<ItemNFe> &itens);
+    /// enquantoEspera: work that touches no database, done while the server answers the first
+    /// round trip (the items' keys are all that round trip needs of them).
+    void anteciparMateriais(const std::vector<ItemNFe> &itens,
+                            const std::function<void()> &enquantoEspera);
     void anteciparMapeamentos(const std::vector<ItemNFe> &itens);
     void anteciparUltimosLancamentos(const std::vector<ItemNFe> &itens);
     /// The values `Q_UltimoLancamento` is read by for a learned material and the mapped CFOP.
@@ -423,10 +468,10 @@ void Motor::executa(int categoria)
     const DeParaForm::VistaAoFim vista(f);
     if (nfe) {
         std::vector<ItemNFe> itens;
+        xml::RepeatedTexts textos;
         {
             const QList<xml::Node> dets = xml::NFe400(documento).items();
             itens.reserve(size_t(dets.size()));
-            xml::RepeatedTexts textos;
             for (const xml::Node &det : dets)
                 itens.emplace_back(det, textos);
         }
@@ -436,10 +481,13 @@ void Motor::executa(int categoria)
         std::optional<DeParaForm::OrdensDaVolta> ordens;
         if (!p.pedidosDoXml)
             ordens.emplace(f);
-        anteciparMateriais(itens);
+        anteciparMateriais(itens, [&] {
+            for (ItemNFe &item : itens)
+                item.completa(textos);
+        });
         // the rows read the groups as views; the form keeps the texts of the last item read
         const ItemNFe *ultimo = nullptr;
-        const auto textos = qScopeGuard([&] {
+        const auto guarda = qScopeGuard([&] {
             if (ultimo)
                 guardaTextos(*ultimo);
         });
@@ -465,16 +513,16 @@ void Motor::executa(int categoria)
 /// document (the codes with the learned mappings; what the completion reads by material with the
 /// last entries), a third for a purchase unit other than the document's, instead of several per
 /// item.
-void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens)
+void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens,
+                               const std::function<void()> &enquantoEspera)
 {
     const LeiturasMotor::Juntas juntas(f.leiturasMotor);
     QList<db::Binds> valores;
     QStringList codigos;
-    QList<QString> unidades;
+    std::vector<const ItemNFe *> primeiros; // the first item of each code
     QSet<QString> vistos;
     for (const ItemNFe &item : itens) {
-        const Prod &prod = item.prod;
-        const QString &cProd = prod[Prod::cProd];
+        const QString &cProd = item.prod[Prod::cProd];
         // a text the database refuses fails on its own row's read, with that row's message
         if (cProd.contains(QChar(0)) || vistos.contains(cProd))
             continue;
@@ -483,14 +531,17 @@ void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens)
                         {QStringLiteral("CGC"), f.CNPJEmitente}});
         // an empty code is bound as no code, as a row's read binds it
         codigos << cProd;
-        unidades << prod[Prod::uCom];
+        primeiros.push_back(&item);
     }
     f.leiturasMotor.antecipa(*f.Q_MaterialFornecedor, valores,
                              textoSql<mapeamentosql::MaterialFornecedorLote>(),
                              {{QStringLiteral("CODIGOS"), arrayDeTextos(codigos)},
                               {QStringLiteral("CGC"), f.CNPJEmitente}});
     anteciparMapeamentos(itens);
-    f.leiturasMotor.envia();
+    // sent without waiting; the answers (or their failure) taken once the work is done
+    f.leiturasMotor.despacha();
+    enquantoEspera();
+    f.leiturasMotor.recebe();
     if (!f.leiturasMotor.emExecucao())
         return;
     QList<std::pair<double, QString>> materiais;
@@ -498,7 +549,7 @@ void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens)
         const Linha material = le(f.Q_MaterialFornecedor, valores.at(i));
         if (const std::optional<double> codigo =
                 material ? codigoMaterial(coluna(material, "CODIGO_MATERIAL")) : std::nullopt)
-            materiais.append({*codigo, unidades.at(i)});
+            materiais.append({*codigo, primeiros[size_t(i)]->prod[Prod::uCom]});
     }
     // gathered with the completion's reads by material, which it sends
     if (!automatico())
@@ -732,11 +783,11 @@ void Motor::linhaNFe(const ItemNFe &item)
         };
         const auto leTributo = [](const VistaTributo &g, Tributo t, const char *elementoAliquota,
                                   const char *elementoValor) {
-            const QUtf8StringView textos[] = {g.aliquota, g.base, g.valor};
+            const xml::WrittenNumber *const textos[] = {&g.aliquota, &g.base, &g.valor};
             const char *const elementos[] = {elementoAliquota, "vBC", elementoValor};
             for (int i = 0; i < 3; ++i)
-                if (!textos[i].isEmpty())
-                    t.lidos[i] = xml::decimal(textos[i], elementos[i]);
+                if (!textos[i]->isEmpty())
+                    t.lidos[i] = xml::decimal(*textos[i], elementos[i]);
             return t;
         };
         const Tributo tCofins =

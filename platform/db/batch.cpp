@@ -52,9 +52,37 @@ void followZoneOf(const PGresult *r)
 
 } // namespace
 
+/// What a batch sent keeps until its answers are read: the session's state it was sent in and
+/// the commands of the round trip.
+struct Batch::Pending
+{
+    enum class Kind { Control, Prepare, Run };
+    struct Sent
+    {
+        Kind kind;
+        std::size_t statement;
+    };
+    PGconn *c = nullptr;
+    detail::StatementCache *cache = nullptr;
+    PGTransactionStatusType status = PQTRANS_IDLE;
+    bool begin = false, cached = false, own = false, unguarded = false;
+    int attempt = 0;
+    std::source_location loc;
+    std::vector<Sent> sent;
+    std::unique_ptr<detail::Pipeline> pipe;
+};
+
 Batch::Batch(Database &db) : m_db(db) {}
 
-Batch::~Batch() = default;
+Batch::~Batch()
+{
+    // answers never asked for: read and, on a failure, undone as run() undoes them
+    if (m_pending)
+        try {
+            run(m_pending->loc);
+        } catch (...) {
+        }
+}
 
 void Batch::addParsed(const QString &statement, const Binds &binds, std::source_location loc)
 {
@@ -105,136 +133,159 @@ void Batch::addBlock(const QString &sql, const Binds &binds, std::source_locatio
     }
 }
 
+void Batch::send(std::source_location loc)
+{
+    if (m_statements.empty() || m_pending)
+        return;
+    auto p = std::make_unique<Pending>();
+    p->loc = loc;
+    // a transaction begun with its next statement: BEGIN goes out first in this round trip
+    p->begin = m_db.m_beginPending && m_db.isConnected();
+    m_db.m_beginPending = m_db.m_beginPending && !p->begin;
+    p->c = m_db.connection(loc);
+    if (!p->begin)
+        m_db.checkSaveScopeTransaction(loc);
+    p->cache = &detail::StatementCache::of(p->c);
+    p->cache->follow(p->c);
+    p->status = p->begin ? PQTRANS_INTRANS : PQtransactionStatus(p->c);
+    if (p->status == PQTRANS_IDLE) {
+        const QByteArray freed = p->cache->takeDeallocations();
+        if (!freed.isEmpty())
+            detail::Result r(PQexec(p->c, freed.constData()));
+    }
+    p->cached = p->status == PQTRANS_IDLE || p->status == PQTRANS_INTRANS;
+    p->own = p->status == PQTRANS_IDLE;
+    sendAttempt(*p);
+    m_pending = std::move(p);
+}
+
+void Batch::sendAttempt(Pending &p)
+{
+    detail::StatementCache &cache = *p.cache;
+    bool typed = true;
+    for (std::size_t k = 0; k < m_statements.size(); ++k) {
+        Statement &s = *m_statements[k];
+        s.result.reset();
+        s.use = p.cached ? cache.use(s.parsed->sent, s.binds.types(), s.binds.count())
+                         : detail::StatementCache::Use();
+        // the same text earlier in the batch prepares it for this one
+        if (s.use.prepare)
+            for (std::size_t j = 0; j < k; ++j)
+                if (m_statements[j]->use.prepare && m_statements[j]->use.key == s.use.key) {
+                    s.use.name = m_statements[j]->use.name;
+                    s.use.prepare = false;
+                    break;
+                }
+        typed = typed && (!s.binds.hasUntyped() || (!s.use.name.isEmpty() && !s.use.prepare));
+    }
+    p.unguarded = p.status == PQTRANS_INTRANS && m_db.statementsUnguarded() && typed;
+
+    p.sent.clear();
+    p.pipe.reset(); // a pipeline left before another is entered
+    p.pipe = std::make_unique<detail::Pipeline>(p.c);
+    detail::Pipeline &pipe = *p.pipe;
+    if (!pipe.isOpen())
+        return; // told when the answers are read
+    auto queued = [&](bool ok, Pending::Kind kind, std::size_t statement) {
+        if (ok)
+            p.sent.push_back({kind, statement});
+    };
+    using Kind = Pending::Kind;
+    if (p.own || (p.begin && p.attempt == 0))
+        queued(pipe.send("BEGIN"), Kind::Control, 0);
+    if (!p.own && !p.unguarded)
+        queued(pipe.send("SAVEPOINT norva_batch"), Kind::Control, 0);
+    for (std::size_t k = 0; k < m_statements.size(); ++k) {
+        const Statement &s = *m_statements[k];
+        const QByteArray &q = s.parsed->sent.utf8();
+        if (s.use.prepare)
+            queued(pipe.sendPrepare(s.use.name.constData(), q, s.binds.count(), s.binds.types()),
+                   Kind::Prepare, k);
+        if (s.use.name.isEmpty())
+            queued(pipe.send(q, s.binds), Kind::Run, k);
+        else
+            queued(pipe.sendPrepared(s.use.name.constData(), s.binds), Kind::Run, k);
+    }
+    if (p.own)
+        queued(pipe.send("COMMIT"), Kind::Control, 0);
+    else if (!p.unguarded)
+        queued(pipe.send("RELEASE SAVEPOINT norva_batch"), Kind::Control, 0);
+    pipe.sendSync();
+}
+
+bool Batch::readAttempt(Pending &p)
+{
+    PGconn *c = p.c;
+    detail::Pipeline &pipe = *p.pipe;
+    if (!pipe.isOpen())
+        detail::raise(c, nullptr, m_statements.front()->original, p.loc);
+    const PGresult *bad = nullptr;
+    std::size_t badStatement = 0;
+    std::vector<detail::Result> failures; // kept alive while bad points into one
+    pipe.readSync([&](std::size_t index, detail::Result r) {
+        if (index >= p.sent.size())
+            return;
+        const Pending::Sent &what = p.sent[index];
+        if (detail::failed(r.get())) {
+            if (!bad && PQresultStatus(r.get()) != PGRES_PIPELINE_ABORTED) {
+                bad = r.get();
+                badStatement = what.statement;
+                failures.push_back(std::move(r));
+            }
+            return;
+        }
+        Statement &s = *m_statements[what.statement];
+        if (what.kind == Pending::Kind::Prepare)
+            p.cache->prepared(s.use);
+        else if (what.kind == Pending::Kind::Run)
+            s.result = std::move(r);
+    });
+    pipe.leave();
+
+    const char *undo =
+        p.own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT norva_batch; RELEASE SAVEPOINT norva_batch";
+    if (pipe.isBroken() || PQstatus(c) == CONNECTION_BAD) {
+        if (PQstatus(c) != CONNECTION_BAD && !p.unguarded &&
+            PQtransactionStatus(c) == PQTRANS_INERROR)
+            detail::Result r(PQexec(c, undo));
+        pipe.raiseBroken(m_statements.front()->original, p.loc);
+    }
+    if (!bad) {
+        m_db.checkSaveScopeTransaction(p.loc); // a statement may have ended the unit
+        for (const auto &s : m_statements)
+            if (s->result)
+                followZoneOf(s->result.get());
+        return true;
+    }
+    Statement &failing = *m_statements[badStatement];
+    if (!p.unguarded) {
+        detail::Result r(PQexec(c, undo));
+        const bool stale = detail::letGoStale(*p.cache, failing.use, bad);
+        const bool untyped = QByteArray(PQresultErrorField(bad, PG_DIAG_SQLSTATE)) == "42P18" &&
+                             failing.binds.hasUntyped();
+        if (untyped)
+            failing.binds = failing.binds.untypedAsText();
+        if ((stale || untyped) && p.attempt < 2 * int(m_statements.size()))
+            return false;
+        if (PQstatus(c) != CONNECTION_BAD)
+            m_db.checkSaveScopeTransaction(failing.loc);
+    } else {
+        m_db.failUnit(detail::errorText(bad)); // nothing to run it again in
+    }
+    detail::raise(c, bad, failing.original, failing.loc);
+}
+
 void Batch::run(std::source_location loc)
 {
     if (m_statements.empty())
         return;
-    // a transaction begun with its next statement: BEGIN goes out first in this round trip
-    const bool begin = m_db.m_beginPending && m_db.isConnected();
-    m_db.m_beginPending = m_db.m_beginPending && !begin;
-    PGconn *c = m_db.connection(loc);
-    if (!begin)
-        m_db.checkSaveScopeTransaction(loc);
-    detail::StatementCache &cache = detail::StatementCache::of(c);
-    cache.follow(c);
-    const PGTransactionStatusType status = begin ? PQTRANS_INTRANS : PQtransactionStatus(c);
-    if (status == PQTRANS_IDLE) {
-        const QByteArray freed = cache.takeDeallocations();
-        if (!freed.isEmpty())
-            detail::Result r(PQexec(c, freed.constData()));
-    }
-    const bool cached = status == PQTRANS_IDLE || status == PQTRANS_INTRANS;
-    const bool own = status == PQTRANS_IDLE;
+    send(loc);
+    // the pending state goes whatever the answers are: a failure is thrown once
+    const std::unique_ptr<Pending> p = std::move(m_pending);
     // a stale kept statement, or a text the server could not type, runs the batch once more
-    for (int attempt = 0;; ++attempt) {
-        bool typed = true;
-        for (std::size_t k = 0; k < m_statements.size(); ++k) {
-            Statement &s = *m_statements[k];
-            s.result.reset();
-            s.use = cached ? cache.use(s.parsed->sent, s.binds.types(), s.binds.count())
-                           : detail::StatementCache::Use();
-            // the same text earlier in the batch prepares it for this one
-            if (s.use.prepare)
-                for (std::size_t j = 0; j < k; ++j)
-                    if (m_statements[j]->use.prepare && m_statements[j]->use.key == s.use.key) {
-                        s.use.name = m_statements[j]->use.name;
-                        s.use.prepare = false;
-                        break;
-                    }
-            typed = typed && (!s.binds.hasUntyped() || (!s.use.name.isEmpty() && !s.use.prepare));
-        }
-        const bool unguarded = status == PQTRANS_INTRANS && m_db.statementsUnguarded() && typed;
-
-        enum class Kind { Control, Prepare, Run };
-        struct Sent
-        {
-            Kind kind;
-            std::size_t statement;
-        };
-        std::vector<Sent> sent;
-        std::vector<detail::Result> controls;
-        detail::Pipeline pipe(c);
-        if (!pipe.isOpen())
-            detail::raise(c, nullptr, m_statements.front()->original, loc);
-        auto queued = [&](bool ok, Kind kind, std::size_t statement) {
-            if (ok)
-                sent.push_back({kind, statement});
-        };
-        if (own || (begin && attempt == 0))
-            queued(pipe.send("BEGIN"), Kind::Control, 0);
-        if (!own && !unguarded)
-            queued(pipe.send("SAVEPOINT norva_batch"), Kind::Control, 0);
-        for (std::size_t k = 0; k < m_statements.size(); ++k) {
-            const Statement &s = *m_statements[k];
-            const QByteArray &q = s.parsed->sent.utf8();
-            if (s.use.prepare)
-                queued(
-                    pipe.sendPrepare(s.use.name.constData(), q, s.binds.count(), s.binds.types()),
-                    Kind::Prepare, k);
-            if (s.use.name.isEmpty())
-                queued(pipe.send(q, s.binds), Kind::Run, k);
-            else
-                queued(pipe.sendPrepared(s.use.name.constData(), s.binds), Kind::Run, k);
-        }
-        if (own)
-            queued(pipe.send("COMMIT"), Kind::Control, 0);
-        else if (!unguarded)
-            queued(pipe.send("RELEASE SAVEPOINT norva_batch"), Kind::Control, 0);
-
-        const PGresult *bad = nullptr;
-        std::size_t badStatement = 0;
-        std::vector<detail::Result> failures; // kept alive while bad points into one
-        pipe.sync([&](std::size_t index, detail::Result r) {
-            if (index >= sent.size())
-                return;
-            const Sent &what = sent[index];
-            if (detail::failed(r.get())) {
-                if (!bad && PQresultStatus(r.get()) != PGRES_PIPELINE_ABORTED) {
-                    bad = r.get();
-                    badStatement = what.statement;
-                    failures.push_back(std::move(r));
-                }
-                return;
-            }
-            Statement &s = *m_statements[what.statement];
-            if (what.kind == Kind::Prepare)
-                cache.prepared(s.use);
-            else if (what.kind == Kind::Run)
-                s.result = std::move(r);
-        });
-        pipe.leave();
-
-        const char *undo =
-            own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT norva_batch; RELEASE SAVEPOINT norva_batch";
-        if (pipe.isBroken() || PQstatus(c) == CONNECTION_BAD) {
-            if (PQstatus(c) != CONNECTION_BAD && !unguarded &&
-                PQtransactionStatus(c) == PQTRANS_INERROR)
-                detail::Result r(PQexec(c, undo));
-            pipe.raiseBroken(m_statements.front()->original, loc);
-        }
-        if (!bad) {
-            m_db.checkSaveScopeTransaction(loc); // a statement may have ended the unit
-            for (const auto &s : m_statements)
-                if (s->result)
-                    followZoneOf(s->result.get());
-            return;
-        }
-        Statement &failing = *m_statements[badStatement];
-        if (!unguarded) {
-            detail::Result r(PQexec(c, undo));
-            const bool stale = detail::letGoStale(cache, failing.use, bad);
-            const bool untyped = QByteArray(PQresultErrorField(bad, PG_DIAG_SQLSTATE)) == "42P18" &&
-                                 failing.binds.hasUntyped();
-            if (untyped)
-                failing.binds = failing.binds.untypedAsText();
-            if ((stale || untyped) && attempt < 2 * int(m_statements.size()))
-                continue;
-            if (PQstatus(c) != CONNECTION_BAD)
-                m_db.checkSaveScopeTransaction(failing.loc);
-        } else {
-            m_db.failUnit(detail::errorText(bad)); // nothing to run it again in
-        }
-        detail::raise(c, bad, failing.original, failing.loc);
+    while (!readAttempt(*p)) {
+        ++p->attempt;
+        sendAttempt(*p);
     }
 }
 

@@ -53,9 +53,17 @@ public:
     bool isEmpty() const { return m_statements.empty(); }
     int size() const { return int(m_statements.size()); }
 
-    /// Sends every statement added and reads their results; an empty batch sends nothing.
+    /// Sends every statement added and reads their results; an empty batch sends nothing. After
+    /// send(), reads the results of what it sent.
     /// @throw Error of the first statement that failed (nothing of the batch stays)
     void run(std::source_location loc = std::source_location::current());
+    /// Sends every statement added without waiting for their results, for the caller to work
+    /// while the server runs them; run() reads them (the destructor does when run() is not
+    /// called, undoing a failed batch as run() does). Until then the connection is the batch's:
+    /// nothing else may use it. @throw Error when the connection cannot be had
+    void send(std::source_location loc = std::source_location::current());
+    /// Sent and not read yet.
+    bool isPending() const { return m_pending != nullptr; }
 
     // After run(), by the position add() gave:
     /// Exactly one row with one column. @throw UsageError on any other shape
@@ -75,11 +83,16 @@ public:
 
 private:
     struct Statement;
+    struct Pending;
     const Statement &done(int statement) const;
+    void sendAttempt(Pending &pending);
+    /// False when the batch is to be sent once more. @throw Error as run
+    bool readAttempt(Pending &pending);
     void addParsed(const QString &statement, const Binds &binds, std::source_location loc);
 
     Database &m_db;
     std::vector<std::unique_ptr<Statement>> m_statements;
+    std::unique_ptr<Pending> m_pending;
 };
 
 } // namespace db

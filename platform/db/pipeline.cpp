@@ -67,17 +67,32 @@ bool Pipeline::sendDescribePrepared(const char *name)
 
 bool Pipeline::sync(const ResultHandler &onResult)
 {
+    return sendSync() && readSync(onResult);
+}
+
+bool Pipeline::sendSync()
+{
     // after a failed send the commands queued before it are still read, for the caller to undo
     // what they did; after reading broke off nothing more can be told apart
     if (!m_open || m_syncsPending > 0 || PQstatus(m_conn) == CONNECTION_BAD)
         return false;
+    // (sent at once: the connection blocks, so the sync point flushes what is queued)
     if (!PQpipelineSync(m_conn)) {
         markBroken();
         return false;
     }
-    const std::size_t count = m_queued;
+    m_synced = m_queued;
     m_queued = 0;
     ++m_syncsPending;
+    return true;
+}
+
+bool Pipeline::readSync(const ResultHandler &onResult)
+{
+    if (!m_open || m_syncsPending == 0)
+        return false;
+    const std::size_t count = m_synced;
+    m_synced = 0;
     return readToSync(count, &onResult) && !m_broken;
 }
 

@@ -43,6 +43,10 @@ public:
     /// (aborted ones too) with the command's position since the previous sync. False when the
     /// pipeline is broken; after a failed send the commands queued before it are still read.
     bool sync(const ResultHandler &onResult);
+    /// The two halves of sync: the sync point sent (with everything queued before it), the
+    /// server working on them while the caller does something else; then their results read.
+    bool sendSync();
+    bool readSync(const ResultHandler &onResult);
 
     /// A command or sync could not be sent, or the results ended before the sync point.
     bool isBroken() const { return m_broken; }
@@ -63,6 +67,7 @@ private:
     bool m_open = false;
     bool m_broken = false;
     std::size_t m_queued = 0; // commands sent since the last sync point
+    std::size_t m_synced = 0; // commands before the sync point sent and not read yet
     int m_syncsPending = 0;   // sync points sent and not yet read
     QString m_brokenText;
 };

@@ -346,22 +346,19 @@ ChildNames::ChildNames(const char *const *localNames, std::size_t n) : m_same(n,
     }
 }
 
-void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found)
+namespace {
+
+/// The children from e on, each name's first into found while wanted has its bit; stops after
+/// the child that leaves none of until wanted (until: wanted, to the end). Gives where it stopped
+/// (the child after it; none at the end).
+[[gnu::always_inline]] inline pugi::xml_node walkChildren(pugi::xml_node e, const ChildNames &names,
+                                                          pugi::xml_node *found, quint64 &wanted,
+                                                          quint64 until)
 {
-    const std::size_t n = names.size();
-    if (n >= 64) {
-        matchChildren(parent, names.keys(), n, found);
-        return;
-    }
-    static const pugi::xml_node none; // made once: its constructor is a library call
-    std::fill_n(found, n, none);
-    quint64 wanted = names.named();
-    if (wanted == 0)
-        return;
     // a loaded tree keeps no processing instruction nor declaration below its root, and a text
     // has no name: a child with a name is an element, with no need to ask its type
     static_assert((parseOptions & (pugi::parse_pi | pugi::parse_declaration)) == 0);
-    for (pugi::xml_node e = parent.first_child(); handleOf(e) != nullptr; e = e.next_sibling()) {
+    for (; handleOf(e) != nullptr; e = e.next_sibling()) {
         const char *local = e.name();
         quint64 head = 0;
         const std::size_t length = localKey(local, head);
@@ -375,9 +372,47 @@ void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_nod
             found[i] = e;
             wanted &= ~(quint64(1) << i);
         }
-        if (wanted == 0)
-            break;
+        if ((wanted & until) == 0)
+            return e.next_sibling();
     }
+    return e;
+}
+
+} // namespace
+
+void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found)
+{
+    const std::size_t n = names.size();
+    if (n >= 64) {
+        matchChildren(parent, names.keys(), n, found);
+        return;
+    }
+    static const pugi::xml_node none; // made once: its constructor is a library call
+    std::fill_n(found, n, none);
+    quint64 wanted = names.named();
+    if (wanted == 0)
+        return;
+    walkChildren(parent.first_child(), names, found, wanted, wanted);
+}
+
+ChildWalk firstChildrenUntil(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found,
+                             quint64 first)
+{
+    Q_ASSERT(names.size() < 64);
+    static const pugi::xml_node none;
+    std::fill_n(found, names.size(), none);
+    ChildWalk walk{none, names.named()};
+    if (walk.wanted & first)
+        walk.next = walkChildren(parent.first_child(), names, found, walk.wanted, first);
+    else
+        walk.next = parent.first_child();
+    return walk;
+}
+
+void restOfChildren(ChildWalk walk, const ChildNames &names, pugi::xml_node *found)
+{
+    if (walk.wanted != 0)
+        walkChildren(walk.next, names, found, walk.wanted, walk.wanted);
 }
 
 namespace {
@@ -833,6 +868,21 @@ double decimal(QUtf8StringView text, const char *element)
     if (const std::optional<double> inPlace = simpleDecimal(text.data(), text.size()))
         return *inPlace;
     return decimal(QAnyStringView(text), QLatin1StringView(element));
+}
+
+void WrittenNumber::readText()
+{
+    if (const std::optional<double> inPlace = simpleDecimal(m_text.data(), m_text.size())) {
+        m_value = *inPlace;
+        m_read = true;
+        return;
+    }
+    try {
+        m_value = decimal(QAnyStringView(m_text), QLatin1StringView());
+        m_read = true;
+    } catch (const Error &) {
+        // refused when asked, with the element's name
+    }
 }
 
 double decimal(const Node &node, QAnyStringView path)

@@ -152,6 +152,40 @@ double decimal(QUtf8StringView text, const char *element);
 /// The decimal at `path` below `node`; the error names the path's last element.
 double decimal(const Node &node, QAnyStringView path);
 
+/// A number of the parsed document as written (a view of its text; null for no element), its
+/// value read ahead by read() when the caller has time for it (waiting on the server): decimal()
+/// then gives that value without reading the text again, and refuses a text that is no number
+/// as the text's own decimal() does, when it is asked.
+class WrittenNumber
+{
+public:
+    WrittenNumber() = default;
+    WrittenNumber(QUtf8StringView text) : m_text(text) {}
+    operator QUtf8StringView() const { return m_text; }
+    QUtf8StringView text() const { return m_text; }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    bool isNull() const { return m_text.isNull(); }
+    /// Reads the value now; a text that is no number is left to decimal() to refuse.
+    void read()
+    {
+        if (!m_read && !m_text.isEmpty())
+            readText();
+    }
+
+private:
+    void readText();
+    friend double decimal(const WrittenNumber &number, const char *element);
+    QUtf8StringView m_text;
+    double m_value = 0;
+    bool m_read = false;
+};
+
+/// The value read ahead, or decimal(number.text(), element).
+inline double decimal(const WrittenNumber &number, const char *element)
+{
+    return number.m_read ? number.m_value : decimal(number.m_text, element);
+}
+
 /// Where needle first occurs in haystack from `from` on, -1 when it does not (glibc's memmem
 /// reads a whole document several times faster than a byte loop).
 qsizetype busca(QByteArrayView haystack, QByteArrayView needle, qsizetype from = 0);

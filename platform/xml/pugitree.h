@@ -104,6 +104,18 @@ private:
 /// firstChildren of the set's names; found holds one node per name.
 void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found);
 
+/// firstChildren in two steps, the children walked once: firstChildrenUntil stops once the names
+/// of first (bits of the set's names, fewer than 64) are found, keeping what it found of the
+/// others; restOfChildren goes on from there for the names not found yet.
+struct ChildWalk
+{
+    pugi::xml_node next; // the child the walk goes on from
+    quint64 wanted = 0;  // the names not found yet
+};
+ChildWalk firstChildrenUntil(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found,
+                             quint64 first);
+void restOfChildren(ChildWalk walk, const ChildNames &names, pugi::xml_node *found);
+
 /// The short texts of a document that come back item after item (codes, units, tax situations),
 /// each decoded once: the same bytes give the same shared QString, as QString::fromUtf8 would
 /// make it. A long text is decoded each time.

@@ -753,13 +753,19 @@ TEST_F(SaveUnit, ABatchRunsInOrderAndAFailureInTheMiddleLeavesNothingOfIt)
         const char *name;
         Around around;
         bool failing; // the duplicate in the middle
+        bool ahead;   // sent first, the answers read after other work
     } cases[] = {
-        {"alone, every statement runs", Around::Nothing, false},
-        {"alone, a failure", Around::Nothing, true},
-        {"in a unit, every statement runs", Around::Unit, false},
-        {"in a unit, a failure", Around::Unit, true},
-        {"all or nothing, every statement runs", Around::AllOrNothing, false},
-        {"all or nothing, a failure", Around::AllOrNothing, true},
+        {"alone, every statement runs", Around::Nothing, false, false},
+        {"alone, a failure", Around::Nothing, true, false},
+        {"in a unit, every statement runs", Around::Unit, false, false},
+        {"in a unit, a failure", Around::Unit, true, false},
+        {"all or nothing, every statement runs", Around::AllOrNothing, false, false},
+        {"all or nothing, a failure", Around::AllOrNothing, true, false},
+        {"sent ahead alone, every statement runs", Around::Nothing, false, true},
+        {"sent ahead alone, a failure", Around::Nothing, true, true},
+        {"sent ahead in a unit, every statement runs", Around::Unit, false, true},
+        {"sent ahead in a unit, a failure", Around::Unit, true, true},
+        {"sent ahead all or nothing, a failure", Around::AllOrNothing, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -792,6 +798,11 @@ TEST_F(SaveUnit, ABatchRunsInOrderAndAFailureInTheMiddleLeavesNothingOfIt)
                                     ? -1
                                     : batch.add(QStringLiteral("SELECT :nome IS NULL"),
                                                 {{"nome", QStringLiteral("x")}});
+            if (c.ahead) {
+                batch.send();
+                EXPECT_TRUE(batch.isPending());
+                EXPECT_THROW(batch.value(count), db::UsageError) << "no answer before it is read";
+            }
             if (!c.failing) {
                 batch.run();
                 EXPECT_EQ(batch.value(count).toInt(), round + 1) << "the insert before it ran";
@@ -834,6 +845,51 @@ TEST_F(SaveUnit, ABatchRunsInOrderAndAFailureInTheMiddleLeavesNothingOfIt)
         scope->commit();
         scope.reset();
         EXPECT_EQ(committed(), c.failing ? 3 : 9);
+    }
+}
+
+// A batch sent whose answers nobody asks for (the caller left by an exception) is read when it
+// goes: its writes stay when every statement ran, a failure leaves nothing of it, and the session
+// takes the next statement (in a unit, the unit goes on).
+TEST_F(SaveUnit, ABatchSentAndNeverReadIsReadAndUndoneWhenItGoes)
+{
+    const QString kInsert = QStringLiteral("INSERT INTO norva.unidade_teste (id, quantidade) "
+                                           "VALUES (:id, :quantidade)");
+    insert(1);
+    const struct
+    {
+        const char *name;
+        bool unit, failing;
+        int committed;
+    } cases[] = {
+        {"alone, every statement runs", false, false, 3},
+        {"alone, a failure", false, true, 1},
+        {"in a unit, every statement runs", true, false, 5},
+        {"in a unit, a failure", true, true, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM norva.unidade_teste WHERE id <> 1"));
+        std::optional<db::SaveScope> scope;
+        if (c.unit) {
+            scope.emplace(*db);
+            insert(2);
+        }
+        {
+            db::Batch batch(*db);
+            batch.add(kInsert, {{"id", 10}, {"quantidade", 1}});
+            if (c.failing)
+                batch.add(QStringLiteral("INSERT INTO norva.unidade_teste (id) VALUES (1)"));
+            batch.add(kInsert, {{"id", 11}, {"quantidade", 1}});
+            batch.send();
+        }
+        EXPECT_EQ(mine(), (c.unit ? 2 : 1) + (c.failing ? 0 : 2));
+        if (c.unit) {
+            insert(30);
+            scope->commit();
+            scope.reset();
+        }
+        EXPECT_EQ(committed(), c.committed);
     }
 }
 

@@ -199,6 +199,41 @@ TEST(XmlDocument, ChildNamesTellNamesApartAtEveryByte)
     }
 }
 
+// The children walked in two steps are those the walk in one finds, wherever the first step
+// stops: the names it waits for given first or last, repeated, prefixed, spelled in a comment,
+// absent; the first step has its own names found when it stops.
+TEST(XmlDocument, ChildrenWalkedInTwoStepsAreThoseOfOne)
+{
+    const char *const names[] = {"a", "bb", "ccc", "dddddddddd"};
+    const xml::ChildNames set(names);
+    const char *const bodies[] = {
+        "<a>1</a><bb>2</bb><ccc>3</ccc><dddddddddd>4</dddddddddd>",
+        "<dddddddddd>4</dddddddddd><ccc>3</ccc><bb>2</bb><a>1</a>",
+        "<bb>2</bb><p:a>1</p:a><!-- <ccc>0</ccc> --><bb>5</bb><ccc>3</ccc><a>6</a>",
+        "<e>0</e><ccc>3</ccc><ccc>7</ccc>",
+        "",
+    };
+    for (const char *body : bodies) {
+        const xml::Document doc = xml::load(QByteArray("<g xmlns:p=\"urn:p\">") + body + "</g>");
+        const pugi::xml_node g = xml::pugiNode(doc.root());
+        pugi::xml_node one[4];
+        xml::firstChildren(g, set, one);
+        for (quint64 first = 0; first < 16; ++first) {
+            SCOPED_TRACE(std::string(body) + " / " + std::to_string(first));
+            pugi::xml_node two[4];
+            const xml::ChildWalk walk = xml::firstChildrenUntil(g, set, two, first);
+            for (int i = 0; i < 4; ++i) {
+                if (first & (quint64(1) << i)) {
+                    EXPECT_EQ(xml::handleOf(two[i]), xml::handleOf(one[i])) << names[i];
+                }
+            }
+            xml::restOfChildren(walk, set, two);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(xml::handleOf(two[i]), xml::handleOf(one[i])) << names[i];
+        }
+    }
+}
+
 // Texts kept by their bytes give what the element gives, whichever came first: an absent
 // element, an empty one, texts at and past the kept length, texts of the same bytes in other
 // places, two texts joined, and more distinct texts than the table keeps.
@@ -423,10 +458,15 @@ TEST(XmlValues, DecimalsUseThePointWhateverTheLocale)
         {"inf", {}},
         {"nan", {}},
     };
-    // as a text, and as the parsed document's bytes where they stand
+    // as a text, as the parsed document's bytes where they stand, and read ahead from them
     const std::function<double(const char *)> readers[] = {
         [](const char *w) { return xml::decimal(QString::fromUtf8(w), "vProd"); },
-        [](const char *w) { return xml::decimal(QUtf8StringView(w), "vProd"); }};
+        [](const char *w) { return xml::decimal(QUtf8StringView(w), "vProd"); },
+        [](const char *w) {
+            xml::WrittenNumber n(QUtf8StringView{w});
+            n.read();
+            return xml::decimal(n, "vProd");
+        }};
     for (const Case &c : cases) {
         for (const auto &read : readers) {
             SCOPED_TRACE(c.written);
@@ -485,8 +525,12 @@ TEST(XmlValues, PlainDecimalsReadAsTheStandardReader)
         std::from_chars(w, w + std::strlen(w), expected);
         const double utf16 = xml::decimal(QString::fromLatin1(w), "vProd");
         const double utf8 = xml::decimal(QUtf8StringView(w), "vProd");
+        xml::WrittenNumber n(QUtf8StringView{w});
+        n.read();
+        const double ahead = xml::decimal(n, "vProd");
         EXPECT_EQ(std::memcmp(&utf16, &expected, sizeof expected), 0) << utf16;
         EXPECT_EQ(std::memcmp(&utf8, &expected, sizeof expected), 0) << utf8;
+        EXPECT_EQ(std::memcmp(&ahead, &expected, sizeof expected), 0) << ahead;
     }
 }
 

@@ -98,6 +98,53 @@ TEST_F(Engine, NFeRowsOfEachGeneration)
     }
 }
 
+// An item's elements are read by name wherever they stand: the first item's codes after its
+// numbers, a code, CFOP and quantity given again later (the first counts), prefixed names and a
+// comment among them give the rows the document as written gives.
+TEST_F(Engine, AnItemsElementsInAnyOrderGiveTheSameRows)
+{
+    const QString documento = arquivo("nfe400-mapeamento.xml");
+    const QString kCodigos = QStringLiteral("<cProd>EP950</cProd>");
+    const QString kCfop = QStringLiteral("<CFOP>5101</CFOP><uCom>kg</uCom><qCom>10.0000</qCom>");
+    struct Case
+    {
+        const char *nome;
+        QString codigos, cfop; // what kCodigos and kCfop become
+    } cases[] = {
+        {"the code and CFOP after the numbers", QString(),
+         QStringLiteral(
+             "<uCom>kg</uCom><qCom>10.0000</qCom><CFOP>5101</CFOP><cProd>EP950</cProd>")},
+        {"given again later", kCodigos,
+         kCfop + QStringLiteral("<cProd>EP951</cProd><CFOP>6101</CFOP><qCom>99.0000</qCom>"
+                                "<uCom>UN</uCom><xProd>Outro</xProd>")},
+        {"prefixed, a comment among them",
+         QStringLiteral("<!-- <cProd>EP951</cProd> --><n:cProd xmlns:n=\"urn:x\">EP950</n:cProd>"),
+         QStringLiteral("<n:CFOP xmlns:n=\"urn:x\">5101</n:CFOP><!-- --><uCom>kg</uCom>"
+                        "<n:qCom xmlns:n=\"urn:x\">10.0000</n:qCom>")},
+    };
+    for (Geracao g : {Geracao::Classic, Geracao::Unified}) {
+        abre(g, "nfe400-mapeamento.xml");
+        QString esperado;
+        naTela({[&] {
+            confirma(QStringLiteral("31"));
+            esperado = linhas(*f->RxMemoryData);
+        }});
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(nomeDe(g)) + ", " + c.nome);
+            QString texto = documento;
+            ASSERT_EQ(texto.count(kCodigos), 1);
+            ASSERT_EQ(texto.count(kCfop), 1);
+            texto.replace(kCodigos, c.codigos).replace(kCfop, c.cfop);
+            abre(g, "nfe400-mapeamento.xml", texto);
+            naTela({[&] {
+                confirma(QStringLiteral("31"));
+                EXPECT_TRUE(f->conclusaoMotor.concluido);
+                EXPECT_EQ(linhas(*f->RxMemoryData), esperado);
+            }});
+        }
+    }
+}
+
 // Another category after the run changes neither the rows nor their mappings.
 TEST_F(Engine, AnotherCategoryLeavesTheRowsAsTheyAre)
 {

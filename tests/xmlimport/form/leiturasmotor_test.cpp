@@ -16,6 +16,45 @@
 namespace formtest {
 namespace {
 
+db::Binds k(const char *chave)
+{
+    return db::Binds{{QStringLiteral("k"), QString::fromLatin1(chave)}};
+}
+
+db::Binds d(int divisor)
+{
+    return db::Binds{{QStringLiteral("d"), divisor}};
+}
+
+/// A table of keys (k) and values read by tabela, and a division (conta) that 0 divides by
+/// zero, on a database of their own; the message the division by zero gives read alone.
+struct Lidas
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    db::Query tabela{*database}, conta{*database};
+    xmlimport::LeiturasMotor leituras;
+    QString divisaoPorZero;
+
+    Lidas()
+    {
+        database->exec(QStringLiteral("CREATE TEMP TABLE lidas_t (k varchar, v integer)"));
+        database->exec(QStringLiteral("INSERT INTO lidas_t VALUES ('x', 1), ('y', 2)"));
+        tabela.setSql(QStringLiteral("SELECT v FROM lidas_t WHERE k = :k"));
+        conta.setSql(QStringLiteral("SELECT 10 / CAST(:d AS integer) AS r"));
+        try {
+            leituras.primeiraLinha(conta, d(0));
+        } catch (const db::Error &e) {
+            divisaoPorZero = e.message();
+        }
+    }
+    /// The value of the key (-1: none).
+    int valor(const db::Binds &chave)
+    {
+        const std::optional<QVariantMap> linha = leituras.primeiraLinha(tabela, chave);
+        return linha ? linha->value(QStringLiteral("v")).toInt() : -1;
+    }
+};
+
 TEST(LeiturasMotor, ReadsEachStatementAndValuesOncePerRun)
 {
     std::unique_ptr<db::Database> database = tests::openDatabase();
@@ -116,28 +155,12 @@ TEST(LeiturasMotor, ReadsAheadWhatEachValuesWouldRead)
 // alone, wherever it stands, and nothing of the others is kept: they read the table again.
 TEST(LeiturasMotor, GatheredReadAheadsAnswerAsTheirOwnAndAFailureKeepsNothing)
 {
-    std::unique_ptr<db::Database> database = tests::openDatabase();
-    database->exec(QStringLiteral("CREATE TEMP TABLE lidas_t (k varchar, v integer)"));
-    database->exec(QStringLiteral("INSERT INTO lidas_t VALUES ('x', 1), ('y', 2)"));
-    db::Query tabela(*database), conta(*database);
-    tabela.setSql(QStringLiteral("SELECT v FROM lidas_t WHERE k = :k"));
-    // 0 divides by zero
-    conta.setSql(QStringLiteral("SELECT 10 / CAST(:d AS integer) AS r"));
-    const auto k = [](const char *chave) {
-        return db::Binds{{QStringLiteral("k"), QString::fromLatin1(chave)}};
-    };
-    const auto d = [](int divisor) { return db::Binds{{QStringLiteral("d"), divisor}}; };
-    xmlimport::LeiturasMotor leituras;
-    const auto v = [&](const db::Binds &chave) {
-        const std::optional<QVariantMap> linha = leituras.primeiraLinha(tabela, chave);
-        return linha ? linha->value(QStringLiteral("v")).toInt() : -1;
-    };
-    QString divisaoPorZero;
-    try {
-        leituras.primeiraLinha(conta, d(0));
-    } catch (const db::Error &e) {
-        divisaoPorZero = e.message();
-    }
+    Lidas lidas;
+    std::unique_ptr<db::Database> &database = lidas.database;
+    db::Query &tabela = lidas.tabela, &conta = lidas.conta;
+    xmlimport::LeiturasMotor &leituras = lidas.leituras;
+    const QString &divisaoPorZero = lidas.divisaoPorZero;
+    const auto v = [&](const db::Binds &chave) { return lidas.valor(chave); };
     ASSERT_FALSE(divisaoPorZero.isEmpty());
 
     for (int valor : {1, 5}) {
@@ -211,6 +234,75 @@ TEST(LeiturasMotor, GatheredReadAheadsAnswerAsTheirOwnAndAFailureKeepsNothing)
         EXPECT_EQ(v(k("y")), 8);
         EXPECT_EQ(leituras.primeiraLinha(conta, d(2))->value(QStringLiteral("r")).toInt(), 5);
         database->exec(QStringLiteral("UPDATE lidas_t SET v = 2 WHERE k = 'y'"));
+    }
+}
+
+// Read-aheads sent without waiting answer when first asked, by recebe or by a read of the run,
+// in the one round trip they went in; a failure among them is thrown there with the message the
+// read gives alone and nothing of the others is kept (they read the table again); answers never
+// asked for go with the run, and the session takes the next statement.
+TEST(LeiturasMotor, ReadAheadsSentAheadAnswerWhenFirstAskedAndAFailureKeepsNothing)
+{
+    Lidas t;
+    ASSERT_FALSE(t.divisaoPorZero.isEmpty());
+    xmlimport::LeiturasMotor &leituras = t.leituras;
+    const auto v = [&](const db::Binds &chave) { return t.valor(chave); };
+    const auto r = [&](int divisor) {
+        return leituras.primeiraLinha(t.conta, d(divisor))->value(QStringLiteral("r")).toInt();
+    };
+
+    enum class Toma { Recebe, Leitura, Ninguem };
+    const struct
+    {
+        const char *nome;
+        Toma toma;
+        bool falha; // the divisor 0 among the read-aheads
+    } cases[] = {
+        {"taken by recebe", Toma::Recebe, false},
+        {"taken by the first read", Toma::Leitura, false},
+        {"a failure taken by recebe", Toma::Recebe, true},
+        {"a failure taken by the first read", Toma::Leitura, true},
+        {"never taken", Toma::Ninguem, false},
+        {"a failure never taken", Toma::Ninguem, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nome);
+        t.database->exec(QStringLiteral("UPDATE lidas_t SET v = 1 WHERE k = 'x'"));
+        {
+            xmlimport::LeiturasMotor::Execucao execucao(leituras);
+            tests::StatementTrace trace(*t.database);
+            {
+                xmlimport::LeiturasMotor::Juntas juntas(leituras);
+                leituras.antecipaCada(t.tabela, {k("x"), k("y")});
+                leituras.antecipa(t.conta, {d(2), c.falha ? d(0) : d(5)});
+                leituras.despacha();
+            }
+            if (c.toma != Toma::Ninguem)
+                try {
+                    if (c.toma == Toma::Recebe)
+                        leituras.recebe();
+                    const QList<int> lidos{v(k("x")), v(k("y")), r(2)};
+                    EXPECT_FALSE(c.falha) << "no error";
+                    EXPECT_EQ(lidos, (QList<int>{1, 2, 5}));
+                    EXPECT_EQ(r(5), 2);
+                    QSet<int> viagens;
+                    for (const tests::TracedStatement &s : trace.run())
+                        viagens.insert(s.roundTrip);
+                    EXPECT_EQ(viagens.size(), 1) << "the reads ahead and the reads after";
+                } catch (const db::Error &e) {
+                    EXPECT_TRUE(c.falha) << e.message().toStdString();
+                    EXPECT_EQ(e.message(), t.divisaoPorZero);
+                    // nothing kept: read from the table as it is now
+                    t.database->exec(QStringLiteral("UPDATE lidas_t SET v = 7 WHERE k = 'x'"));
+                    EXPECT_EQ(v(k("x")), 7);
+                    EXPECT_EQ(r(2), 5);
+                }
+        }
+        // the next run reads what the table holds
+        t.database->exec(QStringLiteral("UPDATE lidas_t SET v = 9 WHERE k = 'x'"));
+        xmlimport::LeiturasMotor::Execucao execucao(leituras);
+        EXPECT_EQ(v(k("x")), 9);
+        EXPECT_EQ(v(k("y")), 2);
     }
 }
 
