@@ -503,7 +503,9 @@ private:
     std::optional<QVariantMap> leSituacao(const QString &sql, const QString &codigo);
     /// The rate columns of a situation's change: an NF-e locks them; a CT-e by the situation's
     /// taxation (not "1": the rates 0 and locked).
-    void travaAliquotas(const QString &sqlTributacao, const QVariant &codigo,
+    /// codigo() gives the situation's code, asked only for a CT-e.
+    template <class Codigo>
+    void travaAliquotas(const QString &sqlTributacao, const Codigo &codigo,
                         std::initializer_list<const char *> aliquotas);
     /// campo: one of the rate columns a situation locks (`AliquotaIcms`, `AliquotaIPI`,
     /// `AliquotaPis`, `AliquotaCofins`).
@@ -591,6 +593,15 @@ public:
     bool m_linhaDoMotor = false;
     /// The factor the row's completion has written, if it has.
     std::optional<double> m_fatorDaLinha;
+    /// codigoMaterial of a text, the last text asked kept with its answer: a row's handlers ask
+    /// for the same code in turn (its check, its completion, the factor, the unit's check).
+    std::optional<double> numeroMaterial(const QString &codigo);
+    struct CodigoLido
+    {
+        QString texto;
+        std::optional<double> numero;
+    };
+    CodigoLido m_codigoLido;
     /// The current row completed from its `ProdutoPara` (nothing when empty). A material that is
     /// not active: the row loses it; unified, raised; classic, the box "Material".
     void rxmDataProdutoChange();

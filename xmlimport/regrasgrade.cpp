@@ -266,8 +266,12 @@ void DeParaForm::montaRegraCFOP()
     *existe = sentido.has_value();
     if (!sentido)
         return;
-    *sql = textoSql<deparasql::RegraCFOP>();
-    DigitoRegraCFOP = sentido->digito;
+    // the rows in turn set the same rule: a text kept as it is keeps its shared data
+    const QString &regra = textoSql<deparasql::RegraCFOP>();
+    if (!mesmoTexto(*sql, regra))
+        *sql = regra;
+    if (DigitoRegraCFOP.size() != 1 || DigitoRegraCFOP.front() != sentido->digito)
+        DigitoRegraCFOP = sentido->digito;
 }
 
 std::optional<QString> DeParaForm::erroSentidoCFOP(const QString &cfopPara) const
@@ -313,14 +317,15 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
     if (defineRegraCFOP)
         defineRegraCFOP();
     const QString codigo = cfop.toString();
-    if (codigo.trimmed().isEmpty())
+    // blank, as trimmed() would leave it empty, with no text made
+    if (std::all_of(codigo.cbegin(), codigo.cend(), [](QChar c) { return c.isSpace(); }))
         return;
     const QString uf = m_cfopAceito.uf;
     // within a run a code found in the list of the same rule is found again (the rows in turn)
     const auto mesmaLista = [this, &codigo](const CfopAceito &a) {
         return a.aceito && mesmoTexto(a.codigo, codigo) && a.existeNFE == ExisteRegraNFE &&
                a.existeCTE == ExisteRegraCTE && mesmoTexto(a.sqlNFE, SQLRegraCFOPNFE) &&
-               mesmoTexto(a.sqlCTE, SQLRegraCFOPCTE) && a.digito == DigitoRegraCFOP &&
+               mesmoTexto(a.sqlCTE, SQLRegraCFOPCTE) && mesmoTexto(a.digito, DigitoRegraCFOP) &&
                a.empresa == codEmpresa && a.tipo == tipoDocumento();
     };
     if (execucao != 0 && mesmaLista(m_cfopAceito))
@@ -432,12 +437,13 @@ bool DeParaForm::aliquotaTravada(const QString &campo) const
     return false;
 }
 
-void DeParaForm::travaAliquotas(const QString &sqlTributacao, const QVariant &codigo,
+template <class Codigo>
+void DeParaForm::travaAliquotas(const QString &sqlTributacao, const Codigo &codigo,
                                 std::initializer_list<const char *> aliquotas)
 {
     bool livre = false;
     if (ehCTe(tipoDocumento())) {
-        livre = tributada(leSituacao(sqlTributacao, codigo.toString()));
+        livre = tributada(leSituacao(sqlTributacao, codigo()));
         if (!livre)
             for (const char *a : aliquotas)
                 campoRegra(RxMemoryData, a).setValue(0.0);
@@ -448,8 +454,10 @@ void DeParaForm::travaAliquotas(const QString &sqlTributacao, const QVariant &co
 
 void DeParaForm::RxMemoryDataIcmsParaChange()
 {
+    // the code is read only where a CT-e asks for its situation
     travaAliquotas(textoSql<deparasql::TributacaoIcms>(),
-                   campoRegra<"IcmsPara">(RxMemoryData).value(), {"AliquotaIcms"});
+                   [this] { return campoRegra<"IcmsPara">(RxMemoryData).value().toString(); },
+                   {"AliquotaIcms"});
     pedeEdicaoAliquotas();
 }
 
@@ -461,14 +469,15 @@ void DeParaForm::RxMemoryDataIpiParaChange()
     // the code its validation has just read is known within a run, not read again
     if (!codigo.isEmpty() && !leSituacao(textoSql<deparasql::TributacaoIpi>(), codigo))
         recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
-    travaAliquotas(textoSql<deparasql::TributacaoIpi>(), codigo, {"AliquotaIPI"});
+    travaAliquotas(textoSql<deparasql::TributacaoIpi>(), [&codigo] { return codigo; },
+                   {"AliquotaIPI"});
     pedeEdicaoAliquotas();
 }
 
 void DeParaForm::RxMemoryDataCofinsParaChange()
 {
     travaAliquotas(textoSql<deparasql::TributacaoPisCofins>(),
-                   campoRegra<"CofinsPara">(RxMemoryData).value(),
+                   [this] { return campoRegra<"CofinsPara">(RxMemoryData).value().toString(); },
                    {"AliquotaPis", "AliquotaCofins"});
     // the learned mapping gave default rates: the user may change them
     if (permiteAlterarAliqPISCOFINS) {
