@@ -501,6 +501,11 @@ private:
     /// The situation codigo of sql (a text converted once, bound as :codigo), through the run's
     /// cache; within a run the same check asking for the code it asked last is answered at once.
     std::optional<QVariantMap> leSituacao(const QString &sql, const QString &codigo);
+    /// Whether leSituacao finds the situation, with no copy of its row.
+    bool haSituacao(const QString &sql, const QString &codigo);
+    /// leSituacao's row where it is kept, good until the next read of a situation.
+    const std::optional<QVariantMap> &situacaoLida(const QString &sql, const QString &codigo);
+    std::optional<QVariantMap> m_situacaoForaDaExecucao;
     /// The rate columns of a situation's change: an NF-e locks them; a CT-e by the situation's
     /// taxation (not "1": the rates 0 and locked).
     /// codigo() gives the situation's code, asked only for a CT-e.

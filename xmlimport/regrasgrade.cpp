@@ -214,6 +214,17 @@ std::optional<QVariantMap> DeParaForm::leRegra(const QString &sql, const db::Bin
 
 std::optional<QVariantMap> DeParaForm::leSituacao(const QString &sql, const QString &codigo)
 {
+    return situacaoLida(sql, codigo);
+}
+
+bool DeParaForm::haSituacao(const QString &sql, const QString &codigo)
+{
+    return situacaoLida(sql, codigo).has_value();
+}
+
+const std::optional<QVariantMap> &DeParaForm::situacaoLida(const QString &sql,
+                                                           const QString &codigo)
+{
     // within a run the reads do not change: a code read just before by the same check (the next
     // row's, or the change event after the validation) is answered as it was
     const quint64 execucao = leiturasMotor.execucao();
@@ -228,9 +239,11 @@ std::optional<QVariantMap> DeParaForm::leSituacao(const QString &sql, const QStr
     if (execucao != 0) {
         if (!ultima)
             ultima = &m_ultimasSituacoes.emplace_back();
-        *ultima = {sql, execucao, codigo, linha};
+        *ultima = {sql, execucao, codigo, std::move(linha)};
+        return ultima->linha;
     }
-    return linha;
+    m_situacaoForaDaExecucao = std::move(linha);
+    return m_situacaoForaDaExecucao;
 }
 
 void DeParaForm::recusaCodigo(const QString &texto, const QString &titulo,
@@ -320,7 +333,6 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
     // blank, as trimmed() would leave it empty, with no text made
     if (std::all_of(codigo.cbegin(), codigo.cend(), [](QChar c) { return c.isSpace(); }))
         return;
-    const QString uf = m_cfopAceito.uf;
     // within a run a code found in the list of the same rule is found again (the rows in turn)
     const auto mesmaLista = [this, &codigo](const CfopAceito &a) {
         return a.aceito && mesmoTexto(a.codigo, codigo) && a.existeNFE == ExisteRegraNFE &&
@@ -330,6 +342,7 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
     };
     if (execucao != 0 && mesmaLista(m_cfopAceito))
         return;
+    const QString uf = m_cfopAceito.uf;
     Pesquisa lista =
         listaCfop(contextoCfop(), uf, [this](const QString &sql, const db::Binds &valores) {
             return leRegra(sql, valores);
@@ -367,7 +380,7 @@ void DeParaForm::RxMemoryDataIcmsParaValidate(const QVariant &codigo)
     const QString texto = codigo.toString();
     if (!Confere || texto.isEmpty())
         return;
-    if (!leSituacao(textoSql<deparasql::TributacaoIcms>(), texto))
+    if (!haSituacao(textoSql<deparasql::TributacaoIcms>(), texto))
         recusaCodigo(QStringLiteral("ICMS inválido."), QStringLiteral("ICMS"));
 }
 
@@ -376,7 +389,7 @@ void DeParaForm::RxMemoryDataIpiParaValidate(const QVariant &codigo)
     const QString texto = codigo.toString();
     if (!Confere || texto.isEmpty())
         return;
-    if (!leSituacao(textoSql<deparasql::TributacaoIpi>(), texto))
+    if (!haSituacao(textoSql<deparasql::TributacaoIpi>(), texto))
         recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
 }
 
@@ -385,8 +398,9 @@ void DeParaForm::RxMemoryDataCofinsParaValidate(const QVariant &codigo)
     const QString texto = codigo.toString();
     if (!Confere || texto.isEmpty())
         return;
-    const std::optional<QVariantMap> situacao =
-        leSituacao(textoSql<deparasql::AliquotasPisCofins>(), texto);
+    // kept until the next situation's read: taken before any write
+    const std::optional<QVariantMap> &situacao =
+        situacaoLida(textoSql<deparasql::AliquotasPisCofins>(), texto);
     if (!situacao)
         recusaCodigo(QStringLiteral("PIS/Cofins inválido."), QString());
     db::Query *d = RxMemoryData;
@@ -467,7 +481,7 @@ void DeParaForm::RxMemoryDataIpiParaChange()
         return;
     const QString codigo = campoRegra<"IpiPara">(RxMemoryData).asString();
     // the code its validation has just read is known within a run, not read again
-    if (!codigo.isEmpty() && !leSituacao(textoSql<deparasql::TributacaoIpi>(), codigo))
+    if (!codigo.isEmpty() && !haSituacao(textoSql<deparasql::TributacaoIpi>(), codigo))
         recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
     travaAliquotas(textoSql<deparasql::TributacaoIpi>(), [&codigo] { return codigo; },
                    {"AliquotaIPI"});

@@ -143,9 +143,17 @@ private:
         {
             const Recente &r = recentes[lugar(codigo)];
             if (r.tem && r.chave.codigo == codigo &&
-                (unidade ? r.chave.unidade == *unidade : r.chave.unidade.isEmpty()))
+                (unidade ? mesmaUnidade(r.chave.unidade, *unidade) : r.chave.unidade.isEmpty()))
                 return &r.resposta;
             return nullptr;
+        }
+        /// a == b; the rows' units come as the same shared text (the key holds it, so no other
+        /// text takes its place; a text over raw data is compared by its letters)
+        static bool mesmaUnidade(const QString &a, const QString &b)
+        {
+            if (a.size() != b.size())
+                return false;
+            return (a.constData() == b.constData() && a.data_ptr().isMutable()) || a == b;
         }
         void lembra(const Chave &chave, const T &resposta)
         {
