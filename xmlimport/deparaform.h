@@ -538,6 +538,15 @@ private:
         bool tributada = false;
     };
     TaxasSituacao m_taxasSituacao;
+    /// The first digit of the row's own CFOP (the direction), the last text kept with it: the
+    /// rows in turn come with the same text.
+    QChar digitoCfopDe(const QString &cfopDe);
+    struct DigitoLido
+    {
+        QString texto;
+        QChar digito;
+    };
+    DigitoLido m_digitoCfopDe;
     /// The CFOP check's list and the check's text made of it.
     QString m_listaCfop, m_cfopNaLista;
     /// Within a run: the supplier's state the CFOP check read, and the last code it found with

@@ -74,10 +74,11 @@ const Sentido kDentro{u'1', &kDentroDoEstado};
 const Sentido kFora{u'2', &kForaDoEstado};
 const Sentido kExterior{u'3', &kExportacao};
 
-/// An NF-e's direction by its own CFOP: 5 inside the state, 6 outside, 7 abroad.
-std::optional<Sentido> sentidoNFe(const QString &cfopDe)
+/// An NF-e's direction by the first digit of its own CFOP: 5 inside the state, 6 outside, 7
+/// abroad.
+std::optional<Sentido> sentidoNFe(QChar digitoCfopDe)
 {
-    switch (primeiroDigito(cfopDe).unicode()) {
+    switch (digitoCfopDe.unicode()) {
     case u'5':
         return kDentro;
     case u'6':
@@ -256,6 +257,13 @@ void DeParaForm::recusaCodigo(const QString &texto, const QString &titulo,
 
 // ---- CFOP ----
 
+QChar DeParaForm::digitoCfopDe(const QString &cfopDe)
+{
+    if (!mesmosDados(cfopDe, m_digitoCfopDe.texto))
+        m_digitoCfopDe = {cfopDe, primeiroDigito(cfopDe)};
+    return m_digitoCfopDe.digito;
+}
+
 void DeParaForm::montaRegraCFOP()
 {
     db::Query *d = RxMemoryData;
@@ -274,7 +282,7 @@ void DeParaForm::montaRegraCFOP()
         existe = &ExisteRegraCTE;
         sql = &SQLRegraCFOPCTE;
     } else {
-        sentido = sentidoNFe(campoRegra<"CfopDe">(d).asString());
+        sentido = sentidoNFe(digitoCfopDe(campoRegra<"CfopDe">(d).asString()));
     }
     *existe = sentido.has_value();
     if (!sentido)
@@ -291,7 +299,7 @@ std::optional<QString> DeParaForm::erroSentidoCFOP(const QString &cfopPara) cons
 {
     std::optional<Sentido> sentido;
     if (!ehCTe(tipoDocumento()))
-        sentido = sentidoNFe(campoRegra<"CfopDe">(RxMemoryData).asString());
+        sentido = sentidoNFe(primeiroDigito(campoRegra<"CfopDe">(RxMemoryData).asString()));
     else if (politicaGrade().cteSentidoPorPercurso)
         sentido = sentidoPercurso(UFIni, UFFim);
     else if (UF == UfDestinatario && UfDestinatario != QLatin1String("RO"))

@@ -171,11 +171,8 @@ std::optional<double> codigoMaterial(const QString &texto)
 
 std::optional<double> DeParaForm::numeroMaterial(const QString &codigo)
 {
-    // the same shared data is the same text: the one kept holds it, so no other text takes
-    // its place (a text over raw data has none and is read again)
-    const QString &lido = m_codigoLido.texto;
-    if (codigo.constData() != lido.constData() || codigo.size() != lido.size() ||
-        !codigo.data_ptr().isMutable()) {
+    // the row's handlers ask with the field's text: the one kept, known by its data
+    if (!mesmosDados(codigo, m_codigoLido.texto)) {
         m_codigoLido.texto = codigo;
         m_codigoLido.numero = codigoMaterial(codigo);
     }

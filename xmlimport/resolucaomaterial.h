@@ -56,6 +56,13 @@ double quantidadeConvertida(double fator, double quantidade);
 /// is empty or no number (no material has it).
 std::optional<double> codigoMaterial(const QString &texto);
 
+/// a and b are one text by their shared data: a kept text holds its data, so no other text takes
+/// its place while it is kept (a text over raw data has none: never the same here).
+inline bool mesmosDados(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size() && a.data_ptr().isMutable();
+}
+
 /// The completion's reads, each through the per-run cache of the form. Children of the form.
 class ConsultasMaterial : public QObject
 {
@@ -147,13 +154,10 @@ private:
                 return &r.resposta;
             return nullptr;
         }
-        /// a == b; the rows' units come as the same shared text (the key holds it, so no other
-        /// text takes its place; a text over raw data is compared by its letters)
+        /// a == b; the rows' units come as the same shared text (the key holds it)
         static bool mesmaUnidade(const QString &a, const QString &b)
         {
-            if (a.size() != b.size())
-                return false;
-            return (a.constData() == b.constData() && a.data_ptr().isMutable()) || a == b;
+            return a.size() == b.size() && (mesmosDados(a, b) || a == b);
         }
         void lembra(const Chave &chave, const T &resposta)
         {
