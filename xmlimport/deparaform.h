@@ -504,7 +504,21 @@ private:
     /// Whether leSituacao finds the situation, with no copy of its row.
     bool haSituacao(const QString &sql, const QString &codigo);
     /// leSituacao's row where it is kept, good until the next read of a situation.
-    const std::optional<QVariantMap> &situacaoLida(const QString &sql, const QString &codigo);
+    const std::optional<QVariantMap> &situacaoLida(const QString &sql, const QString &codigo)
+    {
+        // the rows in turn ask for the code asked last (the same shared text): answered here
+        if (const quint64 execucao = leiturasMotor.execucao(); execucao != 0)
+            for (const UltimaSituacao &u : m_ultimasSituacoes)
+                if (u.sql.constData() == sql.constData()) {
+                    if (u.execucao == execucao && ((u.codigo.constData() == codigo.constData() &&
+                                                    u.codigo.size() == codigo.size()) ||
+                                                   u.codigo == codigo))
+                        return u.linha;
+                    break;
+                }
+        return situacaoLidaDeNovo(sql, codigo);
+    }
+    const std::optional<QVariantMap> &situacaoLidaDeNovo(const QString &sql, const QString &codigo);
     std::optional<QVariantMap> m_situacaoForaDaExecucao;
     /// The rate columns of a situation's change: an NF-e locks them; a CT-e by the situation's
     /// taxation (not "1": the rates 0 and locked).

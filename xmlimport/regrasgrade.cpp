@@ -223,8 +223,8 @@ bool DeParaForm::haSituacao(const QString &sql, const QString &codigo)
     return situacaoLida(sql, codigo).has_value();
 }
 
-const std::optional<QVariantMap> &DeParaForm::situacaoLida(const QString &sql,
-                                                           const QString &codigo)
+const std::optional<QVariantMap> &DeParaForm::situacaoLidaDeNovo(const QString &sql,
+                                                                 const QString &codigo)
 {
     // within a run the reads do not change: a code read just before by the same check (the next
     // row's, or the change event after the validation) is answered as it was
