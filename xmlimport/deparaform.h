@@ -501,9 +501,30 @@ private:
     /// The situation codigo of sql (a text converted once, bound as :codigo), through the run's
     /// cache; within a run the same check asking for the code it asked last is answered at once.
     std::optional<QVariantMap> leSituacao(const QString &sql, const QString &codigo);
+    /// Whether leSituacao finds the situation, with no copy of its row.
+    bool haSituacao(const QString &sql, const QString &codigo);
+    /// leSituacao's row where it is kept, good until the next read of a situation.
+    const std::optional<QVariantMap> &situacaoLida(const QString &sql, const QString &codigo)
+    {
+        // the rows in turn ask for the code asked last (the same shared text): answered here
+        if (const quint64 execucao = leiturasMotor.execucao(); execucao != 0)
+            for (const UltimaSituacao &u : m_ultimasSituacoes)
+                if (u.sql.constData() == sql.constData()) {
+                    if (u.execucao == execucao && ((u.codigo.constData() == codigo.constData() &&
+                                                    u.codigo.size() == codigo.size()) ||
+                                                   u.codigo == codigo))
+                        return u.linha;
+                    break;
+                }
+        return situacaoLidaDeNovo(sql, codigo);
+    }
+    const std::optional<QVariantMap> &situacaoLidaDeNovo(const QString &sql, const QString &codigo);
+    std::optional<QVariantMap> m_situacaoForaDaExecucao;
     /// The rate columns of a situation's change: an NF-e locks them; a CT-e by the situation's
     /// taxation (not "1": the rates 0 and locked).
-    void travaAliquotas(const QString &sqlTributacao, const QVariant &codigo,
+    /// codigo() gives the situation's code, asked only for a CT-e.
+    template <class Codigo>
+    void travaAliquotas(const QString &sqlTributacao, const Codigo &codigo,
                         std::initializer_list<const char *> aliquotas);
     /// campo: one of the rate columns a situation locks (`AliquotaIcms`, `AliquotaIPI`,
     /// `AliquotaPis`, `AliquotaCofins`).
@@ -531,6 +552,15 @@ private:
         bool tributada = false;
     };
     TaxasSituacao m_taxasSituacao;
+    /// The first digit of the row's own CFOP (the direction), the last text kept with it: the
+    /// rows in turn come with the same text.
+    QChar digitoCfopDe(const QString &cfopDe);
+    struct DigitoLido
+    {
+        QString texto;
+        QChar digito;
+    };
+    DigitoLido m_digitoCfopDe;
     /// The CFOP check's list and the check's text made of it.
     QString m_listaCfop, m_cfopNaLista;
     /// Within a run: the supplier's state the CFOP check read, and the last code it found with
@@ -591,6 +621,15 @@ public:
     bool m_linhaDoMotor = false;
     /// The factor the row's completion has written, if it has.
     std::optional<double> m_fatorDaLinha;
+    /// codigoMaterial of a text, the last text asked kept with its answer: a row's handlers ask
+    /// for the same code in turn (its check, its completion, the factor, the unit's check).
+    std::optional<double> numeroMaterial(const QString &codigo);
+    struct CodigoLido
+    {
+        QString texto;
+        std::optional<double> numero;
+    };
+    CodigoLido m_codigoLido;
     /// The current row completed from its `ProdutoPara` (nothing when empty). A material that is
     /// not active: the row loses it; unified, raised; classic, the box "Material".
     void rxmDataProdutoChange();

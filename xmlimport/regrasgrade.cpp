@@ -74,10 +74,11 @@ const Sentido kDentro{u'1', &kDentroDoEstado};
 const Sentido kFora{u'2', &kForaDoEstado};
 const Sentido kExterior{u'3', &kExportacao};
 
-/// An NF-e's direction by its own CFOP: 5 inside the state, 6 outside, 7 abroad.
-std::optional<Sentido> sentidoNFe(const QString &cfopDe)
+/// An NF-e's direction by the first digit of its own CFOP: 5 inside the state, 6 outside, 7
+/// abroad.
+std::optional<Sentido> sentidoNFe(QChar digitoCfopDe)
 {
-    switch (primeiroDigito(cfopDe).unicode()) {
+    switch (digitoCfopDe.unicode()) {
     case u'5':
         return kDentro;
     case u'6':
@@ -214,6 +215,17 @@ std::optional<QVariantMap> DeParaForm::leRegra(const QString &sql, const db::Bin
 
 std::optional<QVariantMap> DeParaForm::leSituacao(const QString &sql, const QString &codigo)
 {
+    return situacaoLida(sql, codigo);
+}
+
+bool DeParaForm::haSituacao(const QString &sql, const QString &codigo)
+{
+    return situacaoLida(sql, codigo).has_value();
+}
+
+const std::optional<QVariantMap> &DeParaForm::situacaoLidaDeNovo(const QString &sql,
+                                                                 const QString &codigo)
+{
     // within a run the reads do not change: a code read just before by the same check (the next
     // row's, or the change event after the validation) is answered as it was
     const quint64 execucao = leiturasMotor.execucao();
@@ -228,9 +240,11 @@ std::optional<QVariantMap> DeParaForm::leSituacao(const QString &sql, const QStr
     if (execucao != 0) {
         if (!ultima)
             ultima = &m_ultimasSituacoes.emplace_back();
-        *ultima = {sql, execucao, codigo, linha};
+        *ultima = {sql, execucao, codigo, std::move(linha)};
+        return ultima->linha;
     }
-    return linha;
+    m_situacaoForaDaExecucao = std::move(linha);
+    return m_situacaoForaDaExecucao;
 }
 
 void DeParaForm::recusaCodigo(const QString &texto, const QString &titulo,
@@ -242,6 +256,13 @@ void DeParaForm::recusaCodigo(const QString &texto, const QString &titulo,
 }
 
 // ---- CFOP ----
+
+QChar DeParaForm::digitoCfopDe(const QString &cfopDe)
+{
+    if (!mesmosDados(cfopDe, m_digitoCfopDe.texto))
+        m_digitoCfopDe = {cfopDe, primeiroDigito(cfopDe)};
+    return m_digitoCfopDe.digito;
+}
 
 void DeParaForm::montaRegraCFOP()
 {
@@ -261,20 +282,24 @@ void DeParaForm::montaRegraCFOP()
         existe = &ExisteRegraCTE;
         sql = &SQLRegraCFOPCTE;
     } else {
-        sentido = sentidoNFe(campoRegra<"CfopDe">(d).asString());
+        sentido = sentidoNFe(digitoCfopDe(campoRegra<"CfopDe">(d).asString()));
     }
     *existe = sentido.has_value();
     if (!sentido)
         return;
-    *sql = textoSql<deparasql::RegraCFOP>();
-    DigitoRegraCFOP = sentido->digito;
+    // the rows in turn set the same rule: a text kept as it is keeps its shared data
+    const QString &regra = textoSql<deparasql::RegraCFOP>();
+    if (!mesmoTexto(*sql, regra))
+        *sql = regra;
+    if (DigitoRegraCFOP.size() != 1 || DigitoRegraCFOP.front() != sentido->digito)
+        DigitoRegraCFOP = sentido->digito;
 }
 
 std::optional<QString> DeParaForm::erroSentidoCFOP(const QString &cfopPara) const
 {
     std::optional<Sentido> sentido;
     if (!ehCTe(tipoDocumento()))
-        sentido = sentidoNFe(campoRegra<"CfopDe">(RxMemoryData).asString());
+        sentido = sentidoNFe(primeiroDigito(campoRegra<"CfopDe">(RxMemoryData).asString()));
     else if (politicaGrade().cteSentidoPorPercurso)
         sentido = sentidoPercurso(UFIni, UFFim);
     else if (UF == UfDestinatario && UfDestinatario != QLatin1String("RO"))
@@ -313,18 +338,19 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
     if (defineRegraCFOP)
         defineRegraCFOP();
     const QString codigo = cfop.toString();
-    if (codigo.trimmed().isEmpty())
+    // blank, as trimmed() would leave it empty, with no text made
+    if (std::all_of(codigo.cbegin(), codigo.cend(), [](QChar c) { return c.isSpace(); }))
         return;
-    const QString uf = m_cfopAceito.uf;
     // within a run a code found in the list of the same rule is found again (the rows in turn)
     const auto mesmaLista = [this, &codigo](const CfopAceito &a) {
         return a.aceito && mesmoTexto(a.codigo, codigo) && a.existeNFE == ExisteRegraNFE &&
                a.existeCTE == ExisteRegraCTE && mesmoTexto(a.sqlNFE, SQLRegraCFOPNFE) &&
-               mesmoTexto(a.sqlCTE, SQLRegraCFOPCTE) && a.digito == DigitoRegraCFOP &&
+               mesmoTexto(a.sqlCTE, SQLRegraCFOPCTE) && mesmoTexto(a.digito, DigitoRegraCFOP) &&
                a.empresa == codEmpresa && a.tipo == tipoDocumento();
     };
     if (execucao != 0 && mesmaLista(m_cfopAceito))
         return;
+    const QString uf = m_cfopAceito.uf;
     Pesquisa lista =
         listaCfop(contextoCfop(), uf, [this](const QString &sql, const db::Binds &valores) {
             return leRegra(sql, valores);
@@ -362,7 +388,7 @@ void DeParaForm::RxMemoryDataIcmsParaValidate(const QVariant &codigo)
     const QString texto = codigo.toString();
     if (!Confere || texto.isEmpty())
         return;
-    if (!leSituacao(textoSql<deparasql::TributacaoIcms>(), texto))
+    if (!haSituacao(textoSql<deparasql::TributacaoIcms>(), texto))
         recusaCodigo(QStringLiteral("ICMS inválido."), QStringLiteral("ICMS"));
 }
 
@@ -371,7 +397,7 @@ void DeParaForm::RxMemoryDataIpiParaValidate(const QVariant &codigo)
     const QString texto = codigo.toString();
     if (!Confere || texto.isEmpty())
         return;
-    if (!leSituacao(textoSql<deparasql::TributacaoIpi>(), texto))
+    if (!haSituacao(textoSql<deparasql::TributacaoIpi>(), texto))
         recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
 }
 
@@ -380,8 +406,9 @@ void DeParaForm::RxMemoryDataCofinsParaValidate(const QVariant &codigo)
     const QString texto = codigo.toString();
     if (!Confere || texto.isEmpty())
         return;
-    const std::optional<QVariantMap> situacao =
-        leSituacao(textoSql<deparasql::AliquotasPisCofins>(), texto);
+    // kept until the next situation's read: taken before any write
+    const std::optional<QVariantMap> &situacao =
+        situacaoLida(textoSql<deparasql::AliquotasPisCofins>(), texto);
     if (!situacao)
         recusaCodigo(QStringLiteral("PIS/Cofins inválido."), QString());
     db::Query *d = RxMemoryData;
@@ -432,12 +459,13 @@ bool DeParaForm::aliquotaTravada(const QString &campo) const
     return false;
 }
 
-void DeParaForm::travaAliquotas(const QString &sqlTributacao, const QVariant &codigo,
+template <class Codigo>
+void DeParaForm::travaAliquotas(const QString &sqlTributacao, const Codigo &codigo,
                                 std::initializer_list<const char *> aliquotas)
 {
     bool livre = false;
     if (ehCTe(tipoDocumento())) {
-        livre = tributada(leSituacao(sqlTributacao, codigo.toString()));
+        livre = tributada(leSituacao(sqlTributacao, codigo()));
         if (!livre)
             for (const char *a : aliquotas)
                 campoRegra(RxMemoryData, a).setValue(0.0);
@@ -448,8 +476,10 @@ void DeParaForm::travaAliquotas(const QString &sqlTributacao, const QVariant &co
 
 void DeParaForm::RxMemoryDataIcmsParaChange()
 {
+    // the code is read only where a CT-e asks for its situation
     travaAliquotas(textoSql<deparasql::TributacaoIcms>(),
-                   campoRegra<"IcmsPara">(RxMemoryData).value(), {"AliquotaIcms"});
+                   [this] { return campoRegra<"IcmsPara">(RxMemoryData).value().toString(); },
+                   {"AliquotaIcms"});
     pedeEdicaoAliquotas();
 }
 
@@ -459,16 +489,17 @@ void DeParaForm::RxMemoryDataIpiParaChange()
         return;
     const QString codigo = campoRegra<"IpiPara">(RxMemoryData).asString();
     // the code its validation has just read is known within a run, not read again
-    if (!codigo.isEmpty() && !leSituacao(textoSql<deparasql::TributacaoIpi>(), codigo))
+    if (!codigo.isEmpty() && !haSituacao(textoSql<deparasql::TributacaoIpi>(), codigo))
         recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
-    travaAliquotas(textoSql<deparasql::TributacaoIpi>(), codigo, {"AliquotaIPI"});
+    travaAliquotas(textoSql<deparasql::TributacaoIpi>(), [&codigo] { return codigo; },
+                   {"AliquotaIPI"});
     pedeEdicaoAliquotas();
 }
 
 void DeParaForm::RxMemoryDataCofinsParaChange()
 {
     travaAliquotas(textoSql<deparasql::TributacaoPisCofins>(),
-                   campoRegra<"CofinsPara">(RxMemoryData).value(),
+                   [this] { return campoRegra<"CofinsPara">(RxMemoryData).value().toString(); },
                    {"AliquotaPis", "AliquotaCofins"});
     // the learned mapping gave default rates: the user may change them
     if (permiteAlterarAliqPISCOFINS) {

@@ -169,6 +169,16 @@ std::optional<double> codigoMaterial(const QString &texto)
     return codigo;
 }
 
+std::optional<double> DeParaForm::numeroMaterial(const QString &codigo)
+{
+    // the row's handlers ask with the field's text: the one kept, known by its data
+    if (!mesmosDados(codigo, m_codigoLido.texto)) {
+        m_codigoLido.texto = codigo;
+        m_codigoLido.numero = codigoMaterial(codigo);
+    }
+    return m_codigoLido.numero;
+}
+
 // ---- reads ----
 
 ConsultasMaterial::ConsultasMaterial(QObject *parent, LeiturasMotor &leituras)
@@ -461,7 +471,7 @@ void DeParaForm::RxMemoryDataProdutoParaValidate(const QVariant &codigo)
     if (texto.isEmpty())
         return;
     emEdicao(RxMemoryData);
-    const std::optional<double> numero = codigoMaterial(texto);
+    const std::optional<double> numero = numeroMaterial(texto);
     const int direta = numero ? consultasMaterial().aplicacaoDireta(*numero) : 0;
     campo<"AplicacaoDireta">(RxMemoryData).setValue(direta);
     // The code being written, not yet the field's.
@@ -489,7 +499,7 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
     const QString unidadeMedida = campo<"UnidadeMedida">(d).asString();
     const QString unidadeDocumento =
         politica.unidadeEmMaiusculas ? maiusculas(unidadeMedida) : unidadeMedida;
-    const std::optional<double> numero = codigoMaterial(codigo);
+    const std::optional<double> numero = numeroMaterial(codigo);
     const std::optional<ConsultasMaterial::Material> material =
         numero ? consultas.material(*numero, unidadeDocumento) : std::nullopt;
     // Not found: the row loses it.
@@ -608,7 +618,7 @@ void DeParaForm::atualizaMateriais()
 
 void DeParaForm::AtualizaFatorConversao(const QString &CodigoMaterial, const QString &UnidadeDANFE)
 {
-    const std::optional<double> numero = codigoMaterial(CodigoMaterial);
+    const std::optional<double> numero = numeroMaterial(CodigoMaterial);
     if (!numero)
         return;
     const std::optional<double> fator =
@@ -657,7 +667,7 @@ void DeParaForm::RxMemoryDataFatorConversaoChange()
 void DeParaForm::RxMemoryDataUnidadeMaterialValidate(const QVariant &unidade)
 {
     const std::optional<double> numero =
-        codigoMaterial(campo<"ProdutoPara">(RxMemoryData).asString());
+        numeroMaterial(campo<"ProdutoPara">(RxMemoryData).asString());
     if (numero && consultasMaterial().temConversao(*numero, unidade.toString()))
         return;
     const QString texto = QStringLiteral("Unidade de Medida não cadastrada para este material!");

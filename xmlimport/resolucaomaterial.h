@@ -56,6 +56,13 @@ double quantidadeConvertida(double fator, double quantidade);
 /// is empty or no number (no material has it).
 std::optional<double> codigoMaterial(const QString &texto);
 
+/// a and b are one text by their shared data: a kept text holds its data, so no other text takes
+/// its place while it is kept (a text over raw data has none: never the same here).
+inline bool mesmosDados(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size() && a.data_ptr().isMutable();
+}
+
 /// The completion's reads, each through the per-run cache of the form. Children of the form.
 class ConsultasMaterial : public QObject
 {
@@ -143,9 +150,14 @@ private:
         {
             const Recente &r = recentes[lugar(codigo)];
             if (r.tem && r.chave.codigo == codigo &&
-                (unidade ? r.chave.unidade == *unidade : r.chave.unidade.isEmpty()))
+                (unidade ? mesmaUnidade(r.chave.unidade, *unidade) : r.chave.unidade.isEmpty()))
                 return &r.resposta;
             return nullptr;
+        }
+        /// a == b; the rows' units come as the same shared text (the key holds it)
+        static bool mesmaUnidade(const QString &a, const QString &b)
+        {
+            return a.size() == b.size() && (mesmosDados(a, b) || a == b);
         }
         void lembra(const Chave &chave, const T &resposta)
         {

@@ -376,6 +376,10 @@ TEST_F(GridRules, WithinARunEachCodeGetsItsOwnAnswer)
         {"CfopPara", "1102", " - O CFOP informado 1102" + kFora, -1, -1, "6102"},
         {"CfopPara", "2102", "", -1, -1},
         {"CfopPara", "1102", "", -1, -1, "5102"},
+        // blank codes are no code to check, after a code found or not
+        {"CfopPara", " ", "", -1, -1},
+        {"CfopPara", "1999", "CFOP Inválido, ou não cadastrado!", -1, -1},
+        {"CfopPara", "\t \r\n", "", -1, -1},
         {"IcmsPara", "000", "", -1, -1},
         {"IcmsPara", "999", "ICMS inválido.", -1, -1},
         {"IcmsPara", "000", "", -1, -1},
