@@ -218,7 +218,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buildDivergencia()
 
 QString TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::tipoDocumento() const
 {
-    return nEspecie == QLatin1String("NFE") ? QStringLiteral("NFe") : QStringLiteral("CTe");
+    // asked several times a row by the grid's rules: the three letters compared in place
+    const bool nfe = nEspecie.size() == 3 && nEspecie[0] == u'N' && nEspecie[1] == u'F' &&
+                     nEspecie[2] == u'E';
+    return nfe ? QStringLiteral("NFe") : QStringLiteral("CTe");
 }
 
 xmlimport::ModoRecusa TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::modoRecusa() const
