@@ -148,7 +148,7 @@ QString Field::displayText() const
 double Field::numberOf(const QVariant &v) const
 {
     // the type asked once: a row's unwritten cell (no value at all) is the usual other case
-    const int type = v.typeId();
+    const int type = v.data_ptr().typeId();
     if (type == QMetaType::Double)
         return *static_cast<const double *>(v.constData());
     if (type == QMetaType::UnknownType || v.isNull())
@@ -161,8 +161,13 @@ double Field::numberOf(const QVariant &v) const
 double Field::asFloat() const
 {
     const Query::Cell cell = m_query->currentCell(m_index);
-    if (cell.held)
+    if (cell.held) {
+        // a number written to the row, as numberOf reads it first (the reads of a row being
+        // built): in place, no call
+        if (cell.held->data_ptr().typeId() == QMetaType::Double)
+            return *static_cast<const double *>(cell.held->constData());
         return numberOf(*cell.held);
+    }
     if (!cell.text)
         return 0;
     switch (m_kind) {
