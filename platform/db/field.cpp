@@ -240,7 +240,7 @@ namespace {
 
 // A text of no NUL and no UTF-16 half has nothing to refuse: told in one branch-free pass (a
 // write's common case); the exact answer, and the caption, only when one is there.
-bool maySendBadly(const QString &s)
+[[gnu::always_inline]] inline bool maySendBadly(const QString &s)
 {
     const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
     const qsizetype n = s.size();
@@ -261,14 +261,20 @@ bool maySendBadly(const QString &s)
     return suspect != 0;
 }
 
-void checkSendable(const QString &s, const Field &f)
+[[noreturn, gnu::cold, gnu::noinline]] void refuseUnsendable(int bad, const Field &f)
+{
+    throw UsageError(
+        QStringLiteral("O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
+            .arg(f.displayLabel(), detail::unsendableCharacterName(bad)));
+}
+
+// in its callers' frames: every text a row is written passes here
+[[gnu::always_inline]] inline void checkSendable(const QString &s, const Field &f)
 {
     if (!maySendBadly(s))
         return;
     if (const int bad = detail::unsendableCharacter(s); bad >= 0)
-        throw UsageError(
-            QStringLiteral("O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
-                .arg(f.displayLabel(), detail::unsendableCharacterName(bad)));
+        refuseUnsendable(bad, f);
 }
 
 } // namespace
