@@ -61,8 +61,28 @@ const PoliticaMotor &PoliticaMotor::unificada()
     return p;
 }
 
+namespace {
+
+/// A code already in its form: two digits or more, not led by a zero when more, no "." and no
+/// blank at either end (the document's codes mostly are).
+bool naFormaIpi(QStringView c)
+{
+    const qsizetype n = c.size();
+    if (n < 2 || c.front().isSpace() || c.back().isSpace() || (n > 2 && c.front() == u'0'))
+        return false;
+    for (const QChar ch : c)
+        if (ch == u'.')
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString codigoIpi(const QString &codigo)
 {
+    // kept as it is, sharing its text, as the steps below would leave it
+    if (naFormaIpi(codigo))
+        return codigo;
     QString c = codigo.trimmed();
     c.remove(u'.');
     if (c.isEmpty())
@@ -76,6 +96,20 @@ QString chaveIpi(const QString &codigo)
 {
     const QString c = codigoIpi(codigo);
     return c.isEmpty() ? QStringLiteral("000") : c;
+}
+
+QString semMenosUm(const QString &codigo)
+{
+    // a code without one is kept as it is (the usual case), sharing its text
+    const char16_t *p = reinterpret_cast<const char16_t *>(codigo.constData());
+    const qsizetype n = codigo.size();
+    qsizetype i = 0;
+    while (i + 1 < n && !(p[i] == u'-' && p[i + 1] == u'1'))
+        ++i;
+    if (i + 1 >= n)
+        return codigo;
+    QString c = codigo;
+    return c.remove(QStringLiteral("-1"));
 }
 
 namespace {
@@ -130,12 +164,6 @@ QVariant valorDe(const QVariantMap &linha, const char *nome)
         if (mesmoNome(it.key(), n))
             return it.value();
     return {};
-}
-
-/// The code with every "-1" taken out.
-QString semMenosUm(QString codigo)
-{
-    return codigo.remove(QStringLiteral("-1"));
 }
 
 /// The elements of an item's `prod` the engine reads: the texts the rows hold as texts, the

@@ -76,5 +76,7 @@ QString codigoIpi(const QString &codigo);
 /// The key an IPI mapping is learned and looked up under: the code (codigoIpi), or "000" for an
 /// item without IPI group (no two-digit code reads so).
 QString chaveIpi(const QString &codigo);
+/// A situation code as the rows show the document's: with every "-1" taken out.
+QString semMenosUm(const QString &codigo);
 
 } // namespace xmlimport

@@ -124,6 +124,10 @@ void DataSource::updateData()
 {
     // A handler may add or remove handlers: the ones of the call's start run, in order, found
     // again by id after a change (every post asks a hundred controls: nothing is copied ahead).
+    if (m_activeHandlers == 0) { // none to ask (a dataset's rows built by code): no guard made
+        Q_EMIT updateDataRequested();
+        return;
+    }
     const int last = m_nextId - 1;
     const QPointer<DataSource> alive(this);
     size_t i = 0;

@@ -148,7 +148,7 @@ QString Field::displayText() const
 double Field::numberOf(const QVariant &v) const
 {
     // the type asked once: a row's unwritten cell (no value at all) is the usual other case
-    const int type = v.typeId();
+    const int type = v.data_ptr().typeId();
     if (type == QMetaType::Double)
         return *static_cast<const double *>(v.constData());
     if (type == QMetaType::UnknownType || v.isNull())
@@ -161,8 +161,13 @@ double Field::numberOf(const QVariant &v) const
 double Field::asFloat() const
 {
     const Query::Cell cell = m_query->currentCell(m_index);
-    if (cell.held)
+    if (cell.held) {
+        // a number written to the row, as numberOf reads it first (the reads of a row being
+        // built): in place, no call
+        if (cell.held->data_ptr().typeId() == QMetaType::Double)
+            return *static_cast<const double *>(cell.held->constData());
         return numberOf(*cell.held);
+    }
     if (!cell.text)
         return 0;
     switch (m_kind) {
@@ -235,7 +240,7 @@ namespace {
 
 // A text of no NUL and no UTF-16 half has nothing to refuse: told in one branch-free pass (a
 // write's common case); the exact answer, and the caption, only when one is there.
-bool maySendBadly(const QString &s)
+[[gnu::always_inline]] inline bool maySendBadly(const QString &s)
 {
     const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
     const qsizetype n = s.size();
@@ -256,14 +261,20 @@ bool maySendBadly(const QString &s)
     return suspect != 0;
 }
 
-void checkSendable(const QString &s, const Field &f)
+[[noreturn, gnu::cold, gnu::noinline]] void refuseUnsendable(int bad, const Field &f)
+{
+    throw UsageError(
+        QStringLiteral("O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
+            .arg(f.displayLabel(), detail::unsendableCharacterName(bad)));
+}
+
+// in its callers' frames: every text a row is written passes here
+[[gnu::always_inline]] inline void checkSendable(const QString &s, const Field &f)
 {
     if (!maySendBadly(s))
         return;
     if (const int bad = detail::unsendableCharacter(s); bad >= 0)
-        throw UsageError(
-            QStringLiteral("O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
-                .arg(f.displayLabel(), detail::unsendableCharacterName(bad)));
+        refuseUnsendable(bad, f);
 }
 
 } // namespace

@@ -167,6 +167,9 @@ private:
 
 inline Field::Given Field::given(const QVariant &v, int type) const
 {
+    // no value at all (a field cleared) is null for every kind, as converted reads it
+    if (type == QMetaType::UnknownType)
+        return Given::Null;
     // a double or an int is never null, and a text is null only when empty
     switch (m_kind) {
     case FieldKind::Float:
@@ -218,7 +221,8 @@ inline void Field::coerceInPlace(QVariant &v) const
     case Given::Kept:
         return;
     case Given::Null:
-        v = QVariant();
+        if (type != QMetaType::UnknownType) // a value of no type is already what it becomes
+            v = QVariant();
         return;
     case Given::Converted:
         v = converted(v, type);

@@ -623,7 +623,11 @@ void Query::setCurrentValue(Field &f, QVariant &&v)
         Q_EMIT fieldChanged(&f);
         Q_EMIT rowChanged(m_current);
     }
-    notifyData(&f);
+    // notifyData(&f), in place: with the controls held back (a run building rows) it only
+    // clears the kept record's telling
+    m_tellingKept = false;
+    if (!controlsDisabled())
+        Q_EMIT dataChanged(&f);
     if (f.onChange)
         f.onChange(f);
 }

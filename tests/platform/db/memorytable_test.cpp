@@ -215,6 +215,57 @@ TEST(MemoryTableTest, NumbersBeyondWhatTheFieldHoldsAreRefused)
     }
 }
 
+// A field of any kind cleared holds NULL: its validation sees no value, its change event runs, the
+// field reads as modified and empty, and the row posted keeps the NULL.
+TEST(MemoryTableTest, AFieldClearedHoldsNullWhateverItsKind)
+{
+    db::MemoryTable t;
+    const struct
+    {
+        const char *field;
+        db::FieldKind kind;
+        QVariant before;
+    } cases[] = {
+        {"Texto", db::FieldKind::String, str("abc")},
+        {"Memo", db::FieldKind::Memo, str("linha")},
+        {"Valor", db::FieldKind::Float, 2.5},
+        {"Item", db::FieldKind::Integer, 7},
+        {"Data", db::FieldKind::DateTime, QDateTime(QDate(2026, 3, 10), QTime(8, 0))},
+        {"Flag", db::FieldKind::Boolean, true},
+        {"Dados", db::FieldKind::Blob, QByteArray("\x01\x02", 2)},
+    };
+    for (const auto &c : cases)
+        t.addField(QString::fromLatin1(c.field), c.kind, 0);
+    t.open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        db::Field &f = t.fieldByName(QString::fromLatin1(c.field));
+        t.append();
+        f.setValue(c.before);
+        t.post();
+        ASSERT_FALSE(f.isNull());
+        QStringList seen;
+        f.onValidate = [&](db::Field &, const QVariant &v) {
+            seen << QStringLiteral("validate %1").arg(v.isNull() ? "null" : "value");
+        };
+        f.onChange = [&](db::Field &g) {
+            seen << QStringLiteral("change %1").arg(g.isNull() ? "null" : "value");
+        };
+        t.edit();
+        f.clear();
+        EXPECT_TRUE(f.isNull());
+        EXPECT_TRUE(f.isModified());
+        EXPECT_EQ(f.asString(), QString());
+        t.post();
+        EXPECT_TRUE(f.isNull());
+        EXPECT_FALSE(f.value().isValid());
+        EXPECT_EQ(seen,
+                  (QStringList{QStringLiteral("validate null"), QStringLiteral("change null")}));
+        f.onValidate = nullptr;
+        f.onChange = nullptr;
+    }
+}
+
 // A number given as text reads as the controls read it (pt_BR), whatever the process locale.
 TEST(MemoryTableTest, NumbersGivenAsTextReadTheSameUnderAnyProcessLocale)
 {

@@ -41,8 +41,11 @@ TEST(CodigoIpi, TwoDigitsAndTheKeyOfAnItemWithoutIpi)
     {
         const char *texto, *codigo, *chave;
     } casos[] = {
-        {"50", "50", "50"}, {"5.0", "50", "50"}, {"050", "50", "50"},  {"2", "02", "02"},
-        {"03", "03", "03"}, {"003", "03", "03"}, {" 53 ", "53", "53"}, {"", "", "000"},
+        {"50", "50", "50"},    {"5.0", "50", "50"}, {"050", "50", "50"},  {"2", "02", "02"},
+        {"03", "03", "03"},    {"003", "03", "03"}, {" 53 ", "53", "53"}, {"", "", "000"},
+        {"00", "00", "00"},    {"000", "00", "00"}, {"0050", "50", "50"}, {"50 ", "50", "50"},
+        {"\t50", "50", "50"},  {"5.", "05", "05"},  {".50", "50", "50"},  {"100", "100", "100"},
+        {"5 0", "5 0", "5 0"}, {"0", "00", "00"},
     };
     for (const auto &c : casos) {
         EXPECT_EQ(xmlimport::codigoIpi(QString::fromLatin1(c.texto)), QLatin1String(c.codigo))
@@ -50,6 +53,22 @@ TEST(CodigoIpi, TwoDigitsAndTheKeyOfAnItemWithoutIpi)
         EXPECT_EQ(xmlimport::chaveIpi(QString::fromLatin1(c.texto)), QLatin1String(c.chave))
             << c.texto;
     }
+}
+
+// Every "-1" goes, wherever it stands and however many; a code without one stays as it is.
+TEST(SemMenosUm, EveryMinusOneTakenOut)
+{
+    const struct
+    {
+        const char *texto, *codigo;
+    } casos[] = {
+        {"00", "00"},   {"", ""},       {"-1", ""}, {"10-1", "10"}, {"-110", "10"},
+        {"1-1-1", "1"}, {"--11", "-1"}, {"-", "-"}, {"1-", "1-"},   {"-2", "-2"},
+        {"0-1-", "0-"}, {"-1-1", ""},   {"1", "1"}, {"2-1", "2"},   {"-12-1", "2"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(xmlimport::semMenosUm(QString::fromLatin1(c.texto)), QLatin1String(c.codigo))
+            << c.texto;
 }
 
 } // namespace
