@@ -2,14 +2,18 @@
 
 namespace xmlimport::resolucaomaterialsql {
 
+// The unit's conversion and its registration asked apart (the unit is the same in both): read for
+// a document's codes at once, the server then hashes the conversions alone rather than their join
+// with the units.
 const char *const Material =
     R"sql(SELECT V.NOME, V.CODIGO_UNIDADE_MEDIDA UNIDADE_MEDIDA_PRINCIPAL,
        CASE WHEN EXISTS (SELECT 1
                            FROM NORVA_MAT.CONVERSAO_UNIDADE C
-                           JOIN NORVA_MAT.UNIDADE_MEDIDA U
-                             ON U.CODIGO_UNIDADE_MEDIDA = C.UNIDADE_MEDIDA_CONVERSAO
                           WHERE C.CODIGO_MATERIAL = V.CODIGO_MATERIAL
                             AND C.UNIDADE_MEDIDA_CONVERSAO = CAST(:unidade AS VARCHAR))
+             AND EXISTS (SELECT 1
+                           FROM NORVA_MAT.UNIDADE_MEDIDA U
+                          WHERE U.CODIGO_UNIDADE_MEDIDA = CAST(:unidade AS VARCHAR))
             THEN CAST(:unidade AS VARCHAR)
             ELSE V.CODIGO_UNIDADE_MEDIDA END CODIGO_UNIDADE_MEDIDA
   FROM NORVA_MAT.V_MATERIAL V
