@@ -5,6 +5,7 @@
 #include "limitesxml.h"
 #include "mapeamentounificado.h"
 
+#include <platform/db/batch.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -21,6 +22,7 @@
 #include <shell/error.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -38,6 +40,9 @@ QString xmlDestinado()
 const char *const kConsultaNota = "SELECT * FROM NORVA_MAT.NOTA_ENTRADA\n"
                                   " WHERE CODIGO_EMPRESA = :codigo_empresa\n"
                                   "   AND CHAVE_ACESSO_NFE = :chave_acesso";
+const char *const kNotaExiste = "SELECT 1 FROM NORVA_MAT.NOTA_ENTRADA\n"
+                                " WHERE CODIGO_EMPRESA = :codigo_empresa\n"
+                                "   AND CHAVE_ACESSO_NFE = :chave_acesso";
 const char *const kFornecedor = "SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, E.UF\n"
                                 "  FROM NORVA_MAT.FORNECEDOR F\n"
                                 "  JOIN NORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
@@ -47,6 +52,13 @@ const char *const kCNPJDestinatario =
 
 const QString kVersaoNaoSuportada =
     QStringLiteral("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!");
+
+/// The stored XML of a key, or only its size when over the limit.
+struct LinhaXml
+{
+    QString arquivo;
+    qint64 tamanho = 0, limite = 0;
+};
 
 /// The document's lines as one text; a document of one line is that line itself, not a copy (a
 /// large XML is held once).
@@ -178,19 +190,69 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
         }
     };
 
+    // Only documents addressed to the company are entered where the firm issues NF-e in
+    // production.
+    const auto producao = [this] {
+        return !Q_ParametrosEDoc->isEmpty() &&
+               Q_ParametrosEDoc->fieldByName(QStringLiteral("IDENTIFICACAO_AMBIENTE_NFE"))
+                       .asInteger() == 1;
+    };
+    const db::Binds porChave{{QStringLiteral("codigo_empresa"), empresa},
+                             {QStringLiteral("chave_acesso"), chave}};
+    // An NF-e's XML, the company's tax id and whether the key's invoice exists are asked in one
+    // round trip: reads without effects, each answer used where it was read alone. Should the
+    // batch fail, each is read alone at its place, and fails there as it would have.
+    std::optional<std::optional<LinhaXml>> xmlLido;
+    std::optional<QString> cgcLido;
+    std::optional<bool> notaLida;
+    if (nfe && banco.saveScopeDepth() == 0) {
+        try {
+            db::Batch lidas(banco);
+            const int lidaXml =
+                lidas.add(xmlDestinado(), {{QStringLiteral("chave"), chave.trimmed()}});
+            const int lidoCgc = producao()
+                                    ? lidas.add(QString::fromUtf8(kCNPJDestinatario),
+                                                {{QStringLiteral("codigo_empresa"), empresa}})
+                                    : -1;
+            const int lidaNota = lidas.add(QString::fromUtf8(kNotaExiste), porChave);
+            lidas.run();
+            const std::vector<QVariantMap> r = lidas.rows(lidaXml);
+            xmlLido.emplace();
+            if (!r.empty())
+                *xmlLido = LinhaXml{r.front().value(QStringLiteral("arquivo_xml")).toString(),
+                                    r.front().value(QStringLiteral("tamanho")).toLongLong(),
+                                    r.front().value(QStringLiteral("limite")).toLongLong()};
+            if (lidoCgc >= 0) {
+                const QVariantList c = lidas.column(lidoCgc);
+                cgcLido = c.isEmpty() ? QString() : c.front().toString();
+            }
+            notaLida = !lidas.rows(lidaNota).empty();
+        } catch (const std::exception &) {
+            xmlLido.reset();
+            cgcLido.reset();
+            notaLida.reset();
+        }
+    }
+
     QStringList xml;
     qint64 limite = 0;
     protegido([&] {
-        const auto linha = abre(banco, xmlDestinado().toUtf8().constData(),
-                                {{QStringLiteral("chave"), chave.trimmed()}});
-        if (linha->isEmpty())
+        std::optional<LinhaXml> linha;
+        if (xmlLido)
+            linha = std::move(*xmlLido);
+        else if (const auto q = abre(banco, xmlDestinado().toUtf8().constData(),
+                                     {{QStringLiteral("chave"), chave.trimmed()}});
+                 !q->isEmpty())
+            linha = LinhaXml{q->fieldByName(QStringLiteral("ARQUIVO_XML")).asString(),
+                             q->fieldByName(QStringLiteral("TAMANHO")).asLargeInt(),
+                             q->fieldByName(QStringLiteral("LIMITE")).asLargeInt()};
+        if (!linha)
             recusa((nfe ? QStringLiteral("Erro ao importar XML da NF-e: Chave de Acesso: ")
                         : QStringLiteral("Erro ao importar XML do CTe: Chave de Acesso: ")) +
                    chave + QStringLiteral(" não encontrada!"));
-        limite = linha->fieldByName(QStringLiteral("LIMITE")).asLargeInt();
-        browse::confereTamanhoXml(linha->fieldByName(QStringLiteral("TAMANHO")).asLargeInt(),
-                                  limite);
-        xml = QStringList{linha->fieldByName(QStringLiteral("ARQUIVO_XML")).asString()};
+        limite = linha->limite;
+        browse::confereTamanhoXml(linha->tamanho, limite);
+        xml = QStringList{std::move(linha->arquivo)};
         if (especie == QLatin1String("CTE")) {
             try {
                 CarregaXMLCTe(xml, especie, chave, limite);
@@ -207,32 +269,29 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
             abreMapeamento(xml, especie, limite);
         });
 
-        // Only documents addressed to the company are entered where the firm issues NF-e in
-        // production.
-        if (!Q_ParametrosEDoc->isEmpty() &&
-            Q_ParametrosEDoc->fieldByName(QStringLiteral("IDENTIFICACAO_AMBIENTE_NFE"))
-                    .asInteger() == 1) {
-            const auto q =
-                abre(banco, kCNPJDestinatario, {{QStringLiteral("codigo_empresa"), empresa}});
-            const QString cgc =
-                q->isEmpty() ? QString()
-                             : SomenteNumeros(q->fieldByName(QStringLiteral("CGC")).asString());
+        if (producao()) {
+            QString cgc;
+            if (cgcLido)
+                cgc = SomenteNumeros(*cgcLido);
+            else if (const auto q = abre(banco, kCNPJDestinatario,
+                                         {{QStringLiteral("codigo_empresa"), empresa}});
+                     !q->isEmpty())
+                cgc = SomenteNumeros(q->fieldByName(QStringLiteral("CGC")).asString());
             if (SomenteNumeros(m_mapeamento->CNPJDestinatario()) != cgc || cgc.isEmpty())
                 recusa(QStringLiteral("CNPJ do Destinatário da Nota não confere com a "
                                       "Empresa selecionada. Chave de Acesso: ") +
                        chave);
         }
-        const auto nota = abre(
-            banco, kConsultaNota,
-            {{QStringLiteral("codigo_empresa"), empresa}, {QStringLiteral("chave_acesso"), chave}});
-        if (!nota->isEmpty())
-            recusa(
-                QStringLiteral("Uma nota de entrada com esta chave de acesso já existe cadastrada "
-                               "no sistema\r\rDocumento: ") +
-                nota->fieldByName(QStringLiteral("NOTA_ENTRADA")).asString() + u'\r' +
-                QStringLiteral("Data de Entrada: ") +
-                nota->fieldByName(QStringLiteral("DATA_ENTRADA")).asString() + u'\r' +
-                QStringLiteral("Chave de Acesso: ") + chave);
+        // Read whole again only to be shown: its date as the field gives it.
+        if (notaLida.value_or(true))
+            if (const auto nota = abre(banco, kConsultaNota, porChave); !nota->isEmpty())
+                recusa(QStringLiteral(
+                           "Uma nota de entrada com esta chave de acesso já existe cadastrada "
+                           "no sistema\r\rDocumento: ") +
+                       nota->fieldByName(QStringLiteral("NOTA_ENTRADA")).asString() + u'\r' +
+                       QStringLiteral("Data de Entrada: ") +
+                       nota->fieldByName(QStringLiteral("DATA_ENTRADA")).asString() + u'\r' +
+                       QStringLiteral("Chave de Acesso: ") + chave);
         const auto fornecedor =
             abre(banco, kFornecedor, {{QStringLiteral("cpf_cnpj"), m_mapeamento->CNPJEmitente()}});
         if (fornecedor->isEmpty())

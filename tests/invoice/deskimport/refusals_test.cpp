@@ -156,6 +156,63 @@ TEST_F(Refusals, ARefusedDocumentEndsTheCommandWithItsLines)
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
 }
 
+// A document with several faults is refused by the first check that meets one, in the import's
+// order, though its stored XML, the company's tax id and the key's invoice are read together.
+TEST_F(Refusals, TheFirstFaultMetIsTheOneReported)
+{
+    const QString k = chave(301);
+    const QString jaEntrada =
+        QStringLiteral("red: Uma nota de entrada com esta chave de acesso já existe cadastrada "
+                       "no sistema\r\rDocumento: 301\rData de Entrada: 05/03/2026\rChave de "
+                       "Acesso: ") +
+        k;
+    struct Case
+    {
+        const char *name;
+        QString xml;
+        QString esperado;
+    } cases[] = {
+        {"no stored XML", QString(),
+         QStringLiteral("red: Erro ao importar XML da NF-e: Chave de Acesso: ") + k +
+             QStringLiteral(" não encontrada!")},
+        {"an NF-e 3.10",
+         amostra(301, {{QStringLiteral("versao=\"4.00\""), QStringLiteral("versao=\"3.10\"")}}),
+         QStringLiteral("red: Versão de XML não suportada! Apenas permitida versão 4.00 do layout "
+                        "da NFe! Chave de Acesso: ") +
+             k},
+        {"another recipient",
+         amostra(301, {{QStringLiteral("<CNPJ>11222333000181</CNPJ>"),
+                        QStringLiteral("<CNPJ>44555666000199</CNPJ>")}}),
+         QStringLiteral("red: CNPJ do Destinatário da Nota não confere com a Empresa selecionada. "
+                        "Chave de Acesso: ") +
+             k},
+        {"an unknown supplier",
+         amostra(301, {{QStringLiteral("<CNPJ>55666777000188</CNPJ>"),
+                        QStringLiteral("<CNPJ>99999999000191</CNPJ>")}}),
+         jaEntrada},
+        {"the key alone", amostra(301), jaEntrada},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("DELETE FROM norva_mat.nota_entrada WHERE "
+                                        "sequencial_nota_entrada = 93301"));
+        destinados({{301, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+                     QString(), c.xml}});
+        marca({301});
+        // every case's key is already entered
+        tests::adminExec(
+            QStringLiteral("INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, "
+                           "codigo_empresa, nota_entrada, serie, codigo_fornecedor, situacao, "
+                           "chave_acesso_nfe, data_entrada) VALUES (93301, 73, 301, '1', 920, "
+                           "'A', '%1', DATE '2026-03-05')")
+                .arg(k));
+        click(m_browse->b_importa_nota);
+        EXPECT_EQ(log(), c.esperado);
+        EXPECT_EQ(formularios(), 0);
+    }
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+}
+
 // A row whose XML was not downloaded asks for the XML of the whole selection and is itself
 // skipped; the row after it goes on.
 TEST_F(Refusals, ARowWithoutItsXmlTriggersTheDownloadAndIsSkipped)
