@@ -245,7 +245,7 @@ void Query::openInMemory()
     if (beforeOpen)
         beforeOpen(*this);
     indexMemoryFields(); // calculated fields may have come since the last open
-    m_records.clear();
+    clearRecords();
     m_sortKeys.clear();
     m_sortUnplaced = false;
     m_all.clear();

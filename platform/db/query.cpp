@@ -144,7 +144,7 @@ void Query::run(bool describeOnly, std::source_location loc)
         m_dateTimes->clear(); // the zone may have changed since the last open
     buildFields();
     const int n = describeOnly ? 0 : PQntuples(m_result.get());
-    m_records.clear();
+    clearRecords();
     m_all.assignSequence(size_t(n));
     m_generation = ++g_generation;
     d.registerDataSet(this);
@@ -331,7 +331,7 @@ void Query::close()
         beforeClose(*this);
     m_state = DataSetState::Inactive;
     m_result.reset();
-    m_records.clear();
+    clearRecords();
     m_allAsShown = false;
     m_all.clear();
     m_visible.clear();

@@ -439,7 +439,14 @@ private:
     };
     mutable KeptReads m_keptReads; // queryapply.cpp
 
-    std::vector<std::unique_ptr<Record>> m_records;
+    // records live in blocks made a few at a time, so that a row appended costs no allocation
+    // of its own; their addresses stay while the dataset is open
+    std::vector<Record *> m_records;
+    std::vector<std::unique_ptr<Record[]>> m_recordBlocks;
+    Record *m_recordsNext = nullptr; // the last block's records not yet handed out
+    Record *m_recordsEnd = nullptr;
+    Record &newRecord();
+    void clearRecords();
     detail::RowList m_all;     // every row in order, deleted ones included
     // a memory table opened unfiltered, no row filtered out nor kept deleted since: m_all is not
     // kept, its rows being m_visible's (an insert or a move is then made in one list, not two)

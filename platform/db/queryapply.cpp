@@ -357,7 +357,7 @@ QString Query::stillHolds(const QString &target, int field, const QString &param
 
 void Query::bindOld(detail::Binder &b, qint32 ref, int column, DataType type, unsigned oid) const
 {
-    const Record *rec = ref < 0 ? m_records[size_t(-ref - 1)].get() : nullptr;
+    const Record *rec = ref < 0 ? m_records[size_t(-ref - 1)] : nullptr;
     if (type != DataType::Blob) {
         if (rec)
             for (const auto &[c, text] : rec->stored)

@@ -13,22 +13,42 @@
 
 namespace db {
 
+Query::Record &Query::newRecord()
+{
+    if (m_recordsNext == m_recordsEnd) {
+        // doubling from a few, so that a small table keeps little unused
+        const size_t n = m_records.empty() ? 8 : std::min<size_t>(m_records.size(), 256);
+        m_recordBlocks.push_back(std::make_unique<Record[]>(n));
+        m_recordsNext = m_recordBlocks.back().get();
+        m_recordsEnd = m_recordsNext + n;
+    }
+    Record *rec = m_recordsNext++;
+    m_records.push_back(rec);
+    return *rec;
+}
+
+void Query::clearRecords()
+{
+    m_records.clear();
+    m_recordBlocks.clear();
+    m_recordsNext = m_recordsEnd = nullptr;
+}
+
 Query::Record &Query::recordFor(int row)
 {
     qint32 ref = refAt(row);
     if (ref < 0)
         return *m_records[size_t(-ref - 1)];
-    auto rec = std::make_unique<Record>();
-    rec->source = ref;
-    rec->cur = refValues(ref);
-    m_records.push_back(std::move(rec));
+    Record &rec = newRecord();
+    rec.source = ref;
+    rec.cur = refValues(ref);
     const qint32 newRef = -qint32(m_records.size());
     m_visible.set(size_t(row), newRef);
     keepAllRows();
     const qint64 at = m_all.indexOf(ref);
     if (at >= 0)
         m_all.set(size_t(at), newRef);
-    return *m_records.back();
+    return rec;
 }
 
 void Query::endEditInPlace(bool keep)
@@ -74,14 +94,13 @@ void Query::beginInsert(bool append)
         beforeInsert(*this);
     if (beforeScroll)
         beforeScroll(*this);
-    auto rec = std::make_unique<Record>();
+    Record &rec = newRecord();
     if (m_nullRow.size() == size_t(columnCount()))
-        rec->cur.swap(m_nullRow);
+        rec.cur.swap(m_nullRow);
     else
-        rec->cur.resize(size_t(columnCount())); // nulls, made in place
-    rec->status = UpdateStatus::Inserted;
-    rec->posted = false;
-    m_records.push_back(std::move(rec));
+        rec.cur.resize(size_t(columnCount())); // nulls, made in place
+    rec.status = UpdateStatus::Inserted;
+    rec.posted = false;
     const qint32 ref = -qint32(m_records.size());
     int pos = append || m_current < 0 ? rowCount() : m_current;
     if (pos >= rowCount()) {

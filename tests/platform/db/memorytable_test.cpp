@@ -788,6 +788,78 @@ TEST(MemoryTableTest, RowsAppendedInTurnHoldTheirValuesAndNullsElsewhere)
     check("edit cancelled");
 }
 
+// Many rows appended, some edited again, the table emptied and filled anew, sorted or not: every
+// row keeps its own values (nulls where nothing was written) and its place.
+TEST(MemoryTableTest, ManyRowsAppendedKeepTheirOwnValuesThroughAnEmptying)
+{
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "sorted" : "unsorted");
+        auto t = mappingRows();
+        if (sorted)
+            t->setSortFields(QStringLiteral("ProdutoPara"));
+        db::Field &para = t->fieldByName(QStringLiteral("ProdutoPara"));
+        db::Field &valor = t->fieldByName(QStringLiteral("ProdutoValor"));
+        db::Field &item = t->fieldByName(QStringLiteral("id_item"));
+        db::Field &obs = t->fieldByName(QStringLiteral("Observacao"));
+        struct Row
+        {
+            int item;
+            QString para;
+            QVariant valor, obs;
+        };
+        std::vector<Row> rows;
+        const auto fill = [&](int from, int count) {
+            for (int n = from; n < from + count; ++n) {
+                t->append();
+                item.setValue(n);
+                Row r{n, QStringLiteral("M%1").arg(n % 20, 2, 10, QLatin1Char('0')), {}, {}};
+                para.setValue(r.para);
+                if (n % 3 == 0) {
+                    valor.setValue(n * 0.5);
+                    r.valor = n * 0.5;
+                }
+                t->post();
+                rows.push_back(r);
+            }
+        };
+        const auto check = [&](const char *step) {
+            SCOPED_TRACE(step);
+            std::vector<Row> want = rows;
+            if (sorted)
+                std::stable_sort(want.begin(), want.end(),
+                                 [](const Row &a, const Row &b) { return a.para < b.para; });
+            ASSERT_EQ(t->rowCount(), int(want.size()));
+            for (int row = 0; row < t->rowCount(); ++row) {
+                const Row &w = want[size_t(row)];
+                ASSERT_EQ(t->valueAt(row, item.index()).toInt(), w.item) << "row " << row;
+                EXPECT_EQ(t->valueAt(row, para.index()), QVariant(w.para)) << "item " << w.item;
+                EXPECT_EQ(t->valueAt(row, valor.index()), w.valor) << "item " << w.item;
+                EXPECT_EQ(t->valueAt(row, obs.index()), w.obs) << "item " << w.item;
+                EXPECT_TRUE(
+                    t->valueAt(row, t->fieldByName(QStringLiteral("ProdutoDe")).index()).isNull())
+                    << "item " << w.item;
+            }
+        };
+        fill(1, 700);
+        check("appended");
+        // rows reached again after many more were appended: edited in their place
+        for (Row &r : rows)
+            if (r.item % 97 == 1) {
+                ASSERT_TRUE(t->locate(QStringLiteral("id_item"), r.item));
+                t->edit();
+                obs.setValue(QStringLiteral("editada %1").arg(r.item));
+                t->post();
+                r.obs = QStringLiteral("editada %1").arg(r.item);
+            }
+        check("edited");
+        t->emptyTable();
+        rows.clear();
+        check("emptied");
+        fill(1000, 30);
+        check("filled again");
+    }
+}
+
 TEST(MemoryTableTest, EditedRowKeepsItsPostedValuesUntilPosted)
 {
     struct Case
