@@ -219,8 +219,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buildDivergencia()
 QString TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::tipoDocumento() const
 {
     // asked several times a row by the grid's rules: the three letters compared in place
-    const bool nfe = nEspecie.size() == 3 && nEspecie[0] == u'N' && nEspecie[1] == u'F' &&
-                     nEspecie[2] == u'E';
+    const bool nfe =
+        nEspecie.size() == 3 && nEspecie[0] == u'N' && nEspecie[1] == u'F' && nEspecie[2] == u'E';
     return nfe ? QStringLiteral("NFe") : QStringLiteral("CTe");
 }
 
