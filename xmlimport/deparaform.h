@@ -510,9 +510,7 @@ private:
         if (const quint64 execucao = leiturasMotor.execucao(); execucao != 0)
             for (const UltimaSituacao &u : m_ultimasSituacoes)
                 if (u.sql.constData() == sql.constData()) {
-                    if (u.execucao == execucao && ((u.codigo.constData() == codigo.constData() &&
-                                                    u.codigo.size() == codigo.size()) ||
-                                                   u.codigo == codigo))
+                    if (u.execucao == execucao && mesmoTexto(u.codigo, codigo))
                         return u.linha;
                     break;
                 }

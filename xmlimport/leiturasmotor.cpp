@@ -445,11 +445,6 @@ std::optional<LeiturasMotor::Lote> LeiturasMotor::lote(const QString &consultaSq
                 std::move(valoresLote)};
 }
 
-bool mesmoTexto(const QString &a, const QString &b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
 QString arrayDeTextos(const QStringList &textos)
 {
     // written in place: a read-ahead's array holds every key of a document

@@ -26,8 +26,11 @@ namespace xmlimport {
 QString arrayDeTextos(const QStringList &textos);
 
 /// Whether two texts are the same; the same text shared (a statement or a name given again) is
-/// known without comparing its characters.
-bool mesmoTexto(const QString &a, const QString &b);
+/// known without comparing its characters. (Inline: the rows' handlers ask it per row.)
+inline bool mesmoTexto(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
 
 /// A statement's text, converted once: the engine's rows read it per row, and the run's cache
 /// knows it again by its shared data.

@@ -157,7 +157,7 @@ private:
         /// a == b; the rows' units come as the same shared text (the key holds it)
         static bool mesmaUnidade(const QString &a, const QString &b)
         {
-            return a.size() == b.size() && (mesmosDados(a, b) || a == b);
+            return mesmoTexto(a, b);
         }
         void lembra(const Chave &chave, const T &resposta)
         {
