@@ -331,9 +331,11 @@ private:
     std::function<bool()> m_acao;
 };
 
+/// A grid of the columns [inicio, fim) and then the hidden fields `ocultas`, all handed to the
+/// model at once: each hand-over resets it and lays the header out again.
 ui::GridTableView *grade(QWidget *parent, const char *name, db::DataSource *ds, Geracao geracao,
                          const Coluna *inicio, const Coluna *fim, ui::GridEditProperties *botao,
-                         bool somenteLeitura)
+                         bool somenteLeitura, std::initializer_list<const char *> ocultas = {})
 {
     auto *g = new ui::GridTableView(parent, QString::fromLatin1(name));
     g->setAlign(ui::Align::Client);
@@ -349,6 +351,10 @@ ui::GridTableView *grade(QWidget *parent, const char *name, db::DataSource *ds, 
         col->setReadOnly(c->edicao == Edicao::Leitura);
         if (c->pesquisa >= 0)
             col->setProperties(botao);
+    }
+    for (const char *oculta : ocultas) {
+        const QString campo = QString::fromLatin1(oculta);
+        g->createColumn(QString::fromLatin1(name) + campo, campo)->setVisible(false);
     }
     return g;
 }
@@ -405,18 +411,12 @@ void DeParaForm::buildLowerGrids()
     };
     m_cxGrid2 = new GradeSobDemanda(pTituloPagar, [this, ligaPesquisas] {
         ui::GridTableView *g =
-            grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
-                  std::end(kColunasTitulos), botaoPesquisa, false);
-        {
-            // handed to the model with one reset, as the shown ones were
-            const ui::GridUpdateScope ocultas(*g);
-            for (const char *oculta : {"Aprovado", "Adiantamento", "SequencialTitulo"}) {
-                if (m_geracao != Geracao::Unified && oculta != std::string_view("Aprovado"))
-                    continue;
-                const QString campo = QString::fromLatin1(oculta);
-                g->createColumn(QStringLiteral("cxGrid2") + campo, campo)->setVisible(false);
-            }
-        }
+            m_geracao == Geracao::Unified
+                ? grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
+                        std::end(kColunasTitulos), botaoPesquisa, false,
+                        {"Aprovado", "Adiantamento", "SequencialTitulo"})
+                : grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
+                        std::end(kColunasTitulos), botaoPesquisa, false, {"Aprovado"});
         ligaPesquisas(g, std::begin(kColunasTitulos), std::end(kColunasTitulos));
         ligaGradeTitulos(g);
         return g;
