@@ -66,7 +66,6 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     Q_Divergencia->sql().setText(QString::fromUtf8(xmlimport::deparanovosql::Divergencia));
     buildFrame();
     buildPaineis();
-    buildDivergencia();
     // The loader, which runs before the form is drawn, shows the regions below the items for the
     // kind that has them (a CT-e); shown with the form, an NF-e would make their grids only for
     // the loader to hide them.
@@ -452,6 +451,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_NovoClick()
     Q_Divergencia->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(CodigoEmpresa);
     Q_Divergencia->paramByName(QStringLiteral("DATA_IMPORTACAO")).setValue(QDate::currentDate());
     Q_Divergencia->open();
+    // made at its first print: most imports never print it
+    if (!ppRDivergencia)
+        buildDivergencia();
     framework::showPreview(ppRDivergencia);
 }
 

@@ -41,18 +41,25 @@ VALUES (1, CURRENT_DATE, 'ANA', '35240344555666000199550010000012341000012345', 
 class Divergencia : public UnifiedScreen
 {
 protected:
-    /// Clicks the report's button and returns the preview's pages, the date, time and user
-    /// replaced.
-    QString paginas(ContadoraForm &f)
+    /// Clicks the report's button `vezes` times on the same form and returns the preview's
+    /// pages (each print's the same as the first), the date, time and user replaced.
+    QString paginas(ContadoraForm &f, int vezes = 1)
     {
         QString dump;
         runModal(f, {[&] {
-                     duringModal([&] { click(f.B_Novo); }, {[&] {
-                                     ASSERT_NE(F_Preview, nullptr);
-                                     dump = F_Preview->ppViewer1->document().dump();
-                                     click(F_Preview->B_Sair);
-                                 }});
-                     EXPECT_EQ(F_Preview, nullptr);
+                     for (int i = 0; i < vezes; ++i) {
+                         duringModal([&] { click(f.B_Novo); }, {[&] {
+                                         ASSERT_NE(F_Preview, nullptr);
+                                         const QString esta =
+                                             F_Preview->ppViewer1->document().dump();
+                                         if (i == 0)
+                                             dump = esta;
+                                         else
+                                             EXPECT_EQ(esta, dump) << "print " << i + 1;
+                                         click(F_Preview->B_Sair);
+                                     }});
+                         EXPECT_EQ(F_Preview, nullptr);
+                     }
                      f.setModalResult(ui::ModalResult::Cancel);
                  }});
         dump.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
@@ -81,8 +88,9 @@ TEST_F(Divergencia, TodaysDivergencesOfTheCompany)
     f->CodigoEmpresa = 2;
     tests::adminExec(
         QStringLiteral("DELETE FROM norva_mat.divergencia_xml WHERE codigo_empresa = 2"));
+    // printed again from the same form: the same pages
     EXPECT_TRUE(tests::matchesGolden(QStringLiteral("xmlimport/unified"),
-                                     QStringLiteral("divergencias_vazio"), paginas(*f)));
+                                     QStringLiteral("divergencias_vazio"), paginas(*f, 2)));
     delete f.data();
 }
 
