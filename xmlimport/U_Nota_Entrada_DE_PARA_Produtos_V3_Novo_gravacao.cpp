@@ -204,23 +204,36 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
     gravaCabecalho(g);
     gravaOrdensGado(g);
     gravaBoletins(g);
+    // The item rows, the payables, the box quantities and the XML sent together; the rows are
+    // sent first where a step between sends statements of its own.
+    std::optional<db::Batch> fim(std::in_place, g.database);
+    const auto enviaItens = [&g, &fim] {
+        fim->run();
+        fim.emplace(g.database);
+    };
     {
         // Many rows, and any failure fails the unit: no savepoint per statement.
         db::AllOrNothing muitas(g.database);
         xmlimport::aprendeEAgrupa(g);
         btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
-        xmlimport::gravaItens(g);
+        xmlimport::gravaItens(g, &*fim);
+        RxMDistribuicaoCusto->setFiltered(false);
+        if (!RxMDistribuicaoCusto->isEmpty())
+            enviaItens();
         gravaDistribuicao(g);
     }
+    if (!ordensListadas().isEmpty())
+        enviaItens();
     gravaOrdensCompra(g);
-    // the payables, the box quantities and the XML sent together
-    db::Batch fim(g.database);
+    // the related documents' rows go before the titles
+    if (flagCategoria("RELACIONAR_DOCUMENTOS") == 1)
+        enviaItens();
     xmlimport::gravaTitulosEm(g, fim);
     gravaDocumentosReferenciados(g.nota);
-    pedeQtdeCaixas(fim, g);
+    pedeQtdeCaixas(*fim, g);
     if (g.politica.xmlNaUnidade)
-        pedeArquivoXML(fim, g, textoArquivoXML());
-    fim.run();
+        pedeArquivoXML(*fim, g, textoArquivoXML());
+    fim->run();
 }
 
 // ---- Opening checks ----------------------------------------------------------------------------

@@ -256,13 +256,16 @@ void aprendeConversoesEMapeamentos(Gravacao &g)
 
 void aprendeEAgrupa(Gravacao &g)
 {
-    // one round trip for everything learned; the merge needs none of it
+    // one round trip for everything learned and the item rows' reads; the merge needs none of
+    // it, the reads only the merge
     db::Batch lote(g.database);
     pedeCodigosFornecedor(g, lote);
     agrupaItens(g);
     const Conversoes c = pedeConversoesEMapeamentos(g, lote);
+    const std::function<void()> itens = pedeLeiturasItens(g, lote);
     lote.run();
     c.verifica(lote);
+    itens();
 }
 
 } // namespace xmlimport

@@ -34,6 +34,25 @@ protected:
         retype(f->edt_CategoriaEntrada, QStringLiteral("31"));
         pressKey(f->edt_CategoriaEntrada, Qt::Key_Tab);
     }
+    /// Supplier 921, whose entity is inactive (kept by the tests after the first).
+    static void criaFornecedorInativo()
+    {
+        tests::adminExec(QStringLiteral(R"SQL(
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
+VALUES (9921, 9921, 'Armazém Parado', '0', '55666777000269', 'SP') ON CONFLICT DO NOTHING;
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade, uf)
+VALUES (921, 'Armazém Parado', 9921, 'SP') ON CONFLICT DO NOTHING;
+)SQL"));
+    }
+    /// The last title of the grid given to supplier 921.
+    void ultimoTituloDoFornecedorInativo()
+    {
+        f->RxMTitulos->last();
+        f->RxMTitulos->edit();
+        f->RxMTitulos->fieldByName(QStringLiteral("Fornecedor")).setValue(921.0);
+        f->RxMTitulos->post();
+        f->RxMTitulos->first();
+    }
     /// What the document left in the database, one line per kind of row.
     QString gravado()
     {
@@ -230,12 +249,7 @@ TEST_F(EndToEnd, TheDistributionOfADirectMaterialMustMatchItsItemsToBeSaved)
 TEST_F(EndToEnd, AFailureAtTheLastTitleLeavesNothing)
 {
     // the second title's supplier is inactive: the payables refuse it, after all else was written
-    tests::adminExec(QStringLiteral(R"SQL(
-INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
-VALUES (9921, 9921, 'Armazém Parado', '0', '55666777000269', 'SP');
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade, uf)
-VALUES (921, 'Armazém Parado', 9921, 'SP');
-)SQL"));
+    criaFornecedorInativo();
     abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
     const QString antes = gravado();
     const int objetos = conta("norva_mat.objeto_custo_item_entrada");
@@ -250,11 +264,7 @@ VALUES (921, 'Armazém Parado', 9921, 'SP');
                     .setValue(QStringLiteral("020"));
                 f->RxMemoryData->post();
             }
-        f->RxMTitulos->last();
-        f->RxMTitulos->edit();
-        f->RxMTitulos->fieldByName(QStringLiteral("Fornecedor")).setValue(921.0);
-        f->RxMTitulos->post();
-        f->RxMTitulos->first();
+        ultimoTituloDoFornecedorInativo();
         dialogs().expectMessage(
             ui::MessageKind::Error, ui::ModalResult::Ok,
             QStringLiteral("Erro ao importar nota 7890 -  - Atenção! Esse Fornecedor encontra-se "
@@ -315,6 +325,68 @@ $$;
         tests::adminExec(QStringLiteral("DROP TRIGGER teste_falha ON %1").arg(tabela));
         EXPECT_EQ(gravado(), antes);
         EXPECT_EQ(conta("norva_mat.objeto_custo_item_entrada"), objetos);
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote")).toInt(), 0);
+    }
+}
+
+// The item rows wait to be sent with the payables, but reach the server before whatever comes
+// after them: with a test failure on the item rows and on a kind of row after them, the item rows'
+// failure is the one shown, also before a title supplier's refusal, and nothing is left.
+TEST_F(EndToEnd, TheItemRowsFailFirstWhateverTheyAreSentWith)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+CREATE OR REPLACE FUNCTION norva.teste_falha_sempre() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION 'Falha de teste em %', TG_TABLE_NAME;
+END
+$$;
+)SQL"));
+    criaFornecedorInativo();
+    const struct
+    {
+        const char *name, *depois;
+        bool partilha, fornecedorInativo;
+    } cases[] = {
+        {"the titles, box quantities and XML sent with them", "norva_fin.titulo_pagar", false,
+         false},
+        {"a cost share, sent on its own after them", "norva_mat.objeto_custo_item_entrada", true,
+         false},
+        {"the last title's supplier refused", nullptr, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList tabelas{QStringLiteral("norva_mat.item_entrada")};
+        if (c.depois)
+            tabelas << QString::fromLatin1(c.depois);
+        for (const QString &tabela : tabelas)
+            tests::adminExec(QStringLiteral("CREATE TRIGGER teste_falha BEFORE INSERT ON %1 FOR "
+                                            "EACH ROW EXECUTE FUNCTION norva.teste_falha_sempre()")
+                                 .arg(tabela));
+        abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
+        const QString antes = gravado();
+        naTelaAteFechar({[&] {
+            mapeia();
+            if (c.partilha) {
+                db::Query *d = f->RxMDistribuicaoCusto;
+                d->append();
+                d->fieldByName(QStringLiteral("ProdutoPara")).setValue(QStringLiteral("3101"));
+                d->fieldByName(QStringLiteral("CodigoContaContabil")).setValue(4101.0);
+                d->fieldByName(QStringLiteral("CodigoObjetoCusto")).setValue(QStringLiteral("55"));
+                d->fieldByName(QStringLiteral("Valor")).setValue(10.0);
+                d->post();
+            }
+            if (c.fornecedorInativo)
+                ultimoTituloDoFornecedorInativo();
+            dialogs().expectMessage(
+                ui::MessageKind::Error, ui::ModalResult::Ok,
+                QStringLiteral("Erro ao importar nota 7890 - Falha de teste em item_entrada"));
+            click(f->B_Grava);
+            dialogs().verifyAllShown();
+        }});
+        for (const QString &tabela : tabelas)
+            tests::adminExec(QStringLiteral("DROP TRIGGER teste_falha ON %1").arg(tabela));
+        EXPECT_EQ(gravado(), antes);
+        EXPECT_EQ(conta("norva_mat.objeto_custo_item_entrada"), 0);
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote")).toInt(), 0);
     }
 }
