@@ -118,6 +118,10 @@ struct Gravacao
     std::optional<LeiturasTitulos> leiturasTitulos;
     /// The merged items' reads, when a step before the item rows asked them (pedeLeiturasItens).
     std::shared_ptr<LeiturasItens> leiturasItens;
+    /// When set, the header row's statements are added to it instead of sent: aprendeEAgrupa
+    /// sends them with its own, then calls `cabecalhoGravado`, which keeps their answers.
+    db::Batch *loteDoCabecalho = nullptr;
+    std::function<void()> cabecalhoGravado;
 };
 
 /// An entity's stored `ATIVA` as the system reads it: 0 for none, else its number.
@@ -186,7 +190,8 @@ void aprendeConversoesEMapeamentos(Gravacao &g);
 /// The two steps above sent together, with agrupaItens between them: the supplier codes are
 /// gathered from the grid in its order before the merge sorts it, the unit factors and mappings
 /// after, as the steps one by one gather them; the merged items' reads (pedeLeiturasItens) go with
-/// them. @throw as the three steps
+/// them, and `Gravacao::loteDoCabecalho`'s statements before them (sent first when the supplier
+/// codes or the merge stop the save). @throw as the three steps
 void aprendeEAgrupa(Gravacao &g);
 
 } // namespace xmlimport

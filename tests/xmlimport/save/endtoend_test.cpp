@@ -329,10 +329,11 @@ $$;
     }
 }
 
-// The item rows wait to be sent with the payables, but reach the server before whatever comes
-// after them: with a test failure on the item rows and on a kind of row after them, the item rows'
-// failure is the one shown, also before a title supplier's refusal, and nothing is left.
-TEST_F(EndToEnd, TheItemRowsFailFirstWhateverTheyAreSentWith)
+// The header row waits to be sent with what is learned, the item rows with the payables, but each
+// reaches the server before whatever comes after it: with a test failure on such rows and on a
+// kind of row after them, the first rows' failure is the one shown, also before a refusal of the
+// merge or of a title's supplier, and nothing is left.
+TEST_F(EndToEnd, TheRowsWrittenFirstFailFirstWhateverTheyAreSentWith)
 {
     tests::adminExec(QStringLiteral(R"SQL(
 CREATE OR REPLACE FUNCTION norva.teste_falha_sempre() RETURNS trigger LANGUAGE plpgsql AS $$
@@ -342,20 +343,25 @@ END
 $$;
 )SQL"));
     criaFornecedorInativo();
+    enum Mudanca { Nada, Partilha, FornecedorInativo, SemQuantidade };
     const struct
     {
-        const char *name, *depois;
-        bool partilha, fornecedorInativo;
+        const char *name, *primeira, *depois;
+        Mudanca mudanca;
     } cases[] = {
-        {"the titles, box quantities and XML sent with them", "norva_fin.titulo_pagar", false,
-         false},
-        {"a cost share, sent on its own after them", "norva_mat.objeto_custo_item_entrada", true,
-         false},
-        {"the last title's supplier refused", nullptr, false, true},
+        {"the header row, with the learned mappings", "nota_entrada",
+         "norva_mat.depara_situacao_tributaria", Nada},
+        {"the header row, before the merge's refusal", "nota_entrada", nullptr, SemQuantidade},
+        {"the item rows, with the titles, box quantities and XML", "item_entrada",
+         "norva_fin.titulo_pagar", Nada},
+        {"the item rows, before a cost share sent on its own", "item_entrada",
+         "norva_mat.objeto_custo_item_entrada", Partilha},
+        {"the item rows, before the last title's supplier refused", "item_entrada", nullptr,
+         FornecedorInativo},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QStringList tabelas{QStringLiteral("norva_mat.item_entrada")};
+        QStringList tabelas{QStringLiteral("norva_mat.") + QString::fromLatin1(c.primeira)};
         if (c.depois)
             tabelas << QString::fromLatin1(c.depois);
         for (const QString &tabela : tabelas)
@@ -366,7 +372,7 @@ $$;
         const QString antes = gravado();
         naTelaAteFechar({[&] {
             mapeia();
-            if (c.partilha) {
+            if (c.mudanca == Partilha) {
                 db::Query *d = f->RxMDistribuicaoCusto;
                 d->append();
                 d->fieldByName(QStringLiteral("ProdutoPara")).setValue(QStringLiteral("3101"));
@@ -374,12 +380,18 @@ $$;
                 d->fieldByName(QStringLiteral("CodigoObjetoCusto")).setValue(QStringLiteral("55"));
                 d->fieldByName(QStringLiteral("Valor")).setValue(10.0);
                 d->post();
-            }
-            if (c.fornecedorInativo)
+            } else if (c.mudanca == FornecedorInativo) {
                 ultimoTituloDoFornecedorInativo();
-            dialogs().expectMessage(
-                ui::MessageKind::Error, ui::ModalResult::Ok,
-                QStringLiteral("Erro ao importar nota 7890 - Falha de teste em item_entrada"));
+            } else if (c.mudanca == SemQuantidade) {
+                f->RxMemoryData->first();
+                f->RxMemoryData->edit();
+                f->RxMemoryData->fieldByName(QStringLiteral("QuantidadeConvertida")).setValue(0.0);
+                f->RxMemoryData->post();
+            }
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                    QStringLiteral("Erro ao importar nota 7890 - Falha de teste "
+                                                   "em ") +
+                                        QString::fromLatin1(c.primeira));
             click(f->B_Grava);
             dialogs().verifyAllShown();
         }});
