@@ -599,10 +599,9 @@ public:
             return;
         db::Binds valores;
         for (int i = 0; i < kParametros; ++i)
-            valores.insert(QStringLiteral("LOTE_") + QString::fromLatin1(kParametrosSql[i]),
-                           textual(Parametro(i))
-                               ? arrayDeTextos(m_lote[i])
-                               : QLatin1Char('{') + m_numeros[i] + QLatin1Char('}'));
+            valores.insert(nomeDoArray(i), textual(Parametro(i)) ? arrayDeTextos(m_lote[i])
+                                                                 : QLatin1Char('{') + m_numeros[i] +
+                                                                       QLatin1Char('}'));
         if (depois) {
             depois->add(textoLote(), valores);
             return;
@@ -647,8 +646,8 @@ private:
         QString arrays, colunas;
         for (int i = 0; i < kParametros; ++i) {
             const QString nome = QString::fromLatin1(kParametrosSql[i]);
-            arrays += QStringLiteral("%1CAST(:LOTE_%2 AS %3[])")
-                          .arg(i == 0 ? QString() : QStringLiteral(", "), nome,
+            arrays += QStringLiteral("%1CAST(:%2 AS %3[])")
+                          .arg(i == 0 ? QString() : QStringLiteral(", "), nomeDoArray(i),
                                textual(Parametro(i)) ? QStringLiteral("VARCHAR")
                                                      : QStringLiteral("NUMERIC"));
             colunas += nome + QStringLiteral(", ");
@@ -658,6 +657,9 @@ private:
                QStringLiteral(") WITH ORDINALITY K(") + colunas +
                QStringLiteral("POSICAO)\n ORDER BY K.POSICAO");
     }
+    /// The parameter of column i's array: short, as a batch matches each name of the text
+    /// against the values by comparing them one by one.
+    static QString nomeDoArray(int i) { return QStringLiteral("A") + QString::number(i); }
     static bool textual(Parametro p)
     {
         return p == pUnidadeMedida || p == pUnidadeEntrada || p == pCfop || p == pSituacaoIcms ||
