@@ -201,26 +201,45 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
 {
     recusaChaveCadastrada(g);
     verificaLinhas(g);
+    // The header row goes with what is learned, unless cattle orders or occurrence reports need
+    // its key before.
+    db::Batch cabecalho(g.database);
+    if ((ordem_compra_animais != 1 || RxMemoryOcAnimais->isEmpty()) &&
+        (solicita_boletim_ocorrencia != 1 || RxMemoryBO->isEmpty()))
+        g.loteDoCabecalho = &cabecalho;
     gravaCabecalho(g);
     gravaOrdensGado(g);
     gravaBoletins(g);
+    // The item rows, the payables, the box quantities and the XML sent together; the rows are
+    // sent first where a step between sends statements of its own.
+    std::optional<db::Batch> fim(std::in_place, g.database);
+    const auto enviaItens = [&g, &fim] {
+        fim->run();
+        fim.emplace(g.database);
+    };
     {
         // Many rows, and any failure fails the unit: no savepoint per statement.
         db::AllOrNothing muitas(g.database);
         xmlimport::aprendeEAgrupa(g);
         btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
-        xmlimport::gravaItens(g);
+        xmlimport::gravaItens(g, &*fim);
+        RxMDistribuicaoCusto->setFiltered(false);
+        if (!RxMDistribuicaoCusto->isEmpty())
+            enviaItens();
         gravaDistribuicao(g);
     }
+    if (!ordensListadas().isEmpty())
+        enviaItens();
     gravaOrdensCompra(g);
-    // the payables, the box quantities and the XML sent together
-    db::Batch fim(g.database);
+    // the related documents' rows go before the titles
+    if (flagCategoria("RELACIONAR_DOCUMENTOS") == 1)
+        enviaItens();
     xmlimport::gravaTitulosEm(g, fim);
     gravaDocumentosReferenciados(g.nota);
-    pedeQtdeCaixas(fim, g);
+    pedeQtdeCaixas(*fim, g);
     if (g.politica.xmlNaUnidade)
-        pedeArquivoXML(fim, g, textoArquivoXML());
-    fim.run();
+        pedeArquivoXML(*fim, g, textoArquivoXML());
+    fim->run();
 }
 
 // ---- Opening checks ----------------------------------------------------------------------------
@@ -563,14 +582,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravaca
         {QStringLiteral("VENCIMENTO_PARCELA"), contrato ? dataDe(edtDataVencimento) : nulo()},
     };
     // the key and the password drawn by the insert itself; the payables' reads in its round trip
-    db::Batch lote(g.database);
+    std::optional<db::Batch> proprio;
+    db::Batch &lote = g.loteDoCabecalho ? *g.loteDoCabecalho : proprio.emplace(g.database);
     const int nota = lote.add(texto(gsql::InsereNotaEntrada), linha);
     const std::function<void()> titulos = xmlimport::pedeLeiturasTitulos(g, lote);
+    auto gravado = [&g, &lote, nota, titulos] {
+        g.nota = lote.value(nota).toDouble();
+        titulos();
+        if (F_Nota_Entrada_Detalhe_Novo)
+            F_Nota_Entrada_Detalhe_Novo->SequenceNotaEntradaImportacao = g.nota.toDouble();
+    };
+    if (g.loteDoCabecalho) {
+        g.cabecalhoGravado = std::move(gravado);
+        return;
+    }
     lote.run();
-    g.nota = lote.value(nota).toDouble();
-    titulos();
-    if (F_Nota_Entrada_Detalhe_Novo)
-        F_Nota_Entrada_Detalhe_Novo->SequenceNotaEntradaImportacao = g.nota.toDouble();
+    gravado();
 }
 
 // ---- Cattle orders, occurrence reports ---------------------------------------------------------

@@ -17,7 +17,9 @@
 
 #include <QLocale>
 
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace xmlimport {
@@ -107,8 +109,8 @@ QString chaveMaterial(const QString &codigo)
     return digitos.mid(zeros);
 }
 
-/// The supplier codes of the grid in its current order, one statement added to lote.
-void pedeCodigosFornecedor(Gravacao &g, db::Batch &lote)
+/// The supplier codes of the grid in its current order.
+Pares codigosFornecedor(const Gravacao &g)
 {
     const Grade grade(*g.form.RxMemoryData);
     const int de = grade.campo("ProdutoDe");
@@ -130,7 +132,12 @@ void pedeCodigosFornecedor(Gravacao &g, db::Batch &lote)
                    {QStringLiteral("DESCRICAO"), grade.texto(linha, descricao)}};
         par.insert(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), codigo);
     }
-    // every pair in one statement, in the pairs' order
+    return pares;
+}
+
+/// The supplier codes' one statement added to lote, every pair in the pairs' order.
+void pedeCodigosFornecedor(const Gravacao &g, db::Batch &lote, const Pares &pares)
+{
     if (!pares.valores().empty())
         lote.add(textos().materialFornecedor,
                  {{QStringLiteral("CODIGO_FORNECEDOR"), g.codigoFornecedor},
@@ -242,7 +249,7 @@ Conversoes pedeConversoesEMapeamentos(Gravacao &g, db::Batch &lote)
 void aprendeCodigosFornecedor(Gravacao &g)
 {
     db::Batch lote(g.database);
-    pedeCodigosFornecedor(g, lote);
+    pedeCodigosFornecedor(g, lote, codigosFornecedor(g));
     lote.run();
 }
 
@@ -256,13 +263,29 @@ void aprendeConversoesEMapeamentos(Gravacao &g)
 
 void aprendeEAgrupa(Gravacao &g)
 {
-    // one round trip for everything learned; the merge needs none of it
-    db::Batch lote(g.database);
-    pedeCodigosFornecedor(g, lote);
-    agrupaItens(g);
+    // one round trip for everything learned and the item rows' reads, after the header row when
+    // its batch waits; the merge needs none of it, the reads only the merge
+    db::Batch *cabecalho = std::exchange(g.loteDoCabecalho, nullptr);
+    std::optional<db::Batch> proprio;
+    db::Batch &lote = cabecalho ? *cabecalho : proprio.emplace(g.database);
+    Pares codigos;
+    try {
+        codigos = codigosFornecedor(g);
+        agrupaItens(g);
+    } catch (...) {
+        // the header row's outcome comes before a refusal of the merge, as when it went alone
+        if (cabecalho)
+            lote.run();
+        throw;
+    }
+    pedeCodigosFornecedor(g, lote, codigos);
     const Conversoes c = pedeConversoesEMapeamentos(g, lote);
+    const std::function<void()> itens = pedeLeiturasItens(g, lote);
     lote.run();
+    if (cabecalho)
+        std::exchange(g.cabecalhoGravado, {})();
     c.verifica(lote);
+    itens();
 }
 
 } // namespace xmlimport

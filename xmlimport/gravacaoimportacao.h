@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -23,6 +24,7 @@ class Query;
 namespace xmlimport {
 
 class DeParaForm;
+struct LeiturasItens;
 
 /// Where the import saves differ. The unified save is the only one built; the classic V3 save
 /// and the saves of the older layouts take their own values.
@@ -114,6 +116,12 @@ struct Gravacao
     /// Read once, by the first step that needs them.
     std::optional<LeiturasIniciais> leituras;
     std::optional<LeiturasTitulos> leiturasTitulos;
+    /// The merged items' reads, when a step before the item rows asked them (pedeLeiturasItens).
+    std::shared_ptr<LeiturasItens> leiturasItens;
+    /// When set, the header row's statements are added to it instead of sent: aprendeEAgrupa
+    /// sends them with its own, then calls `cabecalhoGravado`, which keeps their answers.
+    db::Batch *loteDoCabecalho = nullptr;
+    std::function<void()> cabecalhoGravado;
 };
 
 /// An entity's stored `ATIVA` as the system reads it: 0 for none, else its number.
@@ -151,16 +159,23 @@ inline bool agrupaQuantidade(const QString &agruparMaterial)
 void agrupaItens(Gravacao &g);
 /// One `NORVA_MAT.ITEM_ENTRADA` row per merged item, in the order they were merged;
 /// for a CT-e `gravaParametrosCte` after each. The warehouse check's refusal is db::Abort (shown)
-/// or shell::Error (raised). @throw db::Abort, shell::Error, db::Error
-void gravaItens(Gravacao &g);
+/// or shell::Error (raised). An NF-e's rows, one statement, are added to depois when given (the
+/// caller runs it), else sent. @throw db::Abort, shell::Error, db::Error
+void gravaItens(Gravacao &g, db::Batch *depois = nullptr);
+/// The item rows' reads (the stock rows of each warehouse and material, the keys, the units, the
+/// situations) of the merged items added to lote; the function returned, called once lote ran,
+/// keeps them in `Gravacao::leiturasItens` for gravaItens, which otherwise asks them itself.
+std::function<void()> pedeLeiturasItens(Gravacao &g, db::Batch &lote);
 
 // ---- Payables (titulosimportacao.cpp) ----
 
 /// The titles of `RxMTitulos` in due-date order, the advance links, the cost block and
 /// the approvals. @throw shell::Error, db::Error
 void gravaTitulos(Gravacao &g);
-/// The same, its last writes added to depois (the caller runs it) instead of sent.
-void gravaTitulosEm(Gravacao &g, db::Batch &depois);
+/// The same, its last writes added to depois (the caller runs it) instead of sent. depois may
+/// hold writes of the steps before: they are sent before anything of the payables is (with an
+/// advance row, whose paid amount is checked, depois is then made anew) and before a refusal.
+void gravaTitulosEm(Gravacao &g, std::optional<db::Batch> &depois);
 /// The payables step's reads (the grid posted and put in due-date order) added to lote; the
 /// function returned, called once lote ran, keeps them in `Gravacao::leiturasTitulos`.
 std::function<void()> pedeLeiturasTitulos(Gravacao &g, db::Batch &lote);
@@ -174,7 +189,9 @@ void aprendeCodigosFornecedor(Gravacao &g);
 void aprendeConversoesEMapeamentos(Gravacao &g);
 /// The two steps above sent together, with agrupaItens between them: the supplier codes are
 /// gathered from the grid in its order before the merge sorts it, the unit factors and mappings
-/// after, as the steps one by one gather them. @throw as the three steps
+/// after, as the steps one by one gather them; the merged items' reads (pedeLeiturasItens) go with
+/// them, and `Gravacao::loteDoCabecalho`'s statements before them (sent first when the supplier
+/// codes or the merge stop the save). @throw as the three steps
 void aprendeEAgrupa(Gravacao &g);
 
 } // namespace xmlimport

@@ -591,17 +591,21 @@ public:
         else
             ++m_linhas;
     }
-    /// The rows kept, in one statement (nothing outside a batch or without rows).
-    void envia()
+    /// The rows kept, in one statement (nothing outside a batch or without rows): added to
+    /// depois when given, else sent.
+    void envia(db::Batch *depois)
     {
         if (!m_emLote || m_linhas == 0)
             return;
         db::Binds valores;
         for (int i = 0; i < kParametros; ++i)
-            valores.insert(QStringLiteral("LOTE_") + QString::fromLatin1(kParametrosSql[i]),
-                           textual(Parametro(i))
-                               ? arrayDeTextos(m_lote[i])
-                               : QLatin1Char('{') + m_numeros[i] + QLatin1Char('}'));
+            valores.insert(nomeDoArray(i), textual(Parametro(i)) ? arrayDeTextos(m_lote[i])
+                                                                 : QLatin1Char('{') + m_numeros[i] +
+                                                                       QLatin1Char('}'));
+        if (depois) {
+            depois->add(textoLote(), valores);
+            return;
+        }
         m_query.setParamValues(valores);
         m_query.execSql();
     }
@@ -642,8 +646,8 @@ private:
         QString arrays, colunas;
         for (int i = 0; i < kParametros; ++i) {
             const QString nome = QString::fromLatin1(kParametrosSql[i]);
-            arrays += QStringLiteral("%1CAST(:LOTE_%2 AS %3[])")
-                          .arg(i == 0 ? QString() : QStringLiteral(", "), nome,
+            arrays += QStringLiteral("%1CAST(:%2 AS %3[])")
+                          .arg(i == 0 ? QString() : QStringLiteral(", "), nomeDoArray(i),
                                textual(Parametro(i)) ? QStringLiteral("VARCHAR")
                                                      : QStringLiteral("NUMERIC"));
             colunas += nome + QStringLiteral(", ");
@@ -653,6 +657,9 @@ private:
                QStringLiteral(") WITH ORDINALITY K(") + colunas +
                QStringLiteral("POSICAO)\n ORDER BY K.POSICAO");
     }
+    /// The parameter of column i's array: short, as a batch matches each name of the text
+    /// against the values by comparing them one by one.
+    static QString nomeDoArray(int i) { return QStringLiteral("A") + QString::number(i); }
     static bool textual(Parametro p)
     {
         return p == pUnidadeMedida || p == pUnidadeEntrada || p == pCfop || p == pSituacaoIcms ||
@@ -897,10 +904,11 @@ struct LeiturasDosItens
     std::vector<double> chaves;
 };
 
-LeiturasDosItens leiturasDosItens(db::Database &database, const Campos &c, db::Query &itens,
-                                  SituacoesDaGravacao &situacoes)
+/// Adds to lote the reads of the merged items in itens; the function returned, called once lote
+/// ran, fills l from their answers.
+std::function<void()> pedeLeiturasDosItens(db::Batch &lote, const Campos &c, db::Query &itens,
+                                           SituacoesDaGravacao &situacoes, LeiturasDosItens &l)
 {
-    LeiturasDosItens l;
     std::set<std::pair<double, double>> pares;
     QStringList unidades;
     for (itens.first(); !itens.eof(); itens.next()) {
@@ -910,8 +918,7 @@ LeiturasDosItens leiturasDosItens(db::Database &database, const Campos &c, db::Q
     }
     const int n = itens.rowCount();
     if (n <= 0)
-        return l;
-    db::Batch lote(database);
+        return [] {};
     QStringList almoxarifados, materiais;
     for (const auto &[almoxarifado, material] : pares) {
         almoxarifados << QString::number(almoxarifado, 'g', QLocale::FloatingPointShortest);
@@ -929,25 +936,49 @@ LeiturasDosItens leiturasDosItens(db::Database &database, const Campos &c, db::Q
                      {{QStringLiteral("unidade"), unidade.toUpper()}}));
     for (itens.first(); !itens.eof(); itens.next())
         situacoes.pede(lote, c.texto(IcmsPara), c.texto(IpiPara), c.texto(CofinsPara));
-    lote.run();
 
-    for (const QVariantMap &r : lote.rows(estoques))
-        l.almoxarifadosAceitos.insert({r.value(QStringLiteral("codigo_almoxarifado")).toDouble(),
-                                       r.value(QStringLiteral("codigo_material")).toDouble()});
-    l.chaves.reserve(size_t(n));
-    for (const QVariant &chave : lote.column(chaves))
-        l.chaves.push_back(chave.toDouble());
-    std::sort(l.chaves.begin(), l.chaves.end());
-    for (qsizetype i = 0; i < unidades.size(); ++i)
-        if (lote.optionalRow(posicoesUnidades[size_t(i)]))
-            l.unidadesAceitas.insert(unidades[i]);
-    situacoes.recebe(lote);
-    return l;
+    return [&lote, &situacoes, &l, estoques, chaves, n, unidades = std::move(unidades),
+            posicoesUnidades = std::move(posicoesUnidades)] {
+        for (const QVariantMap &r : lote.rows(estoques))
+            l.almoxarifadosAceitos.insert(
+                {r.value(QStringLiteral("codigo_almoxarifado")).toDouble(),
+                 r.value(QStringLiteral("codigo_material")).toDouble()});
+        l.chaves.reserve(size_t(n));
+        for (const QVariant &chave : lote.column(chaves))
+            l.chaves.push_back(chave.toDouble());
+        std::sort(l.chaves.begin(), l.chaves.end());
+        for (qsizetype i = 0; i < unidades.size(); ++i)
+            if (lote.optionalRow(posicoesUnidades[size_t(i)]))
+                l.unidadesAceitas.insert(unidades[i]);
+        situacoes.recebe(lote);
+    };
 }
 
 } // namespace
 
-void gravaItens(Gravacao &g)
+/// The merged items' reads asked ahead of their rows, and the situations they read.
+struct LeiturasItens
+{
+    explicit LeiturasItens(db::Database &database) : situacoes(database) {}
+    SituacoesDaGravacao situacoes;
+    LeiturasDosItens lidas;
+};
+
+std::function<void()> pedeLeiturasItens(Gravacao &g, db::Batch &lote)
+{
+    auto leituras = std::make_shared<LeiturasItens>(g.database);
+    db::Query &itens = *g.form.RxMemoryDataAux;
+    const Campos c(itens);
+    const db::ControlsDisabled semItens(itens);
+    const std::function<void()> recebe =
+        pedeLeiturasDosItens(lote, c, itens, leituras->situacoes, leituras->lidas);
+    return [&g, leituras, recebe] {
+        recebe();
+        g.leiturasItens = leituras;
+    };
+}
+
+void gravaItens(Gravacao &g, db::Batch *depois)
 {
     db::Query &itens = *g.form.RxMemoryDataAux;
     const Campos c(itens);
@@ -956,14 +987,22 @@ void gravaItens(Gravacao &g)
     const bool cte = g.tipoDocumento == QLatin1String("CTe");
     // A CT-e item's hook runs after its row: its rows go one by one.
     InsercaoItem insere(g.database, !cte);
-    SituacoesDaGravacao situacoes(g.database);
     std::optional<CalculoIcmsDaGravacao> calculoIcms;
     if (g.impostoAutomatico)
         calculoIcms.emplace(g);
 
     // What the checks accepted, the keys and the situations, asked once per save (a refusal
-    // ends it).
-    LeiturasDosItens lidas = leiturasDosItens(g.database, c, itens, situacoes);
+    // ends it), unless the step before asked them with its own statements.
+    if (!g.leiturasItens) {
+        db::Batch lote(g.database);
+        const std::function<void()> recebe = pedeLeiturasItens(g, lote);
+        lote.run();
+        recebe();
+    }
+    const std::shared_ptr<LeiturasItens> leituras = std::move(g.leiturasItens);
+    SituacoesDaGravacao &situacoes = leituras->situacoes;
+    LeiturasDosItens &lidas = leituras->lidas;
+
     std::set<std::pair<double, double>> &almoxarifadosAceitos = lidas.almoxarifadosAceitos;
     QSet<QString> &unidadesAceitas = lidas.unidadesAceitas;
     const std::vector<double> &chaves = lidas.chaves;
@@ -1065,7 +1104,7 @@ void gravaItens(Gravacao &g)
         if (col.creditaAlgum())
             g.geraCustoMedio = true;
     }
-    insere.envia();
+    insere.envia(depois);
 }
 
 } // namespace xmlimport

@@ -127,7 +127,7 @@ std::function<void()> pedeLeiturasTitulos(Gravacao &g, db::Batch &lote)
     };
 }
 
-void gravaTitulosEm(Gravacao &g, db::Batch &depois)
+void gravaTitulosEm(Gravacao &g, std::optional<db::Batch> &depois)
 {
     if (!g.leiturasTitulos) {
         db::Batch leituras(g.database);
@@ -149,10 +149,35 @@ void gravaTitulosEm(Gravacao &g, db::Batch &depois)
     for (int linha = 0; linha < titulos->rowCount(); ++linha)
         comAdiantamento =
             comAdiantamento || titulos->displayTextAt(linha, c.adiantamento) == QLatin1String("1");
+    // The writes of the steps before go first: before the advances' own batches, and before a
+    // supplier's refusal (met before any title is sent).
+    const auto enviaAnteriores = [&g, &depois] {
+        if (depois && !depois->isEmpty()) {
+            depois->run();
+            depois.emplace(g.database);
+        }
+    };
+    if (!comAdiantamento) {
+        QVariantList vistos;
+        for (int linha = 0; linha < titulos->rowCount(); ++linha)
+            if (const QVariant f = titulos->valueAt(linha, c.fornecedor); !vistos.contains(f)) {
+                vistos << f;
+                try {
+                    verificaFornecedorAtivo(g, l.ativas.value(l.fornecedores.indexOf(f)));
+                } catch (...) {
+                    enviaAnteriores();
+                    throw;
+                }
+            }
+    } else {
+        enviaAnteriores();
+    }
+    if (!depois)
+        depois.emplace(g.database);
     std::optional<db::Batch> proprio;
     if (comAdiantamento)
         proprio.emplace(g.database);
-    db::Batch *escrita = comAdiantamento ? &*proprio : &depois;
+    db::Batch *escrita = comAdiantamento ? &*proprio : &*depois;
     QVariantList aceitos;
     qsizetype proxima = 0;
     for (int linha = 0; linha < titulos->rowCount(); ++linha) {
@@ -197,9 +222,10 @@ void gravaTitulosEm(Gravacao &g, db::Batch &depois)
 
 void gravaTitulos(Gravacao &g)
 {
-    db::Batch escrita(g.database);
+    std::optional<db::Batch> escrita;
     gravaTitulosEm(g, escrita);
-    escrita.run();
+    if (escrita)
+        escrita->run();
 }
 
 } // namespace xmlimport

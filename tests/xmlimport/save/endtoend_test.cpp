@@ -34,6 +34,25 @@ protected:
         retype(f->edt_CategoriaEntrada, QStringLiteral("31"));
         pressKey(f->edt_CategoriaEntrada, Qt::Key_Tab);
     }
+    /// Supplier 921, whose entity is inactive (kept by the tests after the first).
+    static void criaFornecedorInativo()
+    {
+        tests::adminExec(QStringLiteral(R"SQL(
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
+VALUES (9921, 9921, 'Armazém Parado', '0', '55666777000269', 'SP') ON CONFLICT DO NOTHING;
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade, uf)
+VALUES (921, 'Armazém Parado', 9921, 'SP') ON CONFLICT DO NOTHING;
+)SQL"));
+    }
+    /// The last title of the grid given to supplier 921.
+    void ultimoTituloDoFornecedorInativo()
+    {
+        f->RxMTitulos->last();
+        f->RxMTitulos->edit();
+        f->RxMTitulos->fieldByName(QStringLiteral("Fornecedor")).setValue(921.0);
+        f->RxMTitulos->post();
+        f->RxMTitulos->first();
+    }
     /// What the document left in the database, one line per kind of row.
     QString gravado()
     {
@@ -230,12 +249,7 @@ TEST_F(EndToEnd, TheDistributionOfADirectMaterialMustMatchItsItemsToBeSaved)
 TEST_F(EndToEnd, AFailureAtTheLastTitleLeavesNothing)
 {
     // the second title's supplier is inactive: the payables refuse it, after all else was written
-    tests::adminExec(QStringLiteral(R"SQL(
-INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
-VALUES (9921, 9921, 'Armazém Parado', '0', '55666777000269', 'SP');
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade, uf)
-VALUES (921, 'Armazém Parado', 9921, 'SP');
-)SQL"));
+    criaFornecedorInativo();
     abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
     const QString antes = gravado();
     const int objetos = conta("norva_mat.objeto_custo_item_entrada");
@@ -250,11 +264,7 @@ VALUES (921, 'Armazém Parado', 9921, 'SP');
                     .setValue(QStringLiteral("020"));
                 f->RxMemoryData->post();
             }
-        f->RxMTitulos->last();
-        f->RxMTitulos->edit();
-        f->RxMTitulos->fieldByName(QStringLiteral("Fornecedor")).setValue(921.0);
-        f->RxMTitulos->post();
-        f->RxMTitulos->first();
+        ultimoTituloDoFornecedorInativo();
         dialogs().expectMessage(
             ui::MessageKind::Error, ui::ModalResult::Ok,
             QStringLiteral("Erro ao importar nota 7890 -  - Atenção! Esse Fornecedor encontra-se "
@@ -315,6 +325,80 @@ $$;
         tests::adminExec(QStringLiteral("DROP TRIGGER teste_falha ON %1").arg(tabela));
         EXPECT_EQ(gravado(), antes);
         EXPECT_EQ(conta("norva_mat.objeto_custo_item_entrada"), objetos);
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote")).toInt(), 0);
+    }
+}
+
+// The header row waits to be sent with what is learned, the item rows with the payables, but each
+// reaches the server before whatever comes after it: with a test failure on such rows and on a
+// kind of row after them, the first rows' failure is the one shown, also before a refusal of the
+// merge or of a title's supplier, and nothing is left.
+TEST_F(EndToEnd, TheRowsWrittenFirstFailFirstWhateverTheyAreSentWith)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+CREATE OR REPLACE FUNCTION norva.teste_falha_sempre() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION 'Falha de teste em %', TG_TABLE_NAME;
+END
+$$;
+)SQL"));
+    criaFornecedorInativo();
+    enum Mudanca { Nada, Partilha, FornecedorInativo, SemQuantidade };
+    const struct
+    {
+        const char *name, *primeira, *depois;
+        Mudanca mudanca;
+    } cases[] = {
+        {"the header row, with the learned mappings", "nota_entrada",
+         "norva_mat.depara_situacao_tributaria", Nada},
+        {"the header row, before the merge's refusal", "nota_entrada", nullptr, SemQuantidade},
+        {"the item rows, with the titles, box quantities and XML", "item_entrada",
+         "norva_fin.titulo_pagar", Nada},
+        {"the item rows, before a cost share sent on its own", "item_entrada",
+         "norva_mat.objeto_custo_item_entrada", Partilha},
+        {"the item rows, before the last title's supplier refused", "item_entrada", nullptr,
+         FornecedorInativo},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList tabelas{QStringLiteral("norva_mat.") + QString::fromLatin1(c.primeira)};
+        if (c.depois)
+            tabelas << QString::fromLatin1(c.depois);
+        for (const QString &tabela : tabelas)
+            tests::adminExec(QStringLiteral("CREATE TRIGGER teste_falha BEFORE INSERT ON %1 FOR "
+                                            "EACH ROW EXECUTE FUNCTION norva.teste_falha_sempre()")
+                                 .arg(tabela));
+        abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
+        const QString antes = gravado();
+        naTelaAteFechar({[&] {
+            mapeia();
+            if (c.mudanca == Partilha) {
+                db::Query *d = f->RxMDistribuicaoCusto;
+                d->append();
+                d->fieldByName(QStringLiteral("ProdutoPara")).setValue(QStringLiteral("3101"));
+                d->fieldByName(QStringLiteral("CodigoContaContabil")).setValue(4101.0);
+                d->fieldByName(QStringLiteral("CodigoObjetoCusto")).setValue(QStringLiteral("55"));
+                d->fieldByName(QStringLiteral("Valor")).setValue(10.0);
+                d->post();
+            } else if (c.mudanca == FornecedorInativo) {
+                ultimoTituloDoFornecedorInativo();
+            } else if (c.mudanca == SemQuantidade) {
+                f->RxMemoryData->first();
+                f->RxMemoryData->edit();
+                f->RxMemoryData->fieldByName(QStringLiteral("QuantidadeConvertida")).setValue(0.0);
+                f->RxMemoryData->post();
+            }
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                    QStringLiteral("Erro ao importar nota 7890 - Falha de teste "
+                                                   "em ") +
+                                        QString::fromLatin1(c.primeira));
+            click(f->B_Grava);
+            dialogs().verifyAllShown();
+        }});
+        for (const QString &tabela : tabelas)
+            tests::adminExec(QStringLiteral("DROP TRIGGER teste_falha ON %1").arg(tabela));
+        EXPECT_EQ(gravado(), antes);
+        EXPECT_EQ(conta("norva_mat.objeto_custo_item_entrada"), 0);
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote")).toInt(), 0);
     }
 }
