@@ -205,20 +205,6 @@ const char *localNameIn(const char *qualifiedName)
 
 namespace {
 
-ChildNames::Key keyOf(const char *localName)
-{
-    ChildNames::Key k;
-    k.name = localName;
-    if (!localName)
-        return k;
-    std::size_t i = 0;
-    for (; localName[i] != '\0'; ++i)
-        if (i < 8)
-            k.head |= quint64(static_cast<unsigned char>(localName[i])) << (8 * i);
-    k.length = i;
-    return k;
-}
-
 /// A name's first eight bytes (fewer when it is shorter) as one number, the first in the lowest.
 inline quint64 packed(const char *bytes, std::size_t length)
 {
@@ -249,19 +235,54 @@ inline quint64 packed(const char *bytes, std::size_t length)
     }
 }
 
+/// A name's last eight bytes as one number in the machine's order (a name of more than eight
+/// bytes), as ChildNames::sameRest reads them.
+inline quint64 lastEight(const char *bytes, std::size_t length)
+{
+    quint64 last;
+    std::memcpy(&last, bytes + length - 8, 8);
+    return last;
+}
+
+ChildNames::Key keyOf(const char *localName)
+{
+    ChildNames::Key k;
+    k.name = localName;
+    if (!localName)
+        return k;
+    k.length = std::strlen(localName);
+    k.head = packed(localName, k.length);
+    if (k.length > 8)
+        k.tail = lastEight(localName, k.length);
+    return k;
+}
+
+/// Whether a word holds a ':' byte (the xor with ':' has a zero byte); the bytes past a short
+/// name's are zero, no ':'.
+inline bool hasColon(quint64 word)
+{
+    const quint64 x = word ^ 0x3A3A3A3A3A3A3A3AULL;
+    return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
+}
+
 /// The local part of a qualified name: name moved past the last ':', its first eight bytes
 /// packed into head (the first in the lowest), its length returned. (Inline: it runs for every
 /// child read.)
 [[gnu::always_inline]] inline std::size_t localKey(const char *&name, quint64 &head)
 {
-    const char *local = name;
-    const char *c = name;
-    for (; *c != '\0'; ++c)
-        if (*c == ':')
-            local = c + 1;
-    name = local;
-    const std::size_t length = std::size_t(c - local);
-    head = packed(local, length);
+    std::size_t length = std::strlen(name);
+    head = packed(name, length);
+    // a prefix is rare: its ':' looked for in the words already loaded, the bytes walked only
+    // when there is one
+    const bool colon = length <= 8    ? hasColon(head)
+                       : length <= 16 ? hasColon(head) || hasColon(lastEight(name, length))
+                                      : std::memchr(name, ':', length) != nullptr;
+    if (colon) [[unlikely]] {
+        const char *local = afterPrefix(name);
+        length -= std::size_t(local - name);
+        name = local;
+        head = packed(local, length);
+    }
     return length;
 }
 
@@ -270,17 +291,15 @@ void matchChildren(pugi::xml_node parent, const ChildNames::Key *keys, std::size
                    pugi::xml_node *found)
 {
     // the names still wanted as bits: asking a found node whether it is empty is a library call
-    static const pugi::xml_node none;
     quint64 wanted = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        found[i] = none;
+        found[i] = nodeOf(nullptr);
         if (keys[i].name && i < 64)
             wanted |= quint64(1) << i;
     }
     const auto matches = [](const ChildNames::Key &k, quint64 head, std::size_t length,
                             const char *local) {
-        return k.head == head && k.length == length &&
-               (length <= 8 || std::strcmp(local + 8, k.name + 8) == 0);
+        return k.head == head && k.length == length && ChildNames::sameRest(k, local);
     };
     // beyond 64 names (none of the layouts asks so many), one by one
     const bool more = n > 64;
@@ -387,8 +406,7 @@ void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_nod
         matchChildren(parent, names.keys(), n, found);
         return;
     }
-    static const pugi::xml_node none; // made once: its constructor is a library call
-    std::fill_n(found, n, none);
+    std::fill_n(found, n, nodeOf(nullptr));
     quint64 wanted = names.named();
     if (wanted == 0)
         return;
@@ -399,9 +417,8 @@ ChildWalk firstChildrenUntil(pugi::xml_node parent, const ChildNames &names, pug
                              quint64 first)
 {
     Q_ASSERT(names.size() < 64);
-    static const pugi::xml_node none;
-    std::fill_n(found, names.size(), none);
-    ChildWalk walk{none, names.named()};
+    std::fill_n(found, names.size(), nodeOf(nullptr));
+    ChildWalk walk{nodeOf(nullptr), names.named()};
     if (walk.wanted & first)
         walk.next = walkChildren(parent.first_child(), names, found, walk.wanted, first);
     else

@@ -169,12 +169,13 @@ TEST(XmlDocument, ChildNamesFindWhatTheNamesFind)
     }
 }
 
-// A name of each length from 1 to 12 told apart from its neighbours that differ from it in one
-// byte, at every place, standing before it (prefixed or not); a comment and a processing
-// instruction spelling it are no children.
+// A name of each length from 1 to 20 (its bytes past the eighth compared as one word up to
+// sixteen) told apart from its neighbours that differ from it in one byte, at every place,
+// standing before it (prefixed or not); a comment and a processing instruction spelling it are no
+// children.
 TEST(XmlDocument, ChildNamesTellNamesApartAtEveryByte)
 {
-    const std::string letters = "abcdefghijkl";
+    const std::string letters = "abcdefghijklmnopqrst";
     for (std::size_t length = 1; length <= letters.size(); ++length) {
         const std::string name = letters.substr(0, length);
         SCOPED_TRACE(name);
