@@ -56,7 +56,7 @@ bool hasLocalName(const char *qualifiedName, QAnyStringView name)
 
 bool isNamespaceDeclaration(const char *name)
 {
-    return std::strcmp(name, "xmlns") == 0 || std::strncmp(name, "xmlns:", 6) == 0;
+    return std::strncmp(name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':');
 }
 
 QString parserText(pugi::xml_parse_status status)
@@ -434,11 +434,15 @@ void restOfChildren(ChildWalk walk, const ChildNames &names, pugi::xml_node *fou
 
 namespace {
 
-// FNV-1a
-constexpr quint32 kHashStart = 2166136261u;
-inline quint32 hashed(quint32 hash, char byte)
+/// A short text's bytes as two numbers, each byte in its place, zeros past the text's end.
+struct ShortBytes
 {
-    return (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+    quint64 low = 0, high = 0;
+};
+inline ShortBytes shortBytes(const char *bytes, std::size_t length)
+{
+    return {packed(bytes, std::min<std::size_t>(length, 8)),
+            length > 8 ? packed(bytes + 8, length - 8) : 0};
 }
 
 } // namespace
@@ -447,29 +451,32 @@ QString RepeatedTexts::made(const char *bytes, std::size_t length)
 {
     if (length > kShort)
         return QString::fromUtf8(bytes, qsizetype(length));
-    quint32 hash = kHashStart;
-    for (std::size_t i = 0; i < length; ++i)
-        hash = hashed(hash, bytes[i]);
-    return kept(bytes, length, hash);
+    return kept(bytes, length);
 }
 
-QString RepeatedTexts::kept(const char *bytes, std::size_t length, quint32 hash)
+QString RepeatedTexts::kept(const char *bytes, std::size_t length)
 {
     if (m_used >= kSlots / 2)
         return QString::fromUtf8(bytes, qsizetype(length));
     if (m_kept.empty())
         m_kept.resize(kSlots);
-    for (std::size_t s = hash % kSlots;; s = (s + 1) % kSlots) {
+    // the bytes taken as two words: compared and hashed whole, with no loop over them
+    const ShortBytes key = shortBytes(bytes, length);
+    const quint64 mixed =
+        (key.low ^ (key.high * 0xC2B2AE3D27D4EB4FULL) ^ length) * 0x9E3779B97F4A7C15ULL;
+    static_assert(kSlots == 512);
+    for (std::size_t s = std::size_t(mixed >> 55);; s = (s + 1) % kSlots) {
         Kept &k = m_kept[s];
         if (!k.used) {
             k.used = true;
             k.length = quint8(length);
-            std::memcpy(k.bytes, bytes, length);
+            k.low = key.low;
+            k.high = key.high;
             k.text = QString::fromUtf8(bytes, qsizetype(length));
             ++m_used;
             return k.text;
         }
-        if (k.length == length && std::memcmp(k.bytes, bytes, length) == 0)
+        if (k.length == length && k.low == key.low && k.high == key.high)
             return k.text;
     }
 }
@@ -478,16 +485,12 @@ QString RepeatedTexts::text(pugi::xml_node element)
 {
     if (!handleOf(element))
         return QString();
-    // the length found with the hash: a text longer than those kept is decoded as it is
+    // a text longer than those kept is decoded as it is
     const char *t = element.child_value();
-    quint32 hash = kHashStart;
-    std::size_t length = 0;
-    for (; t[length] != '\0'; ++length) {
-        if (length == kShort)
-            return QString::fromUtf8(t);
-        hash = hashed(hash, t[length]);
-    }
-    return kept(t, length, hash);
+    const std::size_t length = std::strlen(t);
+    if (length > kShort)
+        return QString::fromUtf8(t, qsizetype(length));
+    return kept(t, length);
 }
 
 QString RepeatedTexts::joined(pugi::xml_node first, pugi::xml_node second)
@@ -661,22 +664,36 @@ QString Node::attribute(QAnyStringView localName) const
     return attributeView(localName).toString();
 }
 
+namespace {
+
+/// The value of the first attribute of that local name that declares no namespace (null for
+/// none), the attributes' ends found with no library call.
+const char *attributeValue(pugi::xml_node_struct *node, QAnyStringView localName)
+{
+    static_assert(sizeof(pugi::xml_attribute) == sizeof(pugi::xml_attribute_struct *) &&
+                  std::is_trivially_copyable_v<pugi::xml_attribute>);
+    if (!node)
+        return nullptr;
+    for (pugi::xml_attribute a = nodeOf(node).first_attribute();
+         std::bit_cast<pugi::xml_attribute_struct *>(a) != nullptr; a = a.next_attribute()) {
+        const char *name = a.name();
+        if (!isNamespaceDeclaration(name) && hasLocalName(name, localName))
+            return a.value();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QUtf8StringView Node::attributeView(QAnyStringView localName) const
 {
-    for (pugi::xml_attribute attribute : pugi::xml_node(m_node).attributes()) {
-        if (!isNamespaceDeclaration(attribute.name()) && hasLocalName(attribute.name(), localName))
-            return QUtf8StringView(attribute.value());
-    }
-    return {};
+    const char *value = attributeValue(m_node, localName);
+    return value ? QUtf8StringView(value) : QUtf8StringView();
 }
 
 bool Node::hasAttribute(QAnyStringView localName) const
 {
-    for (pugi::xml_attribute attribute : pugi::xml_node(m_node).attributes()) {
-        if (!isNamespaceDeclaration(attribute.name()) && hasLocalName(attribute.name(), localName))
-            return true;
-    }
-    return false;
+    return attributeValue(m_node, localName) != nullptr;
 }
 
 Document::Document() : m_tree(std::make_shared<Tree>()) {}

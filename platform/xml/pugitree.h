@@ -155,11 +155,11 @@ private:
     static constexpr std::size_t kShort = 15;
     /// The text of bytes, kept when short.
     QString made(const char *bytes, std::size_t length);
-    /// made of short bytes of that hash.
-    QString kept(const char *bytes, std::size_t length, quint32 hash);
+    /// made of short bytes.
+    QString kept(const char *bytes, std::size_t length);
     struct Kept
     {
-        char bytes[kShort];
+        quint64 low = 0, high = 0; // the bytes, zeros past them
         quint8 length = 0;
         bool used = false;
         QString text;
