@@ -137,16 +137,17 @@ VistaICMS leICMS(pugi::xml_node icms, const TabelaICMS &tabela, bool ultimoSemTe
 {
     // each sub-element's first occurrence, in one pass over the group
     const std::size_t n = std::size_t(tabela.fim - tabela.inicio);
-    pugi::xml_node achados[16];
-    Q_ASSERT(n <= std::size(achados));
-    xml::firstChildren(icms, tabela.grupos, achados);
+    // (the nodes made with no library call)
+    auto achados = xml::noNodes<16>();
+    Q_ASSERT(n <= achados.size());
+    xml::firstChildren(icms, tabela.grupos, achados.data());
     for (std::size_t i = 0; i < n; ++i) {
         const SubICMS &s = tabela.inicio[i];
         const pugi::xml_node grupo = achados[i];
-        pugi::xml_node e[ReducaoST + 1];
         if (!xml::handleOf(grupo) && !(ultimoSemTeste && i + 1 == n))
             continue;
-        xml::firstChildren(grupo, tabela.elementos[i], e);
+        auto e = xml::noNodes<ReducaoST + 1>();
+        xml::firstChildren(grupo, tabela.elementos[i], e.data());
         QString cst = codigoDe(e[Cst], textos);
         if (cst.isEmpty() && !(ultimoSemTeste && i + 1 == n))
             continue;
@@ -202,13 +203,13 @@ template <std::size_t N>
 VistaTributo leTributo(pugi::xml_node tributo, const TabelaTributo<N> &tabela,
                        xml::RepeatedTexts *textos)
 {
-    pugi::xml_node achados[N];
-    xml::firstChildren(tributo, tabela.grupos, achados);
+    auto achados = xml::noNodes<N>();
+    xml::firstChildren(tributo, tabela.grupos, achados.data());
     for (std::size_t i = 0; i < N; ++i) {
         if (!xml::handleOf(achados[i]))
             continue;
-        pugi::xml_node e[4];
-        xml::firstChildren(achados[i], tabela.elementos[i], e);
+        auto e = xml::noNodes<4>();
+        xml::firstChildren(achados[i], tabela.elementos[i], e.data());
         QString cst = codigoDe(e[0], textos);
         if (cst.isEmpty())
             continue;

@@ -180,7 +180,7 @@ struct Prod
     Prod(pugi::xml_node prod, xml::RepeatedTexts &textos)
     {
         // the children walked once: up to the code and the CFOP now, the rest by completa
-        m_passo = xml::firstChildrenUntil(prod, elementos(), m_achados,
+        m_passo = xml::firstChildrenUntil(prod, elementos(), m_achados.data(),
                                           (quint64(1) << cProd) | (quint64(1) << CFOP));
         // the codes come back item after item
         texto[cProd] = textos.text(m_achados[cProd]);
@@ -188,7 +188,7 @@ struct Prod
     }
     void completa(xml::RepeatedTexts &textos)
     {
-        xml::restOfChildren(m_passo, elementos(), m_achados);
+        xml::restOfChildren(m_passo, elementos(), m_achados.data());
         // the description seldom comes back
         for (int i : {xProd, uCom, xPed})
             if (xml::handleOf(m_achados[i]))
@@ -215,7 +215,7 @@ private:
         static const xml::ChildNames e(nomes);
         return e;
     }
-    pugi::xml_node m_achados[N];
+    std::array<pugi::xml_node, N> m_achados = xml::noNodes<N>(); // (no library call)
     xml::ChildWalk m_passo;
 };
 
@@ -257,9 +257,10 @@ private:
         // the tax groups in one pass over the item's taxes
         static const char *const nomesImposto[] = {"ICMS", "IPI", "COFINS", "PIS"};
         static const xml::ChildNames imposto(nomesImposto);
-        pugi::xml_node g[2], t[4];
-        xml::firstChildren(det, item, g);
-        xml::firstChildren(g[1], imposto, t);
+        auto g = xml::noNodes<2>();
+        auto t = xml::noNodes<4>();
+        xml::firstChildren(det, item, g.data());
+        xml::firstChildren(g[1], imposto, t.data());
         return {g[0], t[0], t[1], t[2], t[3]};
     }
     ItemNFe(const xml::Node &det, const Grupos &g, xml::RepeatedTexts &textos)

@@ -56,7 +56,7 @@ bool hasLocalName(const char *qualifiedName, QAnyStringView name)
 
 bool isNamespaceDeclaration(const char *name)
 {
-    return std::strcmp(name, "xmlns") == 0 || std::strncmp(name, "xmlns:", 6) == 0;
+    return std::strncmp(name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':');
 }
 
 QString parserText(pugi::xml_parse_status status)
@@ -205,20 +205,6 @@ const char *localNameIn(const char *qualifiedName)
 
 namespace {
 
-ChildNames::Key keyOf(const char *localName)
-{
-    ChildNames::Key k;
-    k.name = localName;
-    if (!localName)
-        return k;
-    std::size_t i = 0;
-    for (; localName[i] != '\0'; ++i)
-        if (i < 8)
-            k.head |= quint64(static_cast<unsigned char>(localName[i])) << (8 * i);
-    k.length = i;
-    return k;
-}
-
 /// A name's first eight bytes (fewer when it is shorter) as one number, the first in the lowest.
 inline quint64 packed(const char *bytes, std::size_t length)
 {
@@ -249,19 +235,54 @@ inline quint64 packed(const char *bytes, std::size_t length)
     }
 }
 
+/// A name's last eight bytes as one number in the machine's order (a name of more than eight
+/// bytes), as ChildNames::sameRest reads them.
+inline quint64 lastEight(const char *bytes, std::size_t length)
+{
+    quint64 last;
+    std::memcpy(&last, bytes + length - 8, 8);
+    return last;
+}
+
+ChildNames::Key keyOf(const char *localName)
+{
+    ChildNames::Key k;
+    k.name = localName;
+    if (!localName)
+        return k;
+    k.length = std::strlen(localName);
+    k.head = packed(localName, k.length);
+    if (k.length > 8)
+        k.tail = lastEight(localName, k.length);
+    return k;
+}
+
+/// Whether a word holds a ':' byte (the xor with ':' has a zero byte); the bytes past a short
+/// name's are zero, no ':'.
+inline bool hasColon(quint64 word)
+{
+    const quint64 x = word ^ 0x3A3A3A3A3A3A3A3AULL;
+    return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
+}
+
 /// The local part of a qualified name: name moved past the last ':', its first eight bytes
 /// packed into head (the first in the lowest), its length returned. (Inline: it runs for every
 /// child read.)
 [[gnu::always_inline]] inline std::size_t localKey(const char *&name, quint64 &head)
 {
-    const char *local = name;
-    const char *c = name;
-    for (; *c != '\0'; ++c)
-        if (*c == ':')
-            local = c + 1;
-    name = local;
-    const std::size_t length = std::size_t(c - local);
-    head = packed(local, length);
+    std::size_t length = std::strlen(name);
+    head = packed(name, length);
+    // a prefix is rare: its ':' looked for in the words already loaded, the bytes walked only
+    // when there is one
+    const bool colon = length <= 8    ? hasColon(head)
+                       : length <= 16 ? hasColon(head) || hasColon(lastEight(name, length))
+                                      : std::memchr(name, ':', length) != nullptr;
+    if (colon) [[unlikely]] {
+        const char *local = afterPrefix(name);
+        length -= std::size_t(local - name);
+        name = local;
+        head = packed(local, length);
+    }
     return length;
 }
 
@@ -270,17 +291,15 @@ void matchChildren(pugi::xml_node parent, const ChildNames::Key *keys, std::size
                    pugi::xml_node *found)
 {
     // the names still wanted as bits: asking a found node whether it is empty is a library call
-    static const pugi::xml_node none;
     quint64 wanted = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        found[i] = none;
+        found[i] = nodeOf(nullptr);
         if (keys[i].name && i < 64)
             wanted |= quint64(1) << i;
     }
     const auto matches = [](const ChildNames::Key &k, quint64 head, std::size_t length,
                             const char *local) {
-        return k.head == head && k.length == length &&
-               (length <= 8 || std::strcmp(local + 8, k.name + 8) == 0);
+        return k.head == head && k.length == length && ChildNames::sameRest(k, local);
     };
     // beyond 64 names (none of the layouts asks so many), one by one
     const bool more = n > 64;
@@ -387,8 +406,7 @@ void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_nod
         matchChildren(parent, names.keys(), n, found);
         return;
     }
-    static const pugi::xml_node none; // made once: its constructor is a library call
-    std::fill_n(found, n, none);
+    std::fill_n(found, n, nodeOf(nullptr));
     quint64 wanted = names.named();
     if (wanted == 0)
         return;
@@ -399,9 +417,8 @@ ChildWalk firstChildrenUntil(pugi::xml_node parent, const ChildNames &names, pug
                              quint64 first)
 {
     Q_ASSERT(names.size() < 64);
-    static const pugi::xml_node none;
-    std::fill_n(found, names.size(), none);
-    ChildWalk walk{none, names.named()};
+    std::fill_n(found, names.size(), nodeOf(nullptr));
+    ChildWalk walk{nodeOf(nullptr), names.named()};
     if (walk.wanted & first)
         walk.next = walkChildren(parent.first_child(), names, found, walk.wanted, first);
     else
@@ -417,11 +434,15 @@ void restOfChildren(ChildWalk walk, const ChildNames &names, pugi::xml_node *fou
 
 namespace {
 
-// FNV-1a
-constexpr quint32 kHashStart = 2166136261u;
-inline quint32 hashed(quint32 hash, char byte)
+/// A short text's bytes as two numbers, each byte in its place, zeros past the text's end.
+struct ShortBytes
 {
-    return (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+    quint64 low = 0, high = 0;
+};
+inline ShortBytes shortBytes(const char *bytes, std::size_t length)
+{
+    return {packed(bytes, std::min<std::size_t>(length, 8)),
+            length > 8 ? packed(bytes + 8, length - 8) : 0};
 }
 
 } // namespace
@@ -430,29 +451,32 @@ QString RepeatedTexts::made(const char *bytes, std::size_t length)
 {
     if (length > kShort)
         return QString::fromUtf8(bytes, qsizetype(length));
-    quint32 hash = kHashStart;
-    for (std::size_t i = 0; i < length; ++i)
-        hash = hashed(hash, bytes[i]);
-    return kept(bytes, length, hash);
+    return kept(bytes, length);
 }
 
-QString RepeatedTexts::kept(const char *bytes, std::size_t length, quint32 hash)
+QString RepeatedTexts::kept(const char *bytes, std::size_t length)
 {
     if (m_used >= kSlots / 2)
         return QString::fromUtf8(bytes, qsizetype(length));
     if (m_kept.empty())
         m_kept.resize(kSlots);
-    for (std::size_t s = hash % kSlots;; s = (s + 1) % kSlots) {
+    // the bytes taken as two words: compared and hashed whole, with no loop over them
+    const ShortBytes key = shortBytes(bytes, length);
+    const quint64 mixed =
+        (key.low ^ (key.high * 0xC2B2AE3D27D4EB4FULL) ^ length) * 0x9E3779B97F4A7C15ULL;
+    static_assert(kSlots == 512);
+    for (std::size_t s = std::size_t(mixed >> 55);; s = (s + 1) % kSlots) {
         Kept &k = m_kept[s];
         if (!k.used) {
             k.used = true;
             k.length = quint8(length);
-            std::memcpy(k.bytes, bytes, length);
+            k.low = key.low;
+            k.high = key.high;
             k.text = QString::fromUtf8(bytes, qsizetype(length));
             ++m_used;
             return k.text;
         }
-        if (k.length == length && std::memcmp(k.bytes, bytes, length) == 0)
+        if (k.length == length && k.low == key.low && k.high == key.high)
             return k.text;
     }
 }
@@ -461,16 +485,12 @@ QString RepeatedTexts::text(pugi::xml_node element)
 {
     if (!handleOf(element))
         return QString();
-    // the length found with the hash: a text longer than those kept is decoded as it is
+    // a text longer than those kept is decoded as it is
     const char *t = element.child_value();
-    quint32 hash = kHashStart;
-    std::size_t length = 0;
-    for (; t[length] != '\0'; ++length) {
-        if (length == kShort)
-            return QString::fromUtf8(t);
-        hash = hashed(hash, t[length]);
-    }
-    return kept(t, length, hash);
+    const std::size_t length = std::strlen(t);
+    if (length > kShort)
+        return QString::fromUtf8(t, qsizetype(length));
+    return kept(t, length);
 }
 
 QString RepeatedTexts::joined(pugi::xml_node first, pugi::xml_node second)
@@ -644,22 +664,36 @@ QString Node::attribute(QAnyStringView localName) const
     return attributeView(localName).toString();
 }
 
+namespace {
+
+/// The value of the first attribute of that local name that declares no namespace (null for
+/// none), the attributes' ends found with no library call.
+const char *attributeValue(pugi::xml_node_struct *node, QAnyStringView localName)
+{
+    static_assert(sizeof(pugi::xml_attribute) == sizeof(pugi::xml_attribute_struct *) &&
+                  std::is_trivially_copyable_v<pugi::xml_attribute>);
+    if (!node)
+        return nullptr;
+    for (pugi::xml_attribute a = nodeOf(node).first_attribute();
+         std::bit_cast<pugi::xml_attribute_struct *>(a) != nullptr; a = a.next_attribute()) {
+        const char *name = a.name();
+        if (!isNamespaceDeclaration(name) && hasLocalName(name, localName))
+            return a.value();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QUtf8StringView Node::attributeView(QAnyStringView localName) const
 {
-    for (pugi::xml_attribute attribute : pugi::xml_node(m_node).attributes()) {
-        if (!isNamespaceDeclaration(attribute.name()) && hasLocalName(attribute.name(), localName))
-            return QUtf8StringView(attribute.value());
-    }
-    return {};
+    const char *value = attributeValue(m_node, localName);
+    return value ? QUtf8StringView(value) : QUtf8StringView();
 }
 
 bool Node::hasAttribute(QAnyStringView localName) const
 {
-    for (pugi::xml_attribute attribute : pugi::xml_node(m_node).attributes()) {
-        if (!isNamespaceDeclaration(attribute.name()) && hasLocalName(attribute.name(), localName))
-            return true;
-    }
-    return false;
+    return attributeValue(m_node, localName) != nullptr;
 }
 
 Document::Document() : m_tree(std::make_shared<Tree>()) {}

@@ -35,6 +35,18 @@ inline pugi::xml_node_struct *handleOf(pugi::xml_node node)
     return std::bit_cast<pugi::xml_node_struct *>(node);
 }
 
+/// The node of a handle (none for null) with no library call, as handleOf reads it.
+inline pugi::xml_node nodeOf(pugi::xml_node_struct *handle)
+{
+    return std::bit_cast<pugi::xml_node>(handle);
+}
+
+/// N nodes that are none, made with no library call (each node's constructor is one).
+template <std::size_t N> std::array<pugi::xml_node, N> noNodes()
+{
+    return std::bit_cast<std::array<pugi::xml_node, N>>(std::array<pugi::xml_node_struct *, N>{});
+}
+
 inline pugi::xml_node pugiRoot(const Document &document)
 {
     return document.tree()->document.document_element();
@@ -67,9 +79,22 @@ public:
     struct Key
     {
         quint64 head = 0; // the first eight bytes, the first in the lowest
+        quint64 tail = 0; // past eight bytes: the last eight
         std::size_t length = 0;
         const char *name = nullptr;
     };
+    /// Whether a local name of k's head and length has k's bytes past the first eight.
+    static bool sameRest(const Key &k, const char *local)
+    {
+        if (k.length <= 8)
+            return true;
+        if (k.length <= 16) {
+            quint64 last;
+            std::memcpy(&last, local + k.length - 8, 8);
+            return last == k.tail;
+        }
+        return std::strcmp(local + 8, k.name + 8) == 0;
+    }
     const Key *keys() const { return m_keys.data(); }
     /// The first name of that head and length whose remaining bytes are local's (-1: none);
     /// next(i) is the next name spelled as name i (a name given twice), -1 after the last.
@@ -78,8 +103,7 @@ public:
     {
         for (std::size_t s = slot(head, length); m_slots[s] != 0; s = (s + 1) % kSlots) {
             const Key &k = m_keys[m_slots[s] - 1u];
-            if (k.head == head && k.length == length &&
-                (length <= 8 || std::strcmp(local + 8, k.name + 8) == 0))
+            if (k.head == head && k.length == length && sameRest(k, local))
                 return m_slots[s] - 1;
         }
         return -1;
@@ -109,7 +133,7 @@ void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_nod
 /// others; restOfChildren goes on from there for the names not found yet.
 struct ChildWalk
 {
-    pugi::xml_node next; // the child the walk goes on from
+    pugi::xml_node next = nodeOf(nullptr); // the child the walk goes on from
     quint64 wanted = 0;  // the names not found yet
 };
 ChildWalk firstChildrenUntil(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found,
@@ -131,11 +155,11 @@ private:
     static constexpr std::size_t kShort = 15;
     /// The text of bytes, kept when short.
     QString made(const char *bytes, std::size_t length);
-    /// made of short bytes of that hash.
-    QString kept(const char *bytes, std::size_t length, quint32 hash);
+    /// made of short bytes.
+    QString kept(const char *bytes, std::size_t length);
     struct Kept
     {
-        char bytes[kShort];
+        quint64 low = 0, high = 0; // the bytes, zeros past them
         quint8 length = 0;
         bool used = false;
         QString text;

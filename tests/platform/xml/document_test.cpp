@@ -111,6 +111,33 @@ TEST(XmlDocument, FirstChildrenMatchWholeLocalNames)
     EXPECT_EQ(texts.join(QLatin1Char(' ')), QStringLiteral("2 1 - 3 4 - - - - 3"));
 }
 
+// An attribute is found by its local name, prefixed or not, the first of that name; a namespace
+// declaration is none, whatever it declares, but a name that only begins with "xmlns" is one.
+TEST(XmlDocument, AttributesByLocalNameWithoutTheDeclarations)
+{
+    const xml::Document doc = xml::loadText(QStringLiteral(
+        "<det xmlns=\"urn:d\" xmlns:nItem=\"urn:n\" xmlns:p=\"urn:p\" xmlnsa=\"x\" p:nItem=\"7\" "
+        "nItem=\"8\" Id=\"\"/>"));
+    const struct
+    {
+        const char *name;
+        const char *value; // nullptr: none
+    } cases[] = {{"nItem", "7"}, {"xmlnsa", "x"}, {"Id", ""},        {"xmlns", nullptr},
+                 {"p", nullptr}, {"d", nullptr},  {"nitem", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QUtf8StringView view = doc.root().attributeView(c.name);
+        EXPECT_EQ(view.isNull(), c.value == nullptr);
+        EXPECT_EQ(doc.root().hasAttribute(c.name), c.value != nullptr);
+        EXPECT_EQ(doc.root().attribute(c.name), QString::fromUtf8(c.value ? c.value : ""));
+        if (c.value) {
+            EXPECT_EQ(view.toString(), QString::fromUtf8(c.value));
+        }
+    }
+    EXPECT_TRUE(xml::Node().attributeView("nItem").isNull());
+    EXPECT_FALSE(xml::Node().hasAttribute("nItem"));
+}
+
 // A set of names packed once finds what the names given one by one find: names past eight
 // bytes that differ only there, a name that begins another at the eighth byte, a name given
 // twice, a prefixed child, a later child of a name found already, a child with text around it.
@@ -169,12 +196,13 @@ TEST(XmlDocument, ChildNamesFindWhatTheNamesFind)
     }
 }
 
-// A name of each length from 1 to 12 told apart from its neighbours that differ from it in one
-// byte, at every place, standing before it (prefixed or not); a comment and a processing
-// instruction spelling it are no children.
+// A name of each length from 1 to 20 (its bytes past the eighth compared as one word up to
+// sixteen) told apart from its neighbours that differ from it in one byte, at every place,
+// standing before it (prefixed or not); a comment and a processing instruction spelling it are no
+// children.
 TEST(XmlDocument, ChildNamesTellNamesApartAtEveryByte)
 {
-    const std::string letters = "abcdefghijkl";
+    const std::string letters = "abcdefghijklmnopqrst";
     for (std::size_t length = 1; length <= letters.size(); ++length) {
         const std::string name = letters.substr(0, length);
         SCOPED_TRACE(name);
@@ -236,13 +264,21 @@ TEST(XmlDocument, ChildrenWalkedInTwoStepsAreThoseOfOne)
 
 // Texts kept by their bytes give what the element gives, whichever came first: an absent
 // element, an empty one, texts at and past the kept length, texts of the same bytes in other
-// places, two texts joined, and more distinct texts than the table keeps.
+// places, texts that differ only past their first eight bytes or in their length about them, two
+// texts joined, and more distinct texts than the table keeps.
 TEST(XmlDocument, RepeatedTextsGiveTheElementsTexts)
 {
     QString xml = QStringLiteral("<g><a>0</a><b>00</b><e/><c>000</c><l>Farelo de soja lote 1</l>"
                                  "<a>0</a><b>00</b><u>Açúcar</u><u>Açúcar</u>"
                                  "<k>123456789012345</k><m>1234567890123456</m>"
                                  "<k>123456789012345</k><m>1234567890123456</m>");
+    for (int twice = 0; twice < 2; ++twice) {
+        xml +=
+            QStringLiteral("<h>ABCDEFGH1</h><h>ABCDEFGH2</h><h>ABCDEFGHIJKLMN1</h>"
+                           "<h>ABCDEFGHIJKLMN2</h><h>ABCDEFG</h><h>ABCDEFGH</h><h>ABCDEFGHI</h>");
+        for (int i = 100; i < 300; ++i)
+            xml += QStringLiteral("<h>ABCDEFGH%1</h>").arg(i);
+    }
     for (int i = 0; i < 600; ++i)
         xml += QStringLiteral("<n>%1</n>").arg(i);
     xml += QStringLiteral("</g>");
