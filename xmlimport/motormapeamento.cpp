@@ -419,6 +419,7 @@ private:
                             const std::function<void()> &enquantoEspera);
     void anteciparMapeamentos(const std::vector<ItemNFe> &itens);
     void anteciparUltimosLancamentos(const std::vector<ItemNFe> &itens);
+    void anteciparRegras(const std::vector<ItemNFe> &itens);
     /// The values `Q_UltimoLancamento` is read by for a learned material and the mapped CFOP.
     static db::Binds ultimoLancamento(const QVariantMap &material, const QVariant &natureza);
     void leICMS(const GrupoICMS &g);
@@ -580,8 +581,10 @@ void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens,
             materiais.append({*codigo, primeiros[size_t(i)]->prod[Prod::uCom]});
     }
     // gathered with the completion's reads by material, which it sends
-    if (!automatico())
+    if (!automatico()) {
         anteciparUltimosLancamentos(itens);
+        anteciparRegras(itens);
+    }
     f.antecipaCompletacao(materiais);
     f.leiturasMotor.envia();
 }
@@ -624,6 +627,46 @@ void Motor::anteciparMapeamentos(const std::vector<ItemNFe> &itens)
     f.leiturasMotor.antecipaCada(*f.Q_STIcmsPara, icms);
     f.leiturasMotor.antecipaCada(*f.Q_IPIPara, ipis);
     f.leiturasMotor.antecipaCada(*f.Q_PISCofinsPara, pisCofins);
+}
+
+/// The grid's checks of the learned codes the rows are to be given, as the checks read them: from
+/// the learned mappings read ahead (a code read by no read ahead is left to its row).
+void Motor::anteciparRegras(const std::vector<ItemNFe> &itens)
+{
+    QList<std::pair<QString, QString>> cfops;
+    QStringList icms, ipis, pisCofins;
+    const auto para = [this](db::Query *consulta, const db::Binds &valores, const char *coluna,
+                             QStringList *em) -> QString {
+        const Linha *linha = f.leiturasMotor.guardada(*consulta, valores);
+        const QString codigo = linha ? Motor::coluna(*linha, coluna) : QString();
+        if (em && !codigo.isEmpty())
+            em->append(codigo);
+        return codigo;
+    };
+    const QString categoria = QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA");
+    for (const ItemNFe &item : itens) {
+        const QString &cfopDe = item.prod[Prod::CFOP];
+        const QString cfop = para(
+            f.Q_NatOperacao,
+            {{QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"), cfopDe}, {categoria, m_categoria}},
+            "CODIGO_NATUREZA_OPERACAO_PARA", nullptr);
+        if (!cfop.isEmpty())
+            cfops.append({cfopDe, cfop});
+        para(f.Q_STIcmsPara,
+             {{QStringLiteral("CODIGO_ST_DE"), item.icms.codigo}, {categoria, m_categoria}},
+             "CODIGO_ST_PARA", &icms);
+        if (!item.ipi.codigo.isEmpty() || p.ipiSemGrupoMapeado)
+            para(f.Q_IPIPara,
+                 {{QStringLiteral("CODIGO_SITUACAO_IPI_DE"), chaveIpi(item.ipi.codigo)},
+                  {categoria, m_categoria}},
+                 "CODIGO_SITUACAO_IPI_PARA", &ipis);
+        para(f.Q_PISCofinsPara,
+             {{QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), item.cofins.codigo},
+              {categoria, m_categoria},
+              {QStringLiteral("CODIGO_EMPRESA"), f.codEmpresa}},
+             "CODIGO_ST_PIS_COFINS_PARA", &pisCofins);
+    }
+    f.antecipaRegras(cfops, icms, ipis, pisCofins);
 }
 
 /// The last entry of every item without IPI group whose material was learned (its situation
