@@ -635,36 +635,61 @@ void Motor::anteciparRegras(const std::vector<ItemNFe> &itens)
 {
     QList<std::pair<QString, QString>> cfops;
     QStringList icms, ipis, pisCofins;
-    const auto para = [this](db::Query *consulta, const db::Binds &valores, const char *coluna,
-                             QStringList *em) -> QString {
+    const auto para = [this](db::Query *consulta, const db::Binds &valores, const char *coluna) {
         const Linha *linha = f.leiturasMotor.guardada(*consulta, valores);
-        const QString codigo = linha ? Motor::coluna(*linha, coluna) : QString();
-        if (em && !codigo.isEmpty())
-            em->append(codigo);
-        return codigo;
+        return linha ? Motor::coluna(*linha, coluna) : QString();
     };
+    const auto junta = [](QStringList &lista, const QString &codigo) {
+        if (!codigo.isEmpty())
+            lista.append(codigo);
+    };
+    // each of the document's codes once (a document repeats few): the text of the item before,
+    // shared by the items' reading, is known without a lookup
+    struct Vistos
+    {
+        QSet<QString> codigos;
+        QString ultimo;
+        bool novo(const QString &codigo)
+        {
+            if (mesmoTexto(ultimo, codigo) && !codigos.isEmpty())
+                return false;
+            ultimo = codigo;
+            if (codigos.contains(codigo))
+                return false;
+            codigos.insert(codigo);
+            return true;
+        }
+    } vistosCfop, vistosIcms, vistosIpi, vistosPisCofins;
     const QString categoria = QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA");
     for (const ItemNFe &item : itens) {
         const QString &cfopDe = item.prod[Prod::CFOP];
-        const QString cfop = para(
-            f.Q_NatOperacao,
-            {{QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"), cfopDe}, {categoria, m_categoria}},
-            "CODIGO_NATUREZA_OPERACAO_PARA", nullptr);
-        if (!cfop.isEmpty())
-            cfops.append({cfopDe, cfop});
-        para(f.Q_STIcmsPara,
-             {{QStringLiteral("CODIGO_ST_DE"), item.icms.codigo}, {categoria, m_categoria}},
-             "CODIGO_ST_PARA", &icms);
-        if (!item.ipi.codigo.isEmpty() || p.ipiSemGrupoMapeado)
-            para(f.Q_IPIPara,
-                 {{QStringLiteral("CODIGO_SITUACAO_IPI_DE"), chaveIpi(item.ipi.codigo)},
-                  {categoria, m_categoria}},
-                 "CODIGO_SITUACAO_IPI_PARA", &ipis);
-        para(f.Q_PISCofinsPara,
-             {{QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), item.cofins.codigo},
-              {categoria, m_categoria},
-              {QStringLiteral("CODIGO_EMPRESA"), f.codEmpresa}},
-             "CODIGO_ST_PIS_COFINS_PARA", &pisCofins);
+        if (vistosCfop.novo(cfopDe)) {
+            const QString cfop = para(
+                f.Q_NatOperacao,
+                {{QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"), cfopDe}, {categoria, m_categoria}},
+                "CODIGO_NATUREZA_OPERACAO_PARA");
+            if (!cfop.isEmpty())
+                cfops.append({cfopDe, cfop});
+        }
+        if (const QString &codigo = item.icms.codigo; vistosIcms.novo(codigo)) {
+            junta(icms, para(f.Q_STIcmsPara,
+                             {{QStringLiteral("CODIGO_ST_DE"), codigo}, {categoria, m_categoria}},
+                             "CODIGO_ST_PARA"));
+        }
+        if (const QString &codigo = item.ipi.codigo;
+            (!codigo.isEmpty() || p.ipiSemGrupoMapeado) && vistosIpi.novo(codigo)) {
+            junta(ipis, para(f.Q_IPIPara,
+                             {{QStringLiteral("CODIGO_SITUACAO_IPI_DE"), chaveIpi(codigo)},
+                              {categoria, m_categoria}},
+                             "CODIGO_SITUACAO_IPI_PARA"));
+        }
+        if (const QString &codigo = item.cofins.codigo; vistosPisCofins.novo(codigo)) {
+            junta(pisCofins, para(f.Q_PISCofinsPara,
+                                  {{QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), codigo},
+                                   {categoria, m_categoria},
+                                   {QStringLiteral("CODIGO_EMPRESA"), f.codEmpresa}},
+                                  "CODIGO_ST_PIS_COFINS_PARA"));
+        }
     }
     f.antecipaRegras(cfops, icms, ipis, pisCofins);
 }
