@@ -498,6 +498,8 @@ private:
     void ligaEventosRegras();
     /// The first row of sql with valores, through the run's cache.
     std::optional<QVariantMap> leRegra(const QString &sql, const db::Binds &valores);
+    /// The query leRegra reads sql with, one per text.
+    db::Query &consultaRegra(const QString &sql);
     /// The situation codigo of sql (a text converted once, bound as :codigo), through the run's
     /// cache; within a run the same check asking for the code it asked last is answered at once.
     std::optional<QVariantMap> leSituacao(const QString &sql, const QString &codigo);
@@ -650,6 +652,12 @@ public:
     /// Inside an engine run: what the completion will read for each (material, document unit)
     /// read for all of them at once (ConsultasMaterial::antecipa). @throw db::Error
     void antecipaCompletacao(const QList<std::pair<double, QString>> &materiais);
+    /// Inside an engine run, gathered with its reads ahead: what the grid's checks read for NF-e
+    /// rows given these codes, as the checks read it (the supplier and the CFOP's list by each
+    /// pair of the document's CFOP and the one given, the ICMS, IPI and PIS/COFINS situations).
+    /// A check no row comes to ask costs its read, and its failure is the row's that asks.
+    void antecipaRegras(const QList<std::pair<QString, QString>> &cfops, const QStringList &icms,
+                        const QStringList &ipis, const QStringList &pisCofins);
     /// The quantity in the material's unit the save writes: the converted quantity, or when it is
     /// 0 the purchase factor of (material, unit) times the item's quantity. @throw db::Error
     double retornaQtd(const QString &unidade, const QString &material, double qtdItem,

@@ -268,7 +268,13 @@ void LeiturasMotor::recebe()
     // taken first: a failure is thrown once, and nothing of the batch is kept
     const std::unique_ptr<Remessa> remessa = std::move(m_remessa);
     db::Batch &lote = *remessa->lote;
-    lote.run();
+    try {
+        lote.run();
+    } catch (const db::Error &) {
+        if (!reenviaSemDispensaveis(remessa->pedidos))
+            throw;
+        return;
+    }
     for (size_t i = 0; i < remessa->pedidos.size(); ++i) {
         Pedido &p = remessa->pedidos[i];
         if (mesmoTexto(p.consulta->sql().text(), p.sql))
@@ -293,7 +299,16 @@ void LeiturasMotor::enviaJa(std::vector<Pedido> pedidos)
                 deste.emplace_back(i, lote.add(pedidos[i].lote, pedidos[i].valoresLote));
             }
         m_leituras += lote.size();
-        lote.run();
+        try {
+            lote.run();
+        } catch (const db::Error &) {
+            std::vector<Pedido> desta;
+            for (const auto &[i, comando] : deste)
+                desta.push_back(pedidos[i]);
+            if (!reenviaSemDispensaveis(desta))
+                throw;
+            continue;
+        }
         for (const auto &[i, comando] : deste) {
             Pedido &p = pedidos[i];
             if (mesmoTexto(p.consulta->sql().text(), p.sql))
@@ -301,6 +316,21 @@ void LeiturasMotor::enviaJa(std::vector<Pedido> pedidos)
                            lote.rowValues(comando), p.proprio);
         }
     }
+}
+
+bool LeiturasMotor::reenviaSemDispensaveis(const std::vector<Pedido> &pedidos)
+{
+    // the failure may be a check's that no row asks: the others are read without the checks,
+    // and a row that asks one reads it where it did, failing there
+    std::vector<Pedido> necessarios;
+    for (const Pedido &p : pedidos)
+        if (!p.dispensavel)
+            necessarios.push_back(p);
+    if (necessarios.size() == pedidos.size())
+        return false;
+    if (!necessarios.empty())
+        enviaJa(std::move(necessarios));
+    return true;
 }
 
 void LeiturasMotor::guardaLote(db::Query &consulta, const QList<db::Binds> &valores,
@@ -379,6 +409,26 @@ void LeiturasMotor::antecipaCada(db::Query &consulta, const QList<db::Binds> &va
     const QString &sql = consulta.sql().text();
     for (const db::Binds &v : naoLidos(consulta, valores))
         m_pedidos.push_back({&consulta, sql, {v}, sql, v, true});
+}
+
+void LeiturasMotor::antecipaDispensavel(db::Query &consulta, const QList<db::Binds> &valores)
+{
+    const size_t antes = m_pedidos.size();
+    antecipaCada(consulta, valores);
+    for (size_t i = antes; i < m_pedidos.size(); ++i)
+        m_pedidos[i].dispensavel = true;
+}
+
+const std::optional<QVariantMap> *LeiturasMotor::guardada(const db::Query &consulta,
+                                                          const db::Binds &valores)
+{
+    if (!emExecucao())
+        return nullptr;
+    const auto it = m_cache.find(&consulta);
+    if (it == m_cache.end() || !mesmoTexto(it->second.sql, consulta.sql().text()))
+        return nullptr;
+    const auto linha = it->second.linhas.find(Valores{valores, hashValores(valores)});
+    return linha == it->second.linhas.end() ? nullptr : &linha->second;
 }
 
 std::optional<LeiturasMotor::Lote> LeiturasMotor::lote(const QString &consultaSql,

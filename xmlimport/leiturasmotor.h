@@ -81,6 +81,14 @@ public:
     /// is read (the rows read them). For a statement that reads few values apart: the same text
     /// and values the rows would send.
     void antecipaCada(db::Query &consulta, const QList<db::Binds> &valores);
+    /// As antecipaCada, for the reads a row may not come to ask (the grid's checks of the values
+    /// it is to be given): should one of them fail, the others are sent again without them and
+    /// the row that asks reads it itself, meeting the failure where it did before.
+    void antecipaDispensavel(db::Query &consulta, const QList<db::Binds> &valores);
+
+    /// Within a run: the row kept for consulta with valores (nullptr when it is not read yet).
+    /// Reads nothing.
+    const std::optional<QVariantMap> *guardada(const db::Query &consulta, const db::Binds &valores);
 
     /// Read-aheads that wait for no answer of each other, gathered: while one is open (within a
     /// run), antecipa reads nothing but adds its statement to those envia sends together in one
@@ -177,6 +185,8 @@ private:
         db::Binds valoresLote;
         /// lote is consulta's own statement: its rows have no position
         bool proprio = false;
+        /// a read the rows may not ask: its failure is not the batch's (antecipaDispensavel)
+        bool dispensavel = false;
     };
     int m_juntas = 0;
     std::vector<Pedido> m_pedidos;
@@ -185,6 +195,9 @@ private:
     std::unique_ptr<Remessa> m_remessa;
     /// The pedidos of several databases, one batch after the other.
     void enviaJa(std::vector<Pedido> pedidos);
+    /// After pedidos' batch failed: false when all of them are needed; else the needed ones sent
+    /// again (their own failure thrown), nothing kept of the others.
+    bool reenviaSemDispensaveis(const std::vector<Pedido> &pedidos);
     /// Keeps the rows of lote (its names; the position first unless proprio, where every row is
     /// of the one values) as consulta's reads of valores.
     void guardaLote(db::Query &consulta, const QList<db::Binds> &valores, const QStringList &nomes,

@@ -420,6 +420,7 @@ private:
                             const std::function<void()> &enquantoEspera);
     void anteciparMapeamentos(const std::vector<ItemNFe> &itens);
     void anteciparUltimosLancamentos(const std::vector<ItemNFe> &itens);
+    void anteciparRegras(const std::vector<ItemNFe> &itens);
     /// The values `Q_UltimoLancamento` is read by for a learned material and the mapped CFOP.
     static db::Binds ultimoLancamento(const QVariantMap &material, const QVariant &natureza);
     void leICMS(const GrupoICMS &g);
@@ -581,8 +582,10 @@ void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens,
             materiais.append({*codigo, primeiros[size_t(i)]->prod[Prod::uCom]});
     }
     // gathered with the completion's reads by material, which it sends
-    if (!automatico())
+    if (!automatico()) {
         anteciparUltimosLancamentos(itens);
+        anteciparRegras(itens);
+    }
     f.antecipaCompletacao(materiais);
     f.leiturasMotor.envia();
 }
@@ -625,6 +628,71 @@ void Motor::anteciparMapeamentos(const std::vector<ItemNFe> &itens)
     f.leiturasMotor.antecipaCada(*f.Q_STIcmsPara, icms);
     f.leiturasMotor.antecipaCada(*f.Q_IPIPara, ipis);
     f.leiturasMotor.antecipaCada(*f.Q_PISCofinsPara, pisCofins);
+}
+
+/// The grid's checks of the learned codes the rows are to be given, as the checks read them: from
+/// the learned mappings read ahead (a code read by no read ahead is left to its row).
+void Motor::anteciparRegras(const std::vector<ItemNFe> &itens)
+{
+    QList<std::pair<QString, QString>> cfops;
+    QStringList icms, ipis, pisCofins;
+    const auto para = [this](db::Query *consulta, const db::Binds &valores, const char *coluna) {
+        const Linha *linha = f.leiturasMotor.guardada(*consulta, valores);
+        return linha ? Motor::coluna(*linha, coluna) : QString();
+    };
+    const auto junta = [](QStringList &lista, const QString &codigo) {
+        if (!codigo.isEmpty())
+            lista.append(codigo);
+    };
+    // each of the document's codes once (a document repeats few): the text of the item before,
+    // shared by the items' reading, is known without a lookup
+    struct Vistos
+    {
+        QSet<QString> codigos;
+        QString ultimo;
+        bool novo(const QString &codigo)
+        {
+            if (mesmoTexto(ultimo, codigo) && !codigos.isEmpty())
+                return false;
+            ultimo = codigo;
+            if (codigos.contains(codigo))
+                return false;
+            codigos.insert(codigo);
+            return true;
+        }
+    } vistosCfop, vistosIcms, vistosIpi, vistosPisCofins;
+    const QString categoria = QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA");
+    for (const ItemNFe &item : itens) {
+        const QString &cfopDe = item.prod[Prod::CFOP];
+        if (vistosCfop.novo(cfopDe)) {
+            const QString cfop = para(
+                f.Q_NatOperacao,
+                {{QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"), cfopDe}, {categoria, m_categoria}},
+                "CODIGO_NATUREZA_OPERACAO_PARA");
+            if (!cfop.isEmpty())
+                cfops.append({cfopDe, cfop});
+        }
+        if (const QString &codigo = item.icms.codigo; vistosIcms.novo(codigo)) {
+            junta(icms, para(f.Q_STIcmsPara,
+                             {{QStringLiteral("CODIGO_ST_DE"), codigo}, {categoria, m_categoria}},
+                             "CODIGO_ST_PARA"));
+        }
+        if (const QString &codigo = item.ipi.codigo;
+            (!codigo.isEmpty() || p.ipiSemGrupoMapeado) && vistosIpi.novo(codigo)) {
+            junta(ipis, para(f.Q_IPIPara,
+                             {{QStringLiteral("CODIGO_SITUACAO_IPI_DE"), chaveIpi(codigo)},
+                              {categoria, m_categoria}},
+                             "CODIGO_SITUACAO_IPI_PARA"));
+        }
+        if (const QString &codigo = item.cofins.codigo; vistosPisCofins.novo(codigo)) {
+            junta(pisCofins, para(f.Q_PISCofinsPara,
+                                  {{QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), codigo},
+                                   {categoria, m_categoria},
+                                   {QStringLiteral("CODIGO_EMPRESA"), f.codEmpresa}},
+                                  "CODIGO_ST_PIS_COFINS_PARA"));
+        }
+    }
+    f.antecipaRegras(cfops, icms, ipis, pisCofins);
 }
 
 /// The last entry of every item without IPI group whose material was learned (its situation

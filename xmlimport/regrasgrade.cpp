@@ -192,25 +192,62 @@ const PoliticaGrade &DeParaForm::politicaGrade() const
 
 std::optional<QVariantMap> DeParaForm::leRegra(const QString &sql, const db::Binds &valores)
 {
+    return leiturasMotor.primeiraLinha(consultaRegra(sql), valores);
+}
+
+db::Query &DeParaForm::consultaRegra(const QString &sql)
+{
     // the rules ask with a few texts converted once: found by their shared data first
-    db::Query *q = nullptr;
     for (const auto &[texto, consulta] : m_consultasRegra)
-        if (texto.constData() == sql.constData() && texto.size() == sql.size()) {
-            q = consulta;
-            break;
-        }
-    if (!q) {
-        const auto it = std::find_if(m_consultasRegra.begin(), m_consultasRegra.end(),
-                                     [&sql](const auto &par) { return par.first == sql; });
-        if (it != m_consultasRegra.end()) {
-            q = it->second;
-        } else {
-            q = new db::Query(this);
-            q->sql().setText(sql);
-            m_consultasRegra.emplace_back(sql, q);
-        }
+        if (texto.constData() == sql.constData() && texto.size() == sql.size())
+            return *consulta;
+    const auto it = std::find_if(m_consultasRegra.begin(), m_consultasRegra.end(),
+                                 [&sql](const auto &par) { return par.first == sql; });
+    if (it != m_consultasRegra.end())
+        return *it->second;
+    auto *q = new db::Query(this);
+    q->sql().setText(sql);
+    m_consultasRegra.emplace_back(sql, q);
+    return *q;
+}
+
+void DeParaForm::antecipaRegras(const QList<std::pair<QString, QString>> &cfops,
+                                const QStringList &icms, const QStringList &ipis,
+                                const QStringList &pisCofins)
+{
+    if (!leiturasMotor.emExecucao() || ehCTe(tipoDocumento()))
+        return;
+    const auto antecipa = [this](const QString &sql, const QList<db::Binds> &valores) {
+        if (!valores.isEmpty())
+            leiturasMotor.antecipaDispensavel(consultaRegra(sql), valores);
+    };
+    const auto porCodigo = [](const QStringList &codigos) {
+        QList<db::Binds> valores;
+        for (const QString &codigo : codigos)
+            valores.append({{QStringLiteral("codigo"), codigo}});
+        return valores;
+    };
+    // As RxMemoryDataCfopParaValidate reads for a row: the supplier at the first code; the list of
+    // the direction of the document's CFOP (montaRegraCFOP) with the code given. A CFOP without
+    // a direction takes the list by the states, read by its row.
+    QList<db::Binds> listas;
+    bool algum = false;
+    for (const auto &[de, para] : cfops) {
+        if (std::all_of(para.cbegin(), para.cend(), [](QChar c) { return c.isSpace(); }))
+            continue;
+        algum = true;
+        if (const std::optional<Sentido> sentido = sentidoNFe(primeiroDigito(de)))
+            listas.append({{QStringLiteral("digito_cfop"), QString(sentido->digito)},
+                           {QStringLiteral("cfop_para"), numeroCfop(para)}});
     }
-    return leiturasMotor.primeiraLinha(*q, valores);
+    if (algum)
+        antecipa(textoSql<deparasql::FornecedorCgc>(), {{{QStringLiteral("cgc"), CNPJEmitente}}});
+    if (!Confere)
+        return;
+    antecipa(deparasql::cfopNaLista(textoSql<deparasql::RegraCFOP>()), listas);
+    antecipa(textoSql<deparasql::TributacaoIcms>(), porCodigo(icms));
+    antecipa(textoSql<deparasql::TributacaoIpi>(), porCodigo(ipis));
+    antecipa(textoSql<deparasql::AliquotasPisCofins>(), porCodigo(pisCofins));
 }
 
 std::optional<QVariantMap> DeParaForm::leSituacao(const QString &sql, const QString &codigo)

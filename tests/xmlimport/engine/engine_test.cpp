@@ -485,6 +485,45 @@ TEST_F(Engine, AReadRefusedAmongThoseSentTogetherStopsTheRunWithItsMessage)
         }
 }
 
+// A table of the grid's checks the session may not read fails where the check reading alone
+// fails, with the server's own message: at the first row's check (the row shown, not built), or
+// before any row where the engine's own reads need the table too; the run is not done.
+TEST_F(Engine, AGridCheckRefusedFailsWhereItsReadAloneFails)
+{
+    const struct
+    {
+        const char *tabela;
+        int linhas; // the grid's rows when the message shows
+    } cases[] = {
+        {"norva_mat.fornecedor", 0},                     // the learned codes' read joins it
+        {"norva_mat.natureza_operacao", 1},              // the CFOP's list
+        {"norva_fis.situacao_tributaria", 1},            // the ICMS situation
+        {"norva_fis.situacao_tributaria_ipi", 1},        // the IPI situation
+        {"norva_fis.situacao_tributaria_pis_cofins", 0}, // the learned PIS/COFINS' read joins it
+    };
+    for (Geracao g : {Geracao::Classic, Geracao::Unified})
+        for (const auto &c : cases) {
+            const QString tabela = QString::fromLatin1(c.tabela);
+            SCOPED_TRACE(std::string(nomeDe(g)) + " " + c.tabela);
+            abre(g, "nfe400-mapeamento.xml");
+            naTela({[&] {
+                tests::adminExec(
+                    QStringLiteral("REVOKE SELECT ON %1 FROM norva_user, norva_consulta")
+                        .arg(tabela));
+                dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                        QStringLiteral("permission denied for table ") +
+                                            tabela.section(u'.', 1));
+                confirma(QStringLiteral("31"));
+                tests::adminExec(
+                    QStringLiteral("GRANT SELECT ON %1 TO norva_user, norva_consulta").arg(tabela));
+                dialogs().verifyAllShown();
+                EXPECT_EQ(f->RxMemoryData->recordCount(), c.linhas);
+                EXPECT_EQ(f->conclusaoMotor.montados, 0);
+                EXPECT_FALSE(f->conclusaoMotor.concluido);
+            }});
+        }
+}
+
 // Classic acceptance: an unknown category gets the box ".:: Informação ::.", the focus back and
 // no rows; the lookup (and F3 in the edit) accepts the chosen category and builds the rows once.
 TEST_F(Engine, TheClassicAcceptanceOfACategory)

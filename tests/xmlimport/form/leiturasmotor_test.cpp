@@ -53,6 +53,11 @@ struct Lidas
         const std::optional<QVariantMap> linha = leituras.primeiraLinha(tabela, chave);
         return linha ? linha->value(QStringLiteral("v")).toInt() : -1;
     }
+    /// 10 divided by divisor, read by conta.
+    int quociente(int divisor)
+    {
+        return leituras.primeiraLinha(conta, d(divisor))->value(QStringLiteral("r")).toInt();
+    }
 };
 
 TEST(LeiturasMotor, ReadsEachStatementAndValuesOncePerRun)
@@ -303,6 +308,83 @@ TEST(LeiturasMotor, ReadAheadsSentAheadAnswerWhenFirstAskedAndAFailureKeepsNothi
         xmlimport::LeiturasMotor::Execucao execucao(leituras);
         EXPECT_EQ(v(k("x")), 9);
         EXPECT_EQ(v(k("y")), 2);
+    }
+}
+
+// Reads a row may not come to ask (the grid's checks) go with the others; should one of them
+// fail, the needed ones are kept as if sent alone and the failure is met by the read that asks
+// for it, with its own message. A needed read failing still fails the send, nothing kept.
+TEST(LeiturasMotor, ADispensableReadFailingIsMetByTheReadThatAsksForIt)
+{
+    Lidas t;
+    xmlimport::LeiturasMotor &leituras = t.leituras;
+    const auto v = [&](const db::Binds &chave) { return t.valor(chave); };
+    const auto r = [&](int divisor) { return t.quociente(divisor); };
+    const struct
+    {
+        const char *nome;
+        int divisorDispensavel, divisorNecessario;
+        bool despacha; // sent without waiting, taken by recebe
+    } cases[] = {
+        {"answered", 5, 2, false},
+        {"answered, sent ahead", 5, 2, true},
+        {"the dispensable fails", 0, 2, false},
+        {"the dispensable fails, sent ahead", 0, 2, true},
+        {"a needed one fails", 5, 0, false},
+        {"a needed one fails, sent ahead", 5, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nome);
+        t.database->exec(QStringLiteral("UPDATE lidas_t SET v = 1 WHERE k = 'x'"));
+        xmlimport::LeiturasMotor::Execucao execucao(leituras);
+        tests::StatementTrace trace(*t.database);
+        bool falhou = false;
+        {
+            xmlimport::LeiturasMotor::Juntas juntas(leituras);
+            leituras.antecipaCada(t.tabela, {k("x")});
+            leituras.antecipaDispensavel(t.conta, {d(c.divisorDispensavel)});
+            leituras.antecipaCada(t.conta, {d(c.divisorNecessario)});
+            leituras.antecipaDispensavel(t.tabela, {k("y")});
+            try {
+                if (c.despacha) {
+                    leituras.despacha();
+                    leituras.recebe();
+                } else {
+                    leituras.envia();
+                }
+            } catch (const db::Error &e) {
+                falhou = true;
+                EXPECT_EQ(c.divisorNecessario, 0) << e.message().toStdString();
+                EXPECT_EQ(e.message(), t.divisaoPorZero);
+            }
+        }
+        EXPECT_EQ(falhou, c.divisorNecessario == 0);
+        if (c.divisorDispensavel != 0 && !falhou) {
+            QSet<int> viagens;
+            for (const tests::TracedStatement &s : trace.run())
+                viagens.insert(s.roundTrip);
+            EXPECT_EQ(viagens.size(), 1) << "the dispensable reads with the others";
+        }
+        // what was kept answers as read; what was not reads the table as it is now
+        t.database->exec(QStringLiteral("UPDATE lidas_t SET v = 7 WHERE k = 'x'"));
+        t.database->exec(QStringLiteral("UPDATE lidas_t SET v = 8 WHERE k = 'y'"));
+        const bool dispensaveisGuardados = !falhou && c.divisorDispensavel != 0;
+        EXPECT_EQ(v(k("x")), falhou ? 7 : 1);
+        EXPECT_EQ(v(k("y")), dispensaveisGuardados ? 2 : 8);
+        if (!falhou) {
+            EXPECT_EQ(r(c.divisorNecessario), 10 / c.divisorNecessario);
+        }
+        if (c.divisorDispensavel != 0) {
+            EXPECT_EQ(r(c.divisorDispensavel), 2);
+        } else {
+            try {
+                r(0);
+                ADD_FAILURE() << "the dispensable read did not fail where it was asked";
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.message(), t.divisaoPorZero);
+            }
+        }
+        t.database->exec(QStringLiteral("UPDATE lidas_t SET v = 2 WHERE k = 'y'"));
     }
 }
 
