@@ -580,7 +580,39 @@ void Query::setCurrentValue(Field &f, const QVariant &v)
     setCurrentValue(f, QVariant(v));
 }
 
+[[gnu::always_inline]] inline bool Query::writtenPlainly(Field &f, QVariant &v)
+{
+    const int column = f.index();
+    if (!controlsDisabled() || f.isCalculated() || f.isReadOnly() || f.onValidate || f.onChange ||
+        (m_state != DataSetState::Edit && m_state != DataSetState::Insert) ||
+        size_t(column) >= m_valueStamps.size())
+        return false;
+    char &flags = m_modifiedFlags[size_t(column)];
+    if (m_editRecord >= 0 && !(flags & kOldKept))
+        return false; // the value as posted is kept aside first
+    const int type = detail::heldTypeId(v);
+    if (!detail::takesAsItIs(f, v, type))
+        return false;
+    if (m_inMemory && f.kind() == FieldKind::String && f.size() > 0 && type == QMetaType::QString &&
+        static_cast<const QString *>(v.constData())->size() > f.size())
+        return false; // cut to the field's size
+    m_buffer[size_t(column)].swap(v);
+    m_valueStamps[size_t(column)] = ++m_lastStamp;
+    flags |= kModified;
+    m_modified = true;
+    m_calcRow = -1;
+    m_tellingKept = false;
+    return true;
+}
+
 void Query::setCurrentValue(Field &f, QVariant &&v)
+{
+    // most of a run's writes need none of the whole way's calls: no frame of its own for them
+    if (!writtenPlainly(f, v))
+        writeValue(f, std::move(v));
+}
+
+void Query::writeValue(Field &f, QVariant &&v)
 {
     const int column = f.index();
     if (f.isCalculated()) {

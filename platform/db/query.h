@@ -307,6 +307,12 @@ private:
     void setCurrentValue(Field &f, const QVariant &v);
     /// v is given away: it is left with the value it replaced (or none).
     void setCurrentValue(Field &f, QVariant &&v);
+    // setCurrentValue's whole way: events, controls, conversions, checks and refusals.
+    void writeValue(Field &f, QVariant &&v);
+    // The write of a row built with its controls held back, to a field without events, of a
+    // value needing nothing: what writeValue would do, done without a call; false, nothing done,
+    // for any other.
+    bool writtenPlainly(Field &f, QVariant &v);
     bool fieldModified(int column) const;
     void setFieldModified(int column, bool modified);
     Record &recordFor(int row);
