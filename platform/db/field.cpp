@@ -112,8 +112,17 @@ int fetchedInteger(const char *text, int length)
 QString Field::readText(bool display) const
 {
     const Query::Cell cell = m_query->currentCell(m_index);
-    if (cell.held)
+    if (cell.held) {
+        // what format gives a held text of a text field and a cell with no value, here with no
+        // call: the reads of a row being built
+        const int type = detail::heldTypeId(*cell.held);
+        if (type == QMetaType::QString &&
+            (m_kind == FieldKind::String || m_kind == FieldKind::Memo))
+            return *static_cast<const QString *>(cell.held->constData());
+        if (type == QMetaType::UnknownType)
+            return QString();
         return format(*cell.held, display);
+    }
     if (!cell.text)
         return QString();
     switch (m_kind) {
@@ -165,7 +174,7 @@ double Field::asFloat() const
     if (cell.held) {
         // a number written to the row, as numberOf reads it first (the reads of a row being
         // built): in place, no call
-        if (cell.held->data_ptr().typeId() == QMetaType::Double)
+        if (detail::heldTypeId(*cell.held) == QMetaType::Double)
             return *static_cast<const double *>(cell.held->constData());
         return numberOf(*cell.held);
     }
