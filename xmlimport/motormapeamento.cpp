@@ -307,6 +307,9 @@ private:
         return *c.campo;
     }
     void poe(const char *nome, QVariant valor) { campo(nome).setValue(std::move(valor)); }
+    /// A number written as a number (no variant of the caller's).
+    void poe(const char *nome, double valor) { campo(nome).setAsFloat(valor); }
+    void poe(const char *nome, int valor) { poe(nome, QVariant(valor)); }
     double numero(const char *nome) { return campo(nome).asFloat(); }
     /// Each when its text is not empty: the text read as a decimal.
     void poeTexto(const char *nome, QAnyStringView texto, const char *elemento)

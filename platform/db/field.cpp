@@ -416,6 +416,11 @@ void Field::setValue(QVariant &&v)
     m_query->setCurrentValue(*this, std::move(v));
 }
 
+void Field::setAsFloat(double value)
+{
+    m_query->setCurrentNumber(*this, value);
+}
+
 void Field::setAsString(const QString &v)
 {
     setValue(v);

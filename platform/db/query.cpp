@@ -597,12 +597,28 @@ void Query::setCurrentValue(Field &f, const QVariant &v)
         static_cast<const QString *>(v.constData())->size() > f.size())
         return false; // cut to the field's size
     m_buffer[size_t(column)].swap(v);
-    m_valueStamps[size_t(column)] = ++m_lastStamp;
-    flags |= kModified;
-    m_modified = true;
-    m_calcRow = -1;
-    m_tellingKept = false;
+    markWritten(size_t(column), flags);
     return true;
+}
+
+void Query::setCurrentNumber(Field &f, double d)
+{
+    const size_t column = size_t(f.index());
+    if (controlsDisabled() && f.kind() == FieldKind::Float && !f.isCalculated() &&
+        !f.isReadOnly() && !f.onValidate && !f.onChange &&
+        (m_state == DataSetState::Edit || m_state == DataSetState::Insert) &&
+        column < m_valueStamps.size() && std::isfinite(d) &&
+        !(f.size() > 0 && f.scale() >= 0 && f.scale() <= f.size())) {
+        char &flags = m_modifiedFlags[column];
+        QVariant &cell = m_buffer[column];
+        if ((m_editRecord < 0 || (flags & kOldKept)) && !cell.data_ptr().typeInterface()) {
+            // a cell of no value (nor shared data) has nothing to drop: the number made in it
+            new (&cell) QVariant(d);
+            markWritten(column, flags);
+            return;
+        }
+    }
+    setCurrentValue(f, QVariant(d));
 }
 
 void Query::setCurrentValue(Field &f, QVariant &&v)

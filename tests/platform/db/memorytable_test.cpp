@@ -872,7 +872,11 @@ TEST(MemoryTableTest, WritesWithTheControlsHeldBackEndAsThoseShown)
     {
         const char *field;
         QVariant value;
+        bool asFloat = false; // written by setAsFloat
     } writes[] = {
+        {"ProdutoValor", 2.25, true},
+        {"ProdutoDescricao", 2.5, true},
+        {"id_item", 3.0, true},
         {"ProdutoDe", str("EP900")},
         {"ProdutoDescricao", QString(45, QLatin1Char('d'))},
         {"ProdutoPara", QString()},
@@ -882,6 +886,8 @@ TEST(MemoryTableTest, WritesWithTheControlsHeldBackEndAsThoseShown)
         {"Observacao", str("ab") + QChar(0xD800)},
         {"Observacao", str("linha ") + QString(30, QLatin1Char('o'))},
         {"ProdutoValor", 12.5},
+        {"ProdutoValor", nan, true},
+        {"ProdutoValor", 1.75, true},
         {"ProdutoValor", nan},
         {"ProdutoValor", inf},
         {"ProdutoValor", str("3,25")},
@@ -915,7 +921,10 @@ TEST(MemoryTableTest, WritesWithTheControlsHeldBackEndAsThoseShown)
         const auto write = [&](const auto &w, bool withOld) {
             db::Field &f = t->fieldByName(QString::fromLatin1(w.field));
             try {
-                f.setValue(w.value);
+                if (w.asFloat)
+                    f.setAsFloat(w.value.toDouble());
+                else
+                    f.setValue(w.value);
                 log << shown(f) + (withOld ? QStringLiteral(" posted ") + f.oldValue().toString()
                                            : QString());
             } catch (const db::UsageError &e) {
@@ -973,6 +982,8 @@ TEST(MemoryTableTest, WritesWithTheControlsHeldBackEndAsThoseShown)
     EXPECT_TRUE(shownWay.contains(QStringLiteral("validate ProdutoDe EP902 over EP901")));
     EXPECT_TRUE(shownWay.contains(QStringLiteral("change ProdutoValor 4,5")));
     EXPECT_TRUE(shownWay.contains(QStringLiteral("ProdutoValor double 12.5 modified posted 0")));
+    EXPECT_TRUE(shownWay.contains(QStringLiteral("ProdutoValor double 2.25 modified")));
+    EXPECT_TRUE(shownWay.contains(QStringLiteral("ProdutoDescricao QString 2,5 modified")));
 }
 
 TEST(MemoryTableTest, EditedRowKeepsItsPostedValuesUntilPosted)
