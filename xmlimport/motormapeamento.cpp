@@ -290,17 +290,27 @@ public:
     void executa(int categoria);
 
 private:
+    struct Campo;
     /// The field of that name (the names are the engine's literals: found once per field set).
     db::Field &campo(const char *nome)
     {
         // a row writes some forty fields: each literal's field kept in its own place for the run
         // (as long as the rows' fields are the same set)
         Campo &c = m_campo[(reinterpret_cast<quintptr>(nome) >> 3) % std::size(m_campo)];
-        if (c.nome != nome || c.conjunto != t.fieldSetId())
-            c = {nome, t.fieldSetId(), &m_campos.campo(t, nome)};
+        if (c.nome == nome && c.conjunto == t.fieldSetId()) [[likely]]
+            return *c.campo;
+        return campoNovo(c, nome);
+    }
+    // out of campo's way, so that a write of a field kept is no frame of its own
+    [[gnu::noinline]] db::Field &campoNovo(Campo &c, const char *nome)
+    {
+        c = {nome, t.fieldSetId(), &m_campos.campo(t, nome)};
         return *c.campo;
     }
     void poe(const char *nome, QVariant valor) { campo(nome).setValue(std::move(valor)); }
+    /// A number written as a number (no variant of the caller's).
+    void poe(const char *nome, double valor) { campo(nome).setAsFloat(valor); }
+    void poe(const char *nome, int valor) { poe(nome, QVariant(valor)); }
     double numero(const char *nome) { return campo(nome).asFloat(); }
     /// Each when its text is not empty: the text read as a decimal.
     void poeTexto(const char *nome, QAnyStringView texto, const char *elemento)

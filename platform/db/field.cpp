@@ -3,6 +3,7 @@
 #include "displayformat.h"
 #include "error.h"
 #include "query.h"
+#include "queryprivate.h"
 #include "statementtext.h"
 
 #include <platform/text/formats.h>
@@ -111,8 +112,17 @@ int fetchedInteger(const char *text, int length)
 QString Field::readText(bool display) const
 {
     const Query::Cell cell = m_query->currentCell(m_index);
-    if (cell.held)
+    if (cell.held) {
+        // what format gives a held text of a text field and a cell with no value, here with no
+        // call: the reads of a row being built
+        const int type = detail::heldTypeId(*cell.held);
+        if (type == QMetaType::QString &&
+            (m_kind == FieldKind::String || m_kind == FieldKind::Memo))
+            return *static_cast<const QString *>(cell.held->constData());
+        if (type == QMetaType::UnknownType)
+            return QString();
         return format(*cell.held, display);
+    }
     if (!cell.text)
         return QString();
     switch (m_kind) {
@@ -164,7 +174,7 @@ double Field::asFloat() const
     if (cell.held) {
         // a number written to the row, as numberOf reads it first (the reads of a row being
         // built): in place, no call
-        if (cell.held->data_ptr().typeId() == QMetaType::Double)
+        if (detail::heldTypeId(*cell.held) == QMetaType::Double)
             return *static_cast<const double *>(cell.held->constData());
         return numberOf(*cell.held);
     }
@@ -238,29 +248,6 @@ QByteArray Field::asBytes() const
 
 namespace {
 
-// A text of no NUL and no UTF-16 half has nothing to refuse: told in one branch-free pass (a
-// write's common case); the exact answer, and the caption, only when one is there.
-[[gnu::always_inline]] inline bool maySendBadly(const QString &s)
-{
-    const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    // four characters a step: a lane of zero in the characters (a NUL) or in their top five
-    // bits compared with a half's (0xD800 to 0xDFFF)
-    constexpr quint64 ones = 0x0001000100010001ULL, highs = 0x8000800080008000ULL;
-    constexpr quint64 top = 0xF800F800F800F800ULL, half = 0xD800D800D800D800ULL;
-    quint64 suspect = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 w;
-        std::memcpy(&w, p + i, sizeof w);
-        const quint64 h = (w & top) ^ half;
-        suspect |= ((w - ones) & ~w & highs) | ((h - ones) & ~h & highs);
-    }
-    for (; i < n; ++i)
-        suspect |= quint64(p[i] == 0) | quint64((p[i] & 0xF800) == 0xD800);
-    return suspect != 0;
-}
-
 [[noreturn, gnu::cold, gnu::noinline]] void refuseUnsendable(int bad, const Field &f)
 {
     throw UsageError(
@@ -271,7 +258,7 @@ namespace {
 // in its callers' frames: every text a row is written passes here
 [[gnu::always_inline]] inline void checkSendable(const QString &s, const Field &f)
 {
-    if (!maySendBadly(s))
+    if (!detail::maySendBadly(s))
         return;
     if (const int bad = detail::unsendableCharacter(s); bad >= 0)
         refuseUnsendable(bad, f);
@@ -427,6 +414,11 @@ void Field::setValue(const QVariant &v)
 void Field::setValue(QVariant &&v)
 {
     m_query->setCurrentValue(*this, std::move(v));
+}
+
+void Field::setAsFloat(double value)
+{
+    m_query->setCurrentNumber(*this, value);
 }
 
 void Field::setAsString(const QString &v)

@@ -67,7 +67,8 @@ public:
     /// The same, a value given away moved into the row, not copied.
     void setValue(QVariant &&value);
     void setAsString(const QString &value);
-    void setAsFloat(double value) { setValue(value); }
+    /// The same as setValue of the number.
+    void setAsFloat(double value);
     void setAsInteger(qint64 value) { setValue(value); }
     void setAsDateTime(const QDateTime &value) { setValue(value); }
     void setAsBoolean(bool value) { setValue(value); }

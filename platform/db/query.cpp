@@ -580,7 +580,55 @@ void Query::setCurrentValue(Field &f, const QVariant &v)
     setCurrentValue(f, QVariant(v));
 }
 
+[[gnu::always_inline]] inline bool Query::writtenPlainly(Field &f, QVariant &v)
+{
+    const int column = f.index();
+    if (!controlsDisabled() || f.isCalculated() || f.isReadOnly() || f.onValidate || f.onChange ||
+        (m_state != DataSetState::Edit && m_state != DataSetState::Insert) ||
+        size_t(column) >= m_valueStamps.size())
+        return false;
+    char &flags = m_modifiedFlags[size_t(column)];
+    if (m_editRecord >= 0 && !(flags & kOldKept))
+        return false; // the value as posted is kept aside first
+    const int type = detail::heldTypeId(v);
+    if (!detail::takesAsItIs(f, v, type))
+        return false;
+    if (m_inMemory && f.kind() == FieldKind::String && f.size() > 0 && type == QMetaType::QString &&
+        static_cast<const QString *>(v.constData())->size() > f.size())
+        return false; // cut to the field's size
+    m_buffer[size_t(column)].swap(v);
+    markWritten(size_t(column), flags);
+    return true;
+}
+
+void Query::setCurrentNumber(Field &f, double d)
+{
+    const size_t column = size_t(f.index());
+    if (controlsDisabled() && f.kind() == FieldKind::Float && !f.isCalculated() &&
+        !f.isReadOnly() && !f.onValidate && !f.onChange &&
+        (m_state == DataSetState::Edit || m_state == DataSetState::Insert) &&
+        column < m_valueStamps.size() && std::isfinite(d) &&
+        !(f.size() > 0 && f.scale() >= 0 && f.scale() <= f.size())) {
+        char &flags = m_modifiedFlags[column];
+        QVariant &cell = m_buffer[column];
+        if ((m_editRecord < 0 || (flags & kOldKept)) && !cell.data_ptr().typeInterface()) {
+            // a cell of no value (nor shared data) has nothing to drop: the number made in it
+            new (&cell) QVariant(d);
+            markWritten(column, flags);
+            return;
+        }
+    }
+    setCurrentValue(f, QVariant(d));
+}
+
 void Query::setCurrentValue(Field &f, QVariant &&v)
+{
+    // most of a run's writes need none of the whole way's calls: no frame of its own for them
+    if (!writtenPlainly(f, v))
+        writeValue(f, std::move(v));
+}
+
+void Query::writeValue(Field &f, QVariant &&v)
 {
     const int column = f.index();
     if (f.isCalculated()) {

@@ -307,6 +307,24 @@ private:
     void setCurrentValue(Field &f, const QVariant &v);
     /// v is given away: it is left with the value it replaced (or none).
     void setCurrentValue(Field &f, QVariant &&v);
+    // setCurrentValue's whole way: events, controls, conversions, checks and refusals.
+    void writeValue(Field &f, QVariant &&v);
+    // The write of a row built with its controls held back, to a field without events, of a
+    // value needing nothing: what writeValue would do, done without a call; false, nothing done,
+    // for any other.
+    bool writtenPlainly(Field &f, QVariant &v);
+    // setCurrentValue of a number: made where its cell is kept when writtenPlainly would take it
+    // and the cell holds no value yet (the first write of a field of a row appended).
+    void setCurrentNumber(Field &f, double d);
+    // A plain write's marks: the cell's stamp, the field and the row modified.
+    void markWritten(size_t column, char &flags)
+    {
+        m_valueStamps[column] = ++m_lastStamp;
+        flags |= kModified;
+        m_modified = true;
+        m_calcRow = -1;
+        m_tellingKept = false;
+    }
     bool fieldModified(int column) const;
     void setFieldModified(int column, bool modified);
     Record &recordFor(int row);

@@ -860,6 +860,132 @@ TEST(MemoryTableTest, ManyRowsAppendedKeepTheirOwnValuesThroughAnEmptying)
     }
 }
 
+// Rows written with their controls held back (a run building rows) end as rows written shown:
+// the values, cuts, NULLs, conversions, refusals and their messages, the modified flags, the values
+// as posted while a row is edited, a cancel, and handlers given to fields written before without
+// them, seeing what they are given.
+TEST(MemoryTableTest, WritesWithTheControlsHeldBackEndAsThoseShown)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *field;
+        QVariant value;
+        bool asFloat = false; // written by setAsFloat
+    } writes[] = {
+        {"ProdutoValor", 2.25, true},
+        {"ProdutoDescricao", 2.5, true},
+        {"id_item", 3.0, true},
+        {"ProdutoDe", str("EP900")},
+        {"ProdutoDescricao", QString(45, QLatin1Char('d'))},
+        {"ProdutoPara", QString()},
+        {"ProdutoPara", str("120")},
+        {"AgruparMaterial", str("SN")},
+        {"Observacao", QString(QChar(0)) + str("b")},
+        {"Observacao", str("ab") + QChar(0xD800)},
+        {"Observacao", str("linha ") + QString(30, QLatin1Char('o'))},
+        {"ProdutoValor", 12.5},
+        {"ProdutoValor", nan, true},
+        {"ProdutoValor", 1.75, true},
+        {"ProdutoValor", nan},
+        {"ProdutoValor", inf},
+        {"ProdutoValor", str("3,25")},
+        {"ProdutoValor", 7},
+        {"ProdutoValor", -0.0},
+        {"id_item", 7},
+        {"id_item", 2147483648.0},
+        {"id_item", str("12")},
+        {"id_item", QVariant()},
+        {"id_item", 9},
+        {"DataVencimento", QDateTime(QDate(2026, 3, 10), QTime(8, 0))},
+        {"ProdutoDe", 5.5},
+        {"ProdutoDe", QVariant()},
+        {"ProdutoDe", str("EP901")},
+    };
+    const auto run = [&](bool heldBack) {
+        QStringList log;
+        auto t = mappingRows();
+        t->setSortFields(QStringLiteral("ProdutoPara"));
+        const auto shown = [&](const db::Field &f) {
+            return QStringLiteral("%1 %2 %3%4")
+                .arg(f.fieldName(), QLatin1String(f.value().typeName()), f.value().toString(),
+                     f.isModified() ? QStringLiteral(" modified") : QString());
+        };
+        const auto row = [&](const char *when) {
+            QStringList values;
+            for (int i = 0; i < t->fieldCount(); ++i)
+                values << shown(t->field(i));
+            log << QString::fromLatin1(when) + QStringLiteral(": ") + values.join(QLatin1Char('|'));
+        };
+        const auto write = [&](const auto &w, bool withOld) {
+            db::Field &f = t->fieldByName(QString::fromLatin1(w.field));
+            try {
+                if (w.asFloat)
+                    f.setAsFloat(w.value.toDouble());
+                else
+                    f.setValue(w.value);
+                log << shown(f) + (withOld ? QStringLiteral(" posted ") + f.oldValue().toString()
+                                           : QString());
+            } catch (const db::UsageError &e) {
+                log << QStringLiteral("refused: ") + e.message() + QLatin1Char(' ') + shown(f);
+            }
+        };
+        if (heldBack)
+            t->disableControls();
+        addRow(*t, QStringLiteral("200"), QStringLiteral("N"), 1, 10);
+        t->append();
+        for (const auto &w : writes)
+            write(w, false);
+        row("inserted");
+        t->post();
+        row("posted");
+        t->edit();
+        for (auto w = std::rbegin(writes); w != std::rend(writes); ++w)
+            write(*w, true);
+        row("edited");
+        t->cancel();
+        row("cancelled");
+        t->edit();
+        for (const auto &w : writes)
+            write(w, true);
+        t->post();
+        row("edited and posted");
+        // handlers given now to fields written until now without them
+        db::Field &de = t->fieldByName(QStringLiteral("ProdutoDe"));
+        db::Field &valor = t->fieldByName(QStringLiteral("ProdutoValor"));
+        de.onValidate = [&](db::Field &f, const QVariant &v) {
+            log << QStringLiteral("validate %1 %2 over %3")
+                       .arg(f.fieldName(), v.toString(), f.asString());
+        };
+        valor.onChange = [&](db::Field &f) {
+            log << QStringLiteral("change %1 %2").arg(f.fieldName(), f.asString());
+        };
+        t->edit();
+        de.setValue(str("EP902"));
+        valor.setValue(4.5);
+        t->post();
+        row("with handlers");
+        de.onValidate = nullptr;
+        valor.onChange = nullptr;
+        if (heldBack)
+            t->enableControls();
+        log << QStringLiteral("items %1 %2").arg(itemsInOrder(*t).front()).arg(t->rowCount());
+        return log;
+    };
+    const QStringList shownWay = run(false);
+    EXPECT_EQ(run(true), shownWay);
+    // the rows as written shown, in the parts a shortcut could get wrong
+    EXPECT_TRUE(shownWay.contains(QStringLiteral("ProdutoDescricao QString ") +
+                                  QString(40, QLatin1Char('d')) + QStringLiteral(" modified")));
+    EXPECT_TRUE(shownWay.contains(QStringLiteral("ProdutoPara   modified"))) << "an empty text";
+    EXPECT_TRUE(shownWay.contains(QStringLiteral("validate ProdutoDe EP902 over EP901")));
+    EXPECT_TRUE(shownWay.contains(QStringLiteral("change ProdutoValor 4,5")));
+    EXPECT_TRUE(shownWay.contains(QStringLiteral("ProdutoValor double 12.5 modified posted 0")));
+    EXPECT_TRUE(shownWay.contains(QStringLiteral("ProdutoValor double 2.25 modified")));
+    EXPECT_TRUE(shownWay.contains(QStringLiteral("ProdutoDescricao QString 2,5 modified")));
+}
+
 TEST(MemoryTableTest, EditedRowKeepsItsPostedValuesUntilPosted)
 {
     struct Case
