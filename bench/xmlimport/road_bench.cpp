@@ -73,6 +73,8 @@ PGconn *g_bare = nullptr;
 // past that.
 constexpr int kAquecimento = 6;
 bool g_estradaAquecida = false, g_minimoAquecido = false;
+// the road of the session's first import, in ms: its plans all made at the binds
+double g_primeiraEstrada = -1;
 
 /// 990 more materials of supplier 920, each learned under its code, kept in the warehouse.
 QString aprendidos()
@@ -279,117 +281,120 @@ void BM_DeskRoad(benchmark::State &state)
     // One import, its stretches left in the figures above; false when the document was not
     // imported.
     const auto importa = [&]() -> bool {
-            prepara(xml);
-            const qint64 antesDaImportacao = residente(false);
-            resetPeak();
-            b->pgPrincipal->setActivePage(b->tsImportacaoXML);
-            click(b->btnLocaliza);
-            QTableView *t = b->view_ImportacaoXml->tableView();
-            const int check = b->view_ImportacaoXml->columnByField(QStringLiteral("check"))->index();
-            const QRect r = t->visualRect(t->model()->index(0, check));
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                              QPoint(r.left() + t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
-                                         1 + t->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2,
-                                     r.center().y()));
-            // A user's screen drew the refreshed desk and the ticked box long before the click.
-            QCoreApplication::processEvents();
-            AplicacaoMedida *const app = aplicacao();
-            app->esquecePinturas();
-            qint64 c0 = 0, s0 = 0, c1 = 0, s1 = 0, c2 = 0, t3 = 0, commit = -1, paredeGrava = 0;
-            char *buffer = nullptr;
-            size_t tamanho = 0;
-            FILE *arquivo = nullptr;
-            duringModal(
-                [&] {
-                    c0 = app->agora();
-                    click(b->b_importa_nota);
-                },
-                {[&] {
-                     s0 = app->agora();
-                     memoriaMostrar = residente(true) - antesDaImportacao;
-                     auto *u = qobject_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *>(
-                         QApplication::activeModalWidget());
-                     if (!u)
-                         return;
-                     typeDate(u->edt_Data, QDate::currentDate());
-                     retype(u->edt_CategoriaEntrada, QStringLiteral("31"));
-                     // NORVA_ROAD_TRACE_CATEGORY: a file that gets the trace of the category's exit
-                     const QByteArray destinoCategoria = qgetenv("NORVA_ROAD_TRACE_CATEGORY");
-                     FILE *arquivoCategoria = nullptr;
-                     if (!destinoCategoria.isEmpty() && !medeMemoria) {
-                         arquivoCategoria = std::fopen(destinoCategoria.constData(), "w");
-                         if (arquivoCategoria)
-                             PQtrace(g_db->handle(), arquivoCategoria);
+        prepara(xml);
+        const qint64 antesDaImportacao = residente(false);
+        resetPeak();
+        b->pgPrincipal->setActivePage(b->tsImportacaoXML);
+        click(b->btnLocaliza);
+        QTableView *t = b->view_ImportacaoXml->tableView();
+        const int check = b->view_ImportacaoXml->columnByField(QStringLiteral("check"))->index();
+        const QRect r = t->visualRect(t->model()->index(0, check));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          QPoint(r.left() + t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
+                                     1 + t->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2,
+                                 r.center().y()));
+        // A user's screen drew the refreshed desk and the ticked box long before the click.
+        QCoreApplication::processEvents();
+        AplicacaoMedida *const app = aplicacao();
+        app->esquecePinturas();
+        qint64 c0 = 0, s0 = 0, c1 = 0, s1 = 0, c2 = 0, t3 = 0, commit = -1, paredeGrava = 0;
+        char *buffer = nullptr;
+        size_t tamanho = 0;
+        FILE *arquivo = nullptr;
+        duringModal(
+            [&] {
+                c0 = app->agora();
+                click(b->b_importa_nota);
+            },
+            {[&] {
+                 s0 = app->agora();
+                 memoriaMostrar = residente(true) - antesDaImportacao;
+                 auto *u = qobject_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *>(
+                     QApplication::activeModalWidget());
+                 if (!u)
+                     return;
+                 typeDate(u->edt_Data, QDate::currentDate());
+                 retype(u->edt_CategoriaEntrada, QStringLiteral("31"));
+                 // NORVA_ROAD_TRACE_CATEGORY: a file that gets the trace of the category's exit
+                 const QByteArray destinoCategoria = qgetenv("NORVA_ROAD_TRACE_CATEGORY");
+                 FILE *arquivoCategoria = nullptr;
+                 if (!destinoCategoria.isEmpty() && !medeMemoria) {
+                     arquivoCategoria = std::fopen(destinoCategoria.constData(), "w");
+                     if (arquivoCategoria)
+                         PQtrace(g_db->handle(), arquivoCategoria);
+                 }
+                 c1 = app->agora();
+                 pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);
+                 s1 = app->agora();
+                 if (arquivoCategoria) {
+                     PQuntrace(g_db->handle());
+                     std::fclose(arquivoCategoria);
+                 }
+                 itens = u->RxMemoryData->rowCount();
+                 memoriaMapear = residente(true) - antesDaImportacao;
+                 if (!medeMemoria) {
+                     arquivo = open_memstream(&buffer, &tamanho);
+                     PQtrace(g_db->handle(), arquivo);
+                 }
+                 paredeGrava = paredeUs();
+                 c2 = app->agora();
+                 click(u->B_Grava);
+             },
+             [&] {
+                 t3 = app->agora();
+                 if (arquivo) {
+                     PQuntrace(g_db->handle());
+                     std::fclose(arquivo);
+                     arquivo = nullptr;
+                     const QByteArray trace(buffer, qsizetype(tamanho));
+                     const qint64 us = primeiroCommit(trace);
+                     // NORVA_ROAD_TRACE: a file that gets the trace of the save, to read
+                     if (const QByteArray destino = qgetenv("NORVA_ROAD_TRACE");
+                         !destino.isEmpty()) {
+                         QFile saida(QString::fromLocal8Bit(destino));
+                         if (saida.open(QIODevice::WriteOnly))
+                             saida.write(trace);
                      }
-                     c1 = app->agora();
-                     pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);
-                     s1 = app->agora();
-                     if (arquivoCategoria) {
-                         PQuntrace(g_db->handle());
-                         std::fclose(arquivoCategoria);
-                     }
-                     itens = u->RxMemoryData->rowCount();
-                     memoriaMapear = residente(true) - antesDaImportacao;
-                     if (!medeMemoria) {
-                         arquivo = open_memstream(&buffer, &tamanho);
-                         PQtrace(g_db->handle(), arquivo);
-                     }
-                     paredeGrava = paredeUs();
-                     c2 = app->agora();
-                     click(u->B_Grava);
-                 },
-                 [&] {
-                     t3 = app->agora();
-                     if (arquivo) {
-                         PQuntrace(g_db->handle());
-                         std::fclose(arquivo);
-                         arquivo = nullptr;
-                         const QByteArray trace(buffer, qsizetype(tamanho));
-                         const qint64 us = primeiroCommit(trace);
-                         // NORVA_ROAD_TRACE: a file that gets the trace of the save, to read
-                         if (const QByteArray destino = qgetenv("NORVA_ROAD_TRACE");
-                             !destino.isEmpty()) {
-                             QFile saida(QString::fromLocal8Bit(destino));
-                             if (saida.open(QIODevice::WriteOnly))
-                                 saida.write(trace);
-                         }
-                         std::free(buffer);
-                         buffer = nullptr;
-                         commit = us < 0 ? -1 : c2 + (us - paredeGrava) * 1000;
-                     } else
-                         commit = t3;
-                     if (TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo)
-                         h->setModalResult(ui::ModalResult::Cancel);
-                 }});
-            const int gravados =
-                g_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE "
-                                           "chave_acesso_nfe = :chave"),
-                            {{QStringLiteral("chave"), QString::fromLatin1(kChave)}})
-                    .toInt();
-            if (gravados != 1 || itens != kItens || commit < 0) {
+                     std::free(buffer);
+                     buffer = nullptr;
+                     commit = us < 0 ? -1 : c2 + (us - paredeGrava) * 1000;
+                 } else
+                     commit = t3;
+                 if (TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo)
+                     h->setModalResult(ui::ModalResult::Cancel);
+             }});
+        const int gravados =
+            g_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE "
+                                       "chave_acesso_nfe = :chave"),
+                        {{QStringLiteral("chave"), QString::fromLatin1(kChave)}})
+                .toInt();
+        if (gravados != 1 || itens != kItens || commit < 0) {
             return false;
-            }
-            memoria = residente(true) - antesDaImportacao;
-            // each stretch without the paint that ran inside it, in ms
-            const auto trecho = [app](qint64 de, qint64 ate) {
-                return double(ate - de - app->pinturaEntre(de, ate)) / 1e6;
-            };
-            mostrar = trecho(c0, s0);
-            mapear = trecho(c1, s1);
-            gravar = trecho(c2, commit);
-            pintura = double(app->pinturaEntre(c0, s0) + app->pinturaEntre(c1, s1) +
-                             app->pinturaEntre(c2, commit)) /
-                      1e6;
-            depois = double(t3 - commit) / 1e6;
+        }
+        memoria = residente(true) - antesDaImportacao;
+        // each stretch without the paint that ran inside it, in ms
+        const auto trecho = [app](qint64 de, qint64 ate) {
+            return double(ate - de - app->pinturaEntre(de, ate)) / 1e6;
+        };
+        mostrar = trecho(c0, s0);
+        mapear = trecho(c1, s1);
+        gravar = trecho(c2, commit);
+        pintura = double(app->pinturaEntre(c0, s0) + app->pinturaEntre(c1, s1) +
+                         app->pinturaEntre(c2, commit)) /
+                  1e6;
+        depois = double(t3 - commit) / 1e6;
         return true;
     };
     if (!g_estradaAquecida) {
         g_estradaAquecida = true;
-        for (int i = 0; i < kAquecimento; ++i)
+        for (int i = 0; i < kAquecimento; ++i) {
             if (!importa()) {
                 state.SkipWithError("the document was not imported");
                 break;
             }
+            if (i == 0)
+                g_primeiraEstrada = mostrar + mapear + gravar;
+        }
     }
     for (auto _ : state) {
         if (!importa()) {
@@ -402,6 +407,8 @@ void BM_DeskRoad(benchmark::State &state)
     state.counters["category_ms"] = mapear;
     state.counters["save_to_commit_ms"] = gravar;
     state.counters["commit_to_header_ms"] = depois;
+    if (g_primeiraEstrada >= 0)
+        state.counters["first_import_road_ms"] = g_primeiraEstrada;
     // the paint left out of the three stretches above
     state.counters["paint_ms"] = pintura;
     state.counters["items"] = itens;
