@@ -67,6 +67,14 @@ const char *const kChave = "35260355666777000188550010000078901000078903";
 
 std::unique_ptr<db::Database> g_db;
 PGconn *g_bare = nullptr;
+// A user's session imports one document after another, and the server plans a kept statement
+// anew at each of its first five runs before it may settle on one plan. Each side of the
+// comparison runs this many times untimed before its first measured run, so both are measured
+// past that.
+constexpr int kAquecimento = 6;
+bool g_estradaAquecida = false, g_minimoAquecido = false;
+// the road of the session's first import, in ms: its plans all made at the binds
+double g_primeiraEstrada = -1;
 
 /// 990 more materials of supplier 920, each learned under its code, kept in the warehouse.
 QString aprendidos()
@@ -270,7 +278,9 @@ void BM_DeskRoad(benchmark::State &state)
     F_Nota_Entrada_Novo = b;
     double mostrar = 0, mapear = 0, gravar = 0, depois = 0, pintura = 0;
     int itens = 0;
-    for (auto _ : state) {
+    // One import, its stretches left in the figures above; false when the document was not
+    // imported.
+    const auto importa = [&]() -> bool {
         prepara(xml);
         const qint64 antesDaImportacao = residente(false);
         resetPeak();
@@ -359,8 +369,7 @@ void BM_DeskRoad(benchmark::State &state)
                         {{QStringLiteral("chave"), QString::fromLatin1(kChave)}})
                 .toInt();
         if (gravados != 1 || itens != kItens || commit < 0) {
-            state.SkipWithError("the document was not imported");
-            break;
+            return false;
         }
         memoria = residente(true) - antesDaImportacao;
         // each stretch without the paint that ran inside it, in ms
@@ -374,12 +383,32 @@ void BM_DeskRoad(benchmark::State &state)
                          app->pinturaEntre(c2, commit)) /
                   1e6;
         depois = double(t3 - commit) / 1e6;
+        return true;
+    };
+    if (!g_estradaAquecida) {
+        g_estradaAquecida = true;
+        for (int i = 0; i < kAquecimento; ++i) {
+            if (!importa()) {
+                state.SkipWithError("the document was not imported");
+                break;
+            }
+            if (i == 0)
+                g_primeiraEstrada = mostrar + mapear + gravar;
+        }
+    }
+    for (auto _ : state) {
+        if (!importa()) {
+            state.SkipWithError("the document was not imported");
+            break;
+        }
         state.SetIterationTime((mostrar + mapear + gravar) / 1000);
     }
     state.counters["show_ms"] = mostrar;
     state.counters["category_ms"] = mapear;
     state.counters["save_to_commit_ms"] = gravar;
     state.counters["commit_to_header_ms"] = depois;
+    if (g_primeiraEstrada >= 0)
+        state.counters["first_import_road_ms"] = g_primeiraEstrada;
     // the paint left out of the three stretches above
     state.counters["paint_ms"] = pintura;
     state.counters["items"] = itens;
@@ -453,14 +482,11 @@ void BM_LeastWork(benchmark::State &state)
         "$1, $2, $3, 'KG') ON CONFLICT (codigo_fornecedor, codigo_material) DO UPDATE SET "
         "codigo_material_fornecedor = EXCLUDED.codigo_material_fornecedor WHERE "
         "mf.codigo_material_fornecedor IS DISTINCT FROM EXCLUDED.codigo_material_fornecedor");
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepara(QString());
-        state.ResumeTiming();
+    // One store of the document; false when it was not parsed.
+    const auto grava = [&]() -> bool {
         pugi::xml_document doc;
         if (!doc.load_buffer(xml.constData(), size_t(xml.size()))) {
-            state.SkipWithError("not parsed");
-            break;
+            return false;
         }
         const pugi::xml_node inf = doc.first_element_by_path("nfeProc/NFe/infNFe");
         bench::exec(g_bare, "BEGIN");
@@ -494,6 +520,26 @@ void BM_LeastWork(benchmark::State &state)
             executa("titulo", {dup.child_value("dVenc"), dup.child_value("vDup"),
                                dup.child_value("nDup"), nota.c_str()});
         bench::exec(g_bare, "COMMIT");
+        return true;
+    };
+    if (!g_minimoAquecido) {
+        g_minimoAquecido = true;
+        for (int i = 0; i < kAquecimento; ++i) {
+            prepara(QString());
+            if (!grava()) {
+                state.SkipWithError("not parsed");
+                break;
+            }
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepara(QString());
+        state.ResumeTiming();
+        if (!grava()) {
+            state.SkipWithError("not parsed");
+            break;
+        }
     }
     bench::exec(g_bare, "DEALLOCATE ALL");
 }

@@ -910,6 +910,28 @@ TEST_F(SaveUnit, ABatchTakesABlockAndRefusesOneThatControlsTheTransaction)
     EXPECT_EQ(committed(), 1);
 }
 
+// A value is found by its name however the statement spells it; one spelt as given is taken
+// before one that matches only in another case.
+TEST_F(SaveUnit, ABatchFindsEachValueByItsNameInAnyCase)
+{
+    db::Batch batch(*db);
+    const int soma =
+        batch.add(QStringLiteral("SELECT CAST(:Primeiro AS INTEGER) + "
+                                 "CAST(:SEGUNDO AS INTEGER) + CAST(:terceiro AS INTEGER)"),
+                  {{QStringLiteral("primeiro"), 1},
+                   {QStringLiteral("SEGUNDO"), 20},
+                   {QStringLiteral("TERCEIRO"), 300},
+                   {QStringLiteral("terceiro"), 4000}});
+    batch.run();
+    EXPECT_EQ(batch.value(soma).toInt(), 4021);
+    try {
+        batch.add(QStringLiteral("SELECT :ausente"), {{QStringLiteral("primeiro"), 1}});
+        ADD_FAILURE() << "a name without a value was taken";
+    } catch (const db::UsageError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Parâmetro 'ausente' sem valor"));
+    }
+}
+
 // A unit whose BEGIN waits for its first statement: that statement and every one after it are
 // the unit's, whether a batch carries the BEGIN or a statement alone sends it first; a batch
 // failing, a kept statement gone stale in it, or the session lost before it leaves nothing.
