@@ -636,11 +636,11 @@ void DeParaForm::cxGrid1DBBandedTableView1ReducaoIcmsPropertiesValidate(QVariant
 void DeParaForm::RxMemoryDataNewRecord()
 {
     db::Query *d = RxMemoryData;
-    campoRegra<"AliquotaIPI">(d).setValue(0.0);
-    campoRegra<"AliquotaPis">(d).setValue(0.0);
-    campoRegra<"AliquotaCofins">(d).setValue(0.0);
-    campoRegra<"AliquotaIcms">(d).setValue(0.0);
-    campoRegra<"AliquotaIcmsST">(d).setValue(0.0);
+    campoRegra<"AliquotaIPI">(d).setAsFloat(0.0);
+    campoRegra<"AliquotaPis">(d).setAsFloat(0.0);
+    campoRegra<"AliquotaCofins">(d).setAsFloat(0.0);
+    campoRegra<"AliquotaIcms">(d).setAsFloat(0.0);
+    campoRegra<"AliquotaIcmsST">(d).setAsFloat(0.0);
 }
 
 void DeParaForm::RxMemoryDataAfterOpen()
