@@ -37,6 +37,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <span>
+
 using header::layout::aligned;
 using header::layout::place;
 
@@ -335,7 +337,7 @@ private:
 /// model at once: each hand-over resets it and lays the header out again.
 ui::GridTableView *grade(QWidget *parent, const char *name, db::DataSource *ds, Geracao geracao,
                          const Coluna *inicio, const Coluna *fim, ui::GridEditProperties *botao,
-                         bool somenteLeitura, std::initializer_list<const char *> ocultas = {})
+                         bool somenteLeitura, std::span<const char *const> ocultas = {})
 {
     auto *g = new ui::GridTableView(parent, QString::fromLatin1(name));
     g->setAlign(ui::Align::Client);
@@ -410,13 +412,12 @@ void DeParaForm::buildLowerGrids()
         });
     };
     m_cxGrid2 = new GradeSobDemanda(pTituloPagar, [this, ligaPesquisas] {
+        // the classic form has only the first
+        static constexpr const char *kOcultas[] = {"Aprovado", "Adiantamento", "SequencialTitulo"};
         ui::GridTableView *g =
-            m_geracao == Geracao::Unified
-                ? grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
-                        std::end(kColunasTitulos), botaoPesquisa, false,
-                        {"Aprovado", "Adiantamento", "SequencialTitulo"})
-                : grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
-                        std::end(kColunasTitulos), botaoPesquisa, false, {"Aprovado"});
+            grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
+                  std::end(kColunasTitulos), botaoPesquisa, false,
+                  std::span<const char *const>(kOcultas, m_geracao == Geracao::Unified ? 3 : 1));
         ligaPesquisas(g, std::begin(kColunasTitulos), std::end(kColunasTitulos));
         ligaGradeTitulos(g);
         return g;

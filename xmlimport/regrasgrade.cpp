@@ -74,6 +74,12 @@ const Sentido kDentro{u'1', &kDentroDoEstado};
 const Sentido kFora{u'2', &kForaDoEstado};
 const Sentido kExterior{u'3', &kExportacao};
 
+/// Whether a code is blank, as trimmed() would leave it empty, with no text made.
+bool emBranco(const QString &codigo)
+{
+    return std::all_of(codigo.cbegin(), codigo.cend(), [](QChar c) { return c.isSpace(); });
+}
+
 /// An NF-e's direction by the first digit of its own CFOP: 5 inside the state, 6 outside, 7
 /// abroad.
 std::optional<Sentido> sentidoNFe(QChar digitoCfopDe)
@@ -233,7 +239,7 @@ void DeParaForm::antecipaRegras(const QList<std::pair<QString, QString>> &cfops,
     QList<db::Binds> listas;
     bool algum = false;
     for (const auto &[de, para] : cfops) {
-        if (std::all_of(para.cbegin(), para.cend(), [](QChar c) { return c.isSpace(); }))
+        if (emBranco(para))
             continue;
         algum = true;
         if (const std::optional<Sentido> sentido = sentidoNFe(primeiroDigito(de)))
@@ -375,8 +381,7 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
     if (defineRegraCFOP)
         defineRegraCFOP();
     const QString codigo = cfop.toString();
-    // blank, as trimmed() would leave it empty, with no text made
-    if (std::all_of(codigo.cbegin(), codigo.cend(), [](QChar c) { return c.isSpace(); }))
+    if (emBranco(codigo))
         return;
     // within a run a code found in the list of the same rule is found again (the rows in turn)
     const auto mesmaLista = [this, &codigo](const CfopAceito &a) {

@@ -155,10 +155,7 @@ private:
             return nullptr;
         }
         /// a == b; the rows' units come as the same shared text (the key holds it)
-        static bool mesmaUnidade(const QString &a, const QString &b)
-        {
-            return mesmoTexto(a, b);
-        }
+        static bool mesmaUnidade(const QString &a, const QString &b) { return mesmoTexto(a, b); }
         void lembra(const Chave &chave, const T &resposta)
         {
             recentes[lugar(chave.codigo)] = {true, chave, resposta};
