@@ -1313,7 +1313,7 @@ void Motor::regraPisCofins()
 
 void executaMotor(DeParaForm &form, const PoliticaMotor &politica, const AmbienteRegras &regras)
 {
-    // E1, E2: nothing for a category that is not above 0; the category is recorded before any
+    // Nothing for a category that is not above 0; the category is recorded before any
     // row, so the engine never runs again on this form.
     const double categoria = TextoParaNumero(form.edt_CategoriaEntrada->text(), 0);
     if (!(categoria > 0))
