@@ -25,6 +25,14 @@ using namespace ui::test;
 namespace loadertest {
 namespace {
 
+// The questions the load asks when the supplier has advances to offer.
+const QString kVariosAdiantamentos =
+    QStringLiteral("Foram localizados adiantamentos lançados para esse fornecedor. Deseja "
+                   "selecionar os títulos para adicionar na Nota Entrada?");
+const QString kUmAdiantamento =
+    QStringLiteral("Foi localizado um título de adiantamento lançado para esse fornecedor. Deseja "
+                   "adicionar esse título na Nota Entrada?");
+
 /// An advance title: key, company, supplier, origin, due date, value, settled, approval.
 QString titulo(int chave, int empresa, int fornecedor, const char *origem, const char *vencimento,
                const char *valor, bool liquidado = true, const char *aprovacao = "A",
@@ -78,10 +86,8 @@ protected:
         Nfe nfe;
         nfe.cobr = cobr({dup("1", "2019-06-01", "1000.00")});
         QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
-        dialogs().expectMessage(
-            ui::MessageKind::Confirmation, ui::ModalResult::No,
-            QStringLiteral("Foram localizados adiantamentos lançados para esse fornecedor. Deseja "
-                           "selecionar os títulos para adicionar na Nota Entrada?"));
+        dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                kVariosAdiantamentos);
         f->CarregaDadosNotaFiscal();
         return f;
     }
@@ -190,10 +196,7 @@ TEST_F(Advances, OneAdvanceAndItsQuestion)
         nfe.vNF = QString::fromLatin1(caso.vNF);
         nfe.cobr = caso.cobr;
         QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
-        dialogs().expectMessage(ui::MessageKind::Confirmation, caso.resposta,
-                                QStringLiteral("Foi localizado um título de adiantamento lançado "
-                                               "para esse fornecedor. Deseja adicionar esse "
-                                               "título na Nota Entrada?"));
+        dialogs().expectMessage(ui::MessageKind::Confirmation, caso.resposta, kUmAdiantamento);
         runModal(*f, {[&] {
             EXPECT_EQ(titulos(*f->RxMTitulos, true).toStdString(), caso.esperado);
             f->setModalResult(ui::ModalResult::Cancel);
@@ -233,9 +236,7 @@ TEST_F(Advances, OnlyTheFamilysAdvancesAreAskedAbout)
         QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
         if (caso.pergunta)
             dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
-                                    QStringLiteral("Foi localizado um título de adiantamento "
-                                                   "lançado para esse fornecedor. Deseja "
-                                                   "adicionar esse título na Nota Entrada?"));
+                                    kUmAdiantamento);
         runModal(*f, {[&] {
             EXPECT_EQ(titulos(*f->RxMTitulos, true).toStdString(), caso.esperado);
             f->setModalResult(ui::ModalResult::Cancel);
@@ -287,9 +288,7 @@ TEST_F(Advances, SeveralThroughThePickerAndItsRefusals)
     nfe.cobr = cobr({dup("1", "2019-06-01", "1000.00")});
     QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
     dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
-                            QStringLiteral("Foram localizados adiantamentos lançados para esse "
-                                           "fornecedor. Deseja selecionar os títulos para "
-                                           "adicionar na Nota Entrada?"));
+                            kVariosAdiantamentos);
     auto listados = [&] { return oferecidos(*f->Q_Titulo_Adiantamento).toStdString(); };
     bool mostrado = false;
     noPicker(
