@@ -140,14 +140,14 @@ VistaICMS leICMS(pugi::xml_node icms, const TabelaICMS &tabela, bool ultimoSemTe
     // (the nodes made with no library call)
     auto achados = xml::noNodes<16>();
     Q_ASSERT(n <= achados.size());
-    xml::firstChildren(icms, tabela.grupos, achados.data());
+    xml::firstChildren(icms, tabela.grupos, achados);
     for (std::size_t i = 0; i < n; ++i) {
         const SubICMS &s = tabela.inicio[i];
         const pugi::xml_node grupo = achados[i];
         if (!xml::handleOf(grupo) && !(ultimoSemTeste && i + 1 == n))
             continue;
         auto e = xml::noNodes<ReducaoST + 1>();
-        xml::firstChildren(grupo, tabela.elementos[i], e.data());
+        xml::firstChildren(grupo, tabela.elementos[i], e);
         QString cst = codigoDe(e[Cst], textos);
         if (cst.isEmpty() && !(ultimoSemTeste && i + 1 == n))
             continue;
@@ -204,12 +204,12 @@ VistaTributo leTributo(pugi::xml_node tributo, const TabelaTributo<N> &tabela,
                        xml::RepeatedTexts *textos)
 {
     auto achados = xml::noNodes<N>();
-    xml::firstChildren(tributo, tabela.grupos, achados.data());
+    xml::firstChildren(tributo, tabela.grupos, achados);
     for (std::size_t i = 0; i < N; ++i) {
         if (!xml::handleOf(achados[i]))
             continue;
         auto e = xml::noNodes<4>();
-        xml::firstChildren(achados[i], tabela.elementos[i], e.data());
+        xml::firstChildren(achados[i], tabela.elementos[i], e);
         QString cst = codigoDe(e[0], textos);
         if (cst.isEmpty())
             continue;
