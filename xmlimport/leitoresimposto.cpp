@@ -67,6 +67,12 @@ QUtf8StringView vistaDe(pugi::xml_node elemento)
     return xml::handleOf(elemento) ? QUtf8StringView(elemento.child_value()) : QUtf8StringView();
 }
 
+/// Whether an element is absent or has no text, told by its first byte.
+bool semTexto(pugi::xml_node elemento)
+{
+    return !xml::handleOf(elemento) || *elemento.child_value() == '\0';
+}
+
 /// The text of an output: nothing for no element; "=0": the text "0".
 QUtf8StringView texto(const char *elemento, pugi::xml_node achado)
 {
@@ -148,14 +154,15 @@ VistaICMS leICMS(pugi::xml_node icms, const TabelaICMS &tabela, bool ultimoSemTe
             continue;
         auto e = xml::noNodes<ReducaoST + 1>();
         xml::firstChildren(grupo, tabela.elementos[i], e);
-        QString cst = codigoDe(e[Cst], textos);
-        if (cst.isEmpty() && !(ultimoSemTeste && i + 1 == n))
+        // the code tested where it stands: with the origin it is made once, joined
+        if (semTexto(e[Cst]) && !(ultimoSemTeste && i + 1 == n))
             continue;
         VistaICMS r;
         if (!comOrigem || s.simples)
-            r.codigo = std::move(cst);
+            r.codigo = codigoDe(e[Cst], textos);
         else
-            r.codigo = textos ? textos->joined(e[Origem], e[Cst]) : textoDe(e[Origem]) + cst;
+            r.codigo =
+                textos ? textos->joined(e[Origem], e[Cst]) : textoDe(e[Origem]) + textoDe(e[Cst]);
         r.aliquota = texto(s.aliquota, e[Aliquota]);
         r.base = texto(s.base, e[Base]);
         r.valor = texto(s.valor, e[Valor]);
