@@ -827,7 +827,8 @@ namespace {
 
 /// A decimal written as digits with at most one "." between them and an optional leading "-",
 /// nothing else (the form every decimal of an NF-e or CT-e has); read without the locale.
-template <typename C> std::optional<double> simpleDecimal(const C *written, qsizetype size)
+template <typename C>
+[[gnu::always_inline]] inline std::optional<double> simpleDecimal(const C *written, qsizetype size)
 {
     if (size <= 0 || size > 40)
         return std::nullopt;
@@ -885,11 +886,14 @@ std::optional<double> simpleDecimal(QStringView written)
 }
 
 /// The same over 8-bit text (the parsed document's UTF-8), ASCII blanks around it skipped: any
-/// other blank is no plain form.
-std::optional<double> simpleDecimal(const char *written, qsizetype size)
+/// other blank is no plain form. (Inline: each number of a document is read by it.)
+[[gnu::always_inline]] inline std::optional<double> simpleDecimal(const char *written,
+                                                                  qsizetype size)
 {
+    // (a byte above ' ' is none: one test for the usual number)
     const auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        return static_cast<unsigned char>(c) <= ' ' &&
+               (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
     };
     while (size > 0 && blank(*written)) {
         ++written;
