@@ -486,7 +486,8 @@ QString RepeatedTexts::made(const char *bytes, std::size_t length)
     return kept(bytes, length);
 }
 
-QString RepeatedTexts::kept(const char *bytes, std::size_t length)
+// (inline in text and made: each code of a document comes through it)
+[[gnu::always_inline]] inline QString RepeatedTexts::kept(const char *bytes, std::size_t length)
 {
     if (m_used >= kSlots / 2)
         return QString::fromUtf8(bytes, qsizetype(length));
