@@ -157,21 +157,22 @@ VistaICMS leICMS(pugi::xml_node icms, const TabelaICMS &tabela, bool ultimoSemTe
         // the code tested where it stands: with the origin it is made once, joined
         if (semTexto(e[Cst]) && !(ultimoSemTeste && i + 1 == n))
             continue;
-        VistaICMS r;
+        QString codigo;
         if (!comOrigem || s.simples)
-            r.codigo = codigoDe(e[Cst], textos);
+            codigo = codigoDe(e[Cst], textos);
         else
-            r.codigo =
+            codigo =
                 textos ? textos->joined(e[Origem], e[Cst]) : textoDe(e[Origem]) + textoDe(e[Cst]);
-        r.aliquota = texto(s.aliquota, e[Aliquota]);
-        r.base = texto(s.base, e[Base]);
-        r.valor = texto(s.valor, e[Valor]);
-        r.aliquotaST = texto(s.aliquotaST, e[AliquotaST]);
-        r.baseST = texto(s.baseST, e[BaseST]);
-        r.valorST = texto(s.valorST, e[ValorST]);
-        r.aliquotaReducao = texto(s.reducao, e[Reducao]);
-        r.aliquotaReducaoST = texto(s.reducaoST, e[ReducaoST]);
-        return r;
+        // made whole where the caller keeps it
+        return {std::move(codigo),
+                texto(s.aliquota, e[Aliquota]),
+                texto(s.base, e[Base]),
+                texto(s.valor, e[Valor]),
+                texto(s.aliquotaST, e[AliquotaST]),
+                texto(s.baseST, e[BaseST]),
+                texto(s.valorST, e[ValorST]),
+                texto(s.reducao, e[Reducao]),
+                texto(s.reducaoST, e[ReducaoST])};
     }
     return {};
 }
