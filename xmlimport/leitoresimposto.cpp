@@ -67,6 +67,12 @@ QUtf8StringView vistaDe(pugi::xml_node elemento)
     return xml::handleOf(elemento) ? QUtf8StringView(elemento.child_value()) : QUtf8StringView();
 }
 
+/// Whether an element is absent or has no text, told by its first byte.
+bool semTexto(pugi::xml_node elemento)
+{
+    return !xml::handleOf(elemento) || *elemento.child_value() == '\0';
+}
+
 /// The text of an output: nothing for no element; "=0": the text "0".
 QUtf8StringView texto(const char *elemento, pugi::xml_node achado)
 {
@@ -140,31 +146,33 @@ VistaICMS leICMS(pugi::xml_node icms, const TabelaICMS &tabela, bool ultimoSemTe
     // (the nodes made with no library call)
     auto achados = xml::noNodes<16>();
     Q_ASSERT(n <= achados.size());
-    xml::firstChildren(icms, tabela.grupos, achados.data());
+    xml::firstChildren(icms, tabela.grupos, achados);
     for (std::size_t i = 0; i < n; ++i) {
         const SubICMS &s = tabela.inicio[i];
         const pugi::xml_node grupo = achados[i];
         if (!xml::handleOf(grupo) && !(ultimoSemTeste && i + 1 == n))
             continue;
         auto e = xml::noNodes<ReducaoST + 1>();
-        xml::firstChildren(grupo, tabela.elementos[i], e.data());
-        QString cst = codigoDe(e[Cst], textos);
-        if (cst.isEmpty() && !(ultimoSemTeste && i + 1 == n))
+        xml::firstChildren(grupo, tabela.elementos[i], e);
+        // the code tested where it stands: with the origin it is made once, joined
+        if (semTexto(e[Cst]) && !(ultimoSemTeste && i + 1 == n))
             continue;
-        VistaICMS r;
+        QString codigo;
         if (!comOrigem || s.simples)
-            r.codigo = std::move(cst);
+            codigo = codigoDe(e[Cst], textos);
         else
-            r.codigo = textos ? textos->joined(e[Origem], e[Cst]) : textoDe(e[Origem]) + cst;
-        r.aliquota = texto(s.aliquota, e[Aliquota]);
-        r.base = texto(s.base, e[Base]);
-        r.valor = texto(s.valor, e[Valor]);
-        r.aliquotaST = texto(s.aliquotaST, e[AliquotaST]);
-        r.baseST = texto(s.baseST, e[BaseST]);
-        r.valorST = texto(s.valorST, e[ValorST]);
-        r.aliquotaReducao = texto(s.reducao, e[Reducao]);
-        r.aliquotaReducaoST = texto(s.reducaoST, e[ReducaoST]);
-        return r;
+            codigo =
+                textos ? textos->joined(e[Origem], e[Cst]) : textoDe(e[Origem]) + textoDe(e[Cst]);
+        // made whole where the caller keeps it
+        return {std::move(codigo),
+                texto(s.aliquota, e[Aliquota]),
+                texto(s.base, e[Base]),
+                texto(s.valor, e[Valor]),
+                texto(s.aliquotaST, e[AliquotaST]),
+                texto(s.baseST, e[BaseST]),
+                texto(s.valorST, e[ValorST]),
+                texto(s.reducao, e[Reducao]),
+                texto(s.reducaoST, e[ReducaoST])};
     }
     return {};
 }
@@ -204,12 +212,12 @@ VistaTributo leTributo(pugi::xml_node tributo, const TabelaTributo<N> &tabela,
                        xml::RepeatedTexts *textos)
 {
     auto achados = xml::noNodes<N>();
-    xml::firstChildren(tributo, tabela.grupos, achados.data());
+    xml::firstChildren(tributo, tabela.grupos, achados);
     for (std::size_t i = 0; i < N; ++i) {
         if (!xml::handleOf(achados[i]))
             continue;
         auto e = xml::noNodes<4>();
-        xml::firstChildren(achados[i], tabela.elementos[i], e.data());
+        xml::firstChildren(achados[i], tabela.elementos[i], e);
         QString cst = codigoDe(e[0], textos);
         if (cst.isEmpty())
             continue;

@@ -259,8 +259,8 @@ private:
         static const xml::ChildNames imposto(nomesImposto);
         auto g = xml::noNodes<2>();
         auto t = xml::noNodes<4>();
-        xml::firstChildren(det, item, g.data());
-        xml::firstChildren(g[1], imposto, t.data());
+        xml::firstChildren(det, item, g);
+        xml::firstChildren(g[1], imposto, t);
         return {g[0], t[0], t[1], t[2], t[3]};
     }
     ItemNFe(const xml::Node &det, const Grupos &g, xml::RepeatedTexts &textos)

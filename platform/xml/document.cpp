@@ -265,24 +265,36 @@ inline bool hasColon(quint64 word)
     return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
 }
 
+/// Whether a name of that length, its first eight bytes packed in head, holds a ':' (a prefix):
+/// looked for in the words already loaded, the bytes walked only past sixteen.
+inline bool hasColonIn(const char *name, std::size_t length, quint64 head)
+{
+    return length <= 8    ? hasColon(head)
+           : length <= 16 ? hasColon(head) || hasColon(lastEight(name, length))
+                          : std::memchr(name, ':', length) != nullptr;
+}
+
+/// The local part of a name with a prefix: name moved past its last ':', head packed again from
+/// there, its length returned.
+inline std::size_t afterColon(const char *&name, std::size_t length, quint64 &head)
+{
+    const char *local = afterPrefix(name);
+    length -= std::size_t(local - name);
+    name = local;
+    head = packed(local, length);
+    return length;
+}
+
 /// The local part of a qualified name: name moved past the last ':', its first eight bytes
 /// packed into head (the first in the lowest), its length returned. (Inline: it runs for every
 /// child read.)
 [[gnu::always_inline]] inline std::size_t localKey(const char *&name, quint64 &head)
 {
-    std::size_t length = std::strlen(name);
+    const std::size_t length = std::strlen(name);
     head = packed(name, length);
-    // a prefix is rare: its ':' looked for in the words already loaded, the bytes walked only
-    // when there is one
-    const bool colon = length <= 8    ? hasColon(head)
-                       : length <= 16 ? hasColon(head) || hasColon(lastEight(name, length))
-                                      : std::memchr(name, ':', length) != nullptr;
-    if (colon) [[unlikely]] {
-        const char *local = afterPrefix(name);
-        length -= std::size_t(local - name);
-        name = local;
-        head = packed(local, length);
-    }
+    // a prefix is rare
+    if (hasColonIn(name, length, head)) [[unlikely]]
+        return afterColon(name, length, head);
     return length;
 }
 
@@ -340,6 +352,8 @@ ChildNames::ChildNames(const char *const *localNames, std::size_t n) : m_same(n,
 {
     m_keys.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
+        // a child's name found whole is then known to have no prefix
+        Q_ASSERT(!localNames[i] || !std::strchr(localNames[i], ':'));
         m_keys.push_back(keyOf(localNames[i]));
         if (localNames[i] && i < 64)
             m_named |= quint64(1) << i;
@@ -367,9 +381,9 @@ ChildNames::ChildNames(const char *const *localNames, std::size_t n) : m_same(n,
 
 namespace {
 
-/// The children from e on, each name's first into found while wanted has its bit; stops after
-/// the child that leaves none of until wanted (until: wanted, to the end). Gives where it stopped
-/// (the child after it; none at the end).
+/// The children from e on, each name's first into found while wanted has its bit; stops at the
+/// child that leaves none of until wanted (until: wanted, to the end). Gives that child (none at
+/// the end): the caller asks for its sibling only if it goes on.
 [[gnu::always_inline]] inline pugi::xml_node walkChildren(pugi::xml_node e, const ChildNames &names,
                                                           pugi::xml_node *found, quint64 &wanted,
                                                           quint64 until)
@@ -379,11 +393,21 @@ namespace {
     static_assert((parseOptions & (pugi::parse_pi | pugi::parse_declaration)) == 0);
     for (; handleOf(e) != nullptr; e = e.next_sibling()) {
         const char *local = e.name();
-        quint64 head = 0;
-        const std::size_t length = localKey(local, head);
+        std::size_t length = std::strlen(local);
         if (length == 0)
             continue;
+        quint64 head = packed(local, length);
+        // the names hold no ':', so a name found whole has no prefix: the prefix is looked for
+        // only in a name none of them spells
         int i = names.find(head, length, local);
+        if (i < 0) {
+            if (!hasColonIn(local, length, head))
+                continue;
+            length = afterColon(local, length, head);
+            if (length == 0)
+                continue;
+            i = names.find(head, length, local);
+        }
         // only the first child of a name counts
         if (i < 0 || !(wanted & (quint64(1) << i)))
             continue;
@@ -392,7 +416,7 @@ namespace {
             wanted &= ~(quint64(1) << i);
         }
         if ((wanted & until) == 0)
-            return e.next_sibling();
+            return e;
     }
     return e;
 }
@@ -401,12 +425,18 @@ namespace {
 
 void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found)
 {
+    if (names.size() < 64)
+        std::fill_n(found, names.size(), nodeOf(nullptr));
+    firstChildrenIntoNone(parent, names, found);
+}
+
+void firstChildrenIntoNone(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found)
+{
     const std::size_t n = names.size();
     if (n >= 64) {
         matchChildren(parent, names.keys(), n, found);
         return;
     }
-    std::fill_n(found, n, nodeOf(nullptr));
     quint64 wanted = names.named();
     if (wanted == 0)
         return;
@@ -419,9 +449,11 @@ ChildWalk firstChildrenUntil(pugi::xml_node parent, const ChildNames &names, pug
     Q_ASSERT(names.size() < 64);
     std::fill_n(found, names.size(), nodeOf(nullptr));
     ChildWalk walk{nodeOf(nullptr), names.named()};
-    if (walk.wanted & first)
-        walk.next = walkChildren(parent.first_child(), names, found, walk.wanted, first);
-    else
+    if (walk.wanted & first) {
+        const pugi::xml_node stop =
+            walkChildren(parent.first_child(), names, found, walk.wanted, first);
+        walk.next = handleOf(stop) ? stop.next_sibling() : stop;
+    } else
         walk.next = parent.first_child();
     return walk;
 }
@@ -454,7 +486,8 @@ QString RepeatedTexts::made(const char *bytes, std::size_t length)
     return kept(bytes, length);
 }
 
-QString RepeatedTexts::kept(const char *bytes, std::size_t length)
+// (inline in text and made: each code of a document comes through it)
+[[gnu::always_inline]] inline QString RepeatedTexts::kept(const char *bytes, std::size_t length)
 {
     if (m_used >= kSlots / 2)
         return QString::fromUtf8(bytes, qsizetype(length));
@@ -795,7 +828,8 @@ namespace {
 
 /// A decimal written as digits with at most one "." between them and an optional leading "-",
 /// nothing else (the form every decimal of an NF-e or CT-e has); read without the locale.
-template <typename C> std::optional<double> simpleDecimal(const C *written, qsizetype size)
+template <typename C>
+[[gnu::always_inline]] inline std::optional<double> simpleDecimal(const C *written, qsizetype size)
 {
     if (size <= 0 || size > 40)
         return std::nullopt;
@@ -853,11 +887,14 @@ std::optional<double> simpleDecimal(QStringView written)
 }
 
 /// The same over 8-bit text (the parsed document's UTF-8), ASCII blanks around it skipped: any
-/// other blank is no plain form.
-std::optional<double> simpleDecimal(const char *written, qsizetype size)
+/// other blank is no plain form. (Inline: each number of a document is read by it.)
+[[gnu::always_inline]] inline std::optional<double> simpleDecimal(const char *written,
+                                                                  qsizetype size)
 {
+    // (a byte above ' ' is none: one test for the usual number)
     const auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        return static_cast<unsigned char>(c) <= ' ' &&
+               (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
     };
     while (size > 0 && blank(*written)) {
         ++written;

@@ -69,7 +69,7 @@ void firstChildren(pugi::xml_node parent, const char *const *localNames, std::si
 class ChildNames
 {
 public:
-    /// The names must outlive the set (literals); a null name finds nothing.
+    /// The names must outlive the set (literals) and hold no ':'; a null name finds nothing.
     ChildNames(const char *const *localNames, std::size_t n);
     template <std::size_t N>
     explicit ChildNames(const char *const (&localNames)[N]) : ChildNames(localNames, N)
@@ -127,6 +127,18 @@ private:
 
 /// firstChildren of the set's names; found holds one node per name.
 void firstChildren(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found);
+/// The same into nodes that are none already: only those found are written.
+void firstChildrenIntoNone(pugi::xml_node parent, const ChildNames &names, pugi::xml_node *found);
+/// firstChildren into an array of at least the set's size, its nodes made none in place (a few
+/// stores of a known size, no call).
+template <std::size_t N>
+void firstChildren(pugi::xml_node parent, const ChildNames &names,
+                   std::array<pugi::xml_node, N> &found)
+{
+    Q_ASSERT(names.size() <= N);
+    found = noNodes<N>();
+    firstChildrenIntoNone(parent, names, found.data());
+}
 
 /// firstChildren in two steps, the children walked once: firstChildrenUntil stops once the names
 /// of first (bits of the set's names, fewer than 64) are found, keeping what it found of the

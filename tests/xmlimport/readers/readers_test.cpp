@@ -3,6 +3,7 @@
 #include <xmlimport/leitoresimposto.h>
 
 #include <platform/xml/document.h>
+#include <platform/xml/pugitree.h>
 
 #include <gtest/gtest.h>
 
@@ -107,14 +108,28 @@ const Caso kICMS[] = {
      "<ICMS><ICMS00><orig>0</orig><CST></CST><vBC>1.00</vBC></ICMS00><ICMS20><orig>0</orig>"
      "<CST>20</CST><pRedBC>1.00</pRedBC></ICMS20></ICMS>",
      "020|||||||1.00|"},
+    {"a group without a CST is passed over",
+     "<ICMS><ICMS00><orig>0</orig><vBC>1.00</vBC></ICMS00><ICMS20><orig>1</orig>"
+     "<CST>20</CST><pRedBC>1.00</pRedBC></ICMS20></ICMS>",
+     "120|||||||1.00|"},
+    {"a CST without its origin is the code",
+     "<ICMS><ICMS00><CST>00</CST><vBC>1.00</vBC></ICMS00></ICMS>", "00||1.00||||||"},
+    {"ICMSSN900 is read without its CSOSN",
+     "<ICMS><ICMSSN900><orig>0</orig><vBC>10.00</vBC></ICMSSN900></ICMS>", "||10.00||||||"},
 };
 
+// Read as the form reads a group, and as the engine reads it on the tree with the texts of its
+// run (each case twice: its codes then come back kept).
 TEST(TaxReaders, icmsOfAnNFeItem)
 {
+    xml::RepeatedTexts textos;
     for (const Caso &c : kICMS) {
         SCOPED_TRACE(c.nome);
         const xml::Document doc = xml::loadText(QString::fromUtf8(c.xml));
         EXPECT_EQ(linha(xmlimport::LeGrupoICMS(grupo(doc))), c.esperado);
+        for (int vez = 0; vez < 2; ++vez)
+            EXPECT_EQ(linha(comoTextos(xmlimport::VeGrupoICMS(xml::pugiNode(grupo(doc)), textos))),
+                      c.esperado);
     }
 }
 
