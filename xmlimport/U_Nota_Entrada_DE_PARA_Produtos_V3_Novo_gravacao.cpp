@@ -175,13 +175,26 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick()
     bool gravada = false;
     try {
         {
-            // its BEGIN goes out with the unit's first reads
+            // its BEGIN goes out with the unit's first reads, its COMMIT with the last statements
             db::SaveScope unidade(database, db::SaveScope::Begin::WithFirstStatement);
+            // what the statements' success tells, also when the COMMIT itself is refused
+            const auto gravouTudo = [this, &g, &importacao] {
+                geraCustoMedio = g.geraCustoMedio;
+                importacao.ImportadoComInconsistencias = false;
+                importacao.FechamentoViaImportacao = true;
+            };
+            g.enviaUltimos = [&unidade, &gravouTudo](db::Batch &ultimos) {
+                try {
+                    unidade.commitWith(ultimos);
+                } catch (...) {
+                    if (ultimos.endedTransaction())
+                        gravouTudo();
+                    throw;
+                }
+                gravouTudo();
+            };
             gravaNaUnidade(g);
-            geraCustoMedio = g.geraCustoMedio;
-            importacao.ImportadoComInconsistencias = false;
-            importacao.FechamentoViaImportacao = true;
-            unidade.commit();
+            unidade.commit(); // committed with the last statements: nothing left to do
         }
         gravada = true;
         if (g.politica.fechaNoCabecalho)
@@ -239,7 +252,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
     pedeQtdeCaixas(*fim, g);
     if (g.politica.xmlNaUnidade)
         pedeArquivoXML(*fim, g, textoArquivoXML());
-    fim->run();
+    if (g.enviaUltimos)
+        g.enviaUltimos(*fim);
+    else
+        fim->run();
 }
 
 // ---- Opening checks ----------------------------------------------------------------------------
