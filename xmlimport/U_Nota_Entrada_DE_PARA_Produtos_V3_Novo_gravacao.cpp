@@ -220,6 +220,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
     if ((ordem_compra_animais != 1 || RxMemoryOcAnimais->isEmpty()) &&
         (solicita_boletim_ocorrencia != 1 || RxMemoryBO->isEmpty()))
         g.loteDoCabecalho = &cabecalho;
+    // the grid held back from the header row's sort to the merge's: shown again once
+    std::optional<db::ControlsDisabled> gradeParada(std::in_place, *RxMemoryData);
     gravaCabecalho(g);
     gravaOrdensGado(g);
     gravaBoletins(g);
@@ -234,6 +236,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
         // Many rows, and any failure fails the unit: no savepoint per statement.
         db::AllOrNothing muitas(g.database);
         xmlimport::aprendeEAgrupa(g);
+        gradeParada.reset();
         btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
         xmlimport::gravaItens(g, &*fim);
         RxMDistribuicaoCusto->setFiltered(false);

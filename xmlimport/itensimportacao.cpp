@@ -987,16 +987,18 @@ std::function<void()> pedeLeiturasDosItens(db::Batch &lote, const Campos &c, db:
 /// The merged items' reads asked ahead of their rows, and the situations they read.
 struct LeiturasItens
 {
-    explicit LeiturasItens(db::Database &database) : situacoes(database) {}
+    LeiturasItens(db::Database &database, db::Query &itens) : situacoes(database), campos(itens) {}
     SituacoesDaGravacao situacoes;
     LeiturasDosItens lidas;
+    /// The merged items' fields, for the rows after the reads.
+    const Campos campos;
 };
 
 std::function<void()> pedeLeiturasItens(Gravacao &g, db::Batch &lote)
 {
-    auto leituras = std::make_shared<LeiturasItens>(g.database);
     db::Query &itens = *g.form.RxMemoryDataAux;
-    const Campos c(itens);
+    auto leituras = std::make_shared<LeiturasItens>(g.database, itens);
+    const Campos &c = leituras->campos;
     const db::ControlsDisabled semItens(itens);
     const std::function<void()> recebe =
         pedeLeiturasDosItens(lote, c, itens, leituras->situacoes, leituras->lidas);
@@ -1009,7 +1011,6 @@ std::function<void()> pedeLeiturasItens(Gravacao &g, db::Batch &lote)
 void gravaItens(Gravacao &g, db::Batch *depois)
 {
     db::Query &itens = *g.form.RxMemoryDataAux;
-    const Campos c(itens);
     const db::ControlsDisabled semItens(itens);
     const ErrorSink sink = g.form.sink();
     const bool cte = g.tipoDocumento == QLatin1String("CTe");
@@ -1028,6 +1029,7 @@ void gravaItens(Gravacao &g, db::Batch *depois)
         recebe();
     }
     const std::shared_ptr<LeiturasItens> leituras = std::move(g.leiturasItens);
+    const Campos &c = leituras->campos;
     SituacoesDaGravacao &situacoes = leituras->situacoes;
     LeiturasDosItens &lidas = leituras->lidas;
 
