@@ -175,13 +175,26 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick()
     bool gravada = false;
     try {
         {
-            // its BEGIN goes out with the unit's first reads
+            // its BEGIN goes out with the unit's first reads, its COMMIT with the last statements
             db::SaveScope unidade(database, db::SaveScope::Begin::WithFirstStatement);
+            // what the statements' success tells, also when the COMMIT itself is refused
+            const auto gravouTudo = [this, &g, &importacao] {
+                geraCustoMedio = g.geraCustoMedio;
+                importacao.ImportadoComInconsistencias = false;
+                importacao.FechamentoViaImportacao = true;
+            };
+            g.enviaUltimos = [&unidade, &gravouTudo](db::Batch &ultimos) {
+                try {
+                    unidade.commitWith(ultimos);
+                } catch (...) {
+                    if (ultimos.endedTransaction())
+                        gravouTudo();
+                    throw;
+                }
+                gravouTudo();
+            };
             gravaNaUnidade(g);
-            geraCustoMedio = g.geraCustoMedio;
-            importacao.ImportadoComInconsistencias = false;
-            importacao.FechamentoViaImportacao = true;
-            unidade.commit();
+            unidade.commit(); // committed with the last statements: nothing left to do
         }
         gravada = true;
         if (g.politica.fechaNoCabecalho)
@@ -207,6 +220,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
     if ((ordem_compra_animais != 1 || RxMemoryOcAnimais->isEmpty()) &&
         (solicita_boletim_ocorrencia != 1 || RxMemoryBO->isEmpty()))
         g.loteDoCabecalho = &cabecalho;
+    // the grid held back from the header row's sort to the merge's: shown again once
+    std::optional<db::ControlsDisabled> gradeParada(std::in_place, *RxMemoryData);
     gravaCabecalho(g);
     gravaOrdensGado(g);
     gravaBoletins(g);
@@ -221,6 +236,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
         // Many rows, and any failure fails the unit: no savepoint per statement.
         db::AllOrNothing muitas(g.database);
         xmlimport::aprendeEAgrupa(g);
+        gradeParada.reset();
         btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
         xmlimport::gravaItens(g, &*fim);
         RxMDistribuicaoCusto->setFiltered(false);
@@ -239,7 +255,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
     pedeQtdeCaixas(*fim, g);
     if (g.politica.xmlNaUnidade)
         pedeArquivoXML(*fim, g, textoArquivoXML());
-    fim->run();
+    if (g.enviaUltimos)
+        g.enviaUltimos(*fim);
+    else
+        fim->run();
 }
 
 // ---- Opening checks ----------------------------------------------------------------------------

@@ -62,31 +62,28 @@ private:
 };
 
 /// The learned pairs of one table in the order the grid first meets them, each with the values
-/// of the last row that has it.
-class Pares
+/// of the last row that has it (T: the values of one pair).
+template <typename T> class Pares
 {
 public:
-    /// The values of the pair `chave`: empty when the grid meets it first.
-    db::Binds &daChave(const QString &chave)
+    /// The values of the pair `chave`: default ones when the grid meets it first.
+    T &daChave(const QString &chave, bool *novo = nullptr)
     {
-        const auto [onde, novo] = m_indice.try_emplace(chave, m_valores.size());
-        if (novo)
+        const auto [onde, inserido] = m_indice.try_emplace(chave, m_valores.size());
+        if (inserido)
             m_valores.emplace_back();
+        if (novo)
+            *novo = inserido;
         return m_valores[onde->second];
     }
-    /// sql once per pair, in the pairs' order.
-    void pede(db::Batch &lote, const QString &sql) const
-    {
-        for (const db::Binds &valores : m_valores)
-            lote.add(sql, valores);
-    }
-    const std::vector<db::Binds> &valores() const { return m_valores; }
-    /// The values of nome of every pair in order, as the text of an array.
-    QString array(const QString &nome) const
+    const std::vector<T> &valores() const { return m_valores; }
+    /// The value valor(pair) of every pair in order, as the text of an array.
+    template <typename Valor> QString array(Valor valor) const
     {
         QStringList textos;
-        for (const db::Binds &valores : m_valores) {
-            const QVariant v = valores.value(nome);
+        textos.reserve(qsizetype(m_valores.size()));
+        for (const T &par : m_valores) {
+            const QVariant v = valor(par);
             textos << (v.typeId() == QMetaType::Double
                            ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
                            : v.toString());
@@ -96,7 +93,7 @@ public:
 
 private:
     std::unordered_map<QString, std::size_t> m_indice;
-    std::vector<db::Binds> m_valores;
+    std::vector<T> m_valores;
 };
 
 /// A firm material's code as its key: the number NORVA.SO_NUMERO leaves of it.
@@ -109,14 +106,20 @@ QString chaveMaterial(const QString &codigo)
     return digitos.mid(zeros);
 }
 
+/// A supplier code learned: the first row's material and description, the last row's code.
+struct CodigoFornecedor
+{
+    QString material, descricao, codigo;
+};
+
 /// The supplier codes of the grid in its current order.
-Pares codigosFornecedor(const Gravacao &g)
+Pares<CodigoFornecedor> codigosFornecedor(const Gravacao &g)
 {
     const Grade grade(*g.form.RxMemoryData);
     const int de = grade.campo("ProdutoDe");
     const int para = grade.campo("ProdutoPara");
     const int descricao = grade.campo("DescricaoProdutoPara");
-    Pares pares;
+    Pares<CodigoFornecedor> pares;
     for (int linha = 0; linha < grade.linhas(); ++linha) {
         const QString codigo = grade.texto(linha, de);
         const QString material = grade.texto(linha, para);
@@ -124,33 +127,43 @@ Pares codigosFornecedor(const Gravacao &g)
         // keeps the digits, so a code without any is not learned
         if (SomenteNumeros(codigo).isEmpty() || SomenteNumeros(material).isEmpty())
             continue;
-        db::Binds &par = pares.daChave(chaveMaterial(material));
+        bool novo = false;
+        CodigoFornecedor &par = pares.daChave(chaveMaterial(material), &novo);
         // a new pair is inserted with the first row's description, later rows change its code
-        if (par.isEmpty())
-            par = {{QStringLiteral("CODIGO_FORNECEDOR"), g.codigoFornecedor},
-                   {QStringLiteral("CODIGO_MATERIAL"), material},
-                   {QStringLiteral("DESCRICAO"), grade.texto(linha, descricao)}};
-        par.insert(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), codigo);
+        if (novo) {
+            par.material = material;
+            par.descricao = grade.texto(linha, descricao);
+        }
+        par.codigo = codigo;
     }
     return pares;
 }
 
 /// The supplier codes' one statement added to lote, every pair in the pairs' order.
-void pedeCodigosFornecedor(const Gravacao &g, db::Batch &lote, const Pares &pares)
+void pedeCodigosFornecedor(const Gravacao &g, db::Batch &lote, const Pares<CodigoFornecedor> &pares)
 {
     if (!pares.valores().empty())
         lote.add(textos().materialFornecedor,
                  {{QStringLiteral("CODIGO_FORNECEDOR"), g.codigoFornecedor},
-                  {QStringLiteral("MATERIAIS"), pares.array(QStringLiteral("CODIGO_MATERIAL"))},
-                  {QStringLiteral("DESCRICOES"), pares.array(QStringLiteral("DESCRICAO"))},
+                  {QStringLiteral("MATERIAIS"),
+                   pares.array([](const CodigoFornecedor &p) { return QVariant(p.material); })},
+                  {QStringLiteral("DESCRICOES"),
+                   pares.array([](const CodigoFornecedor &p) { return QVariant(p.descricao); })},
                   {QStringLiteral("CODIGOS"),
-                   pares.array(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"))}});
+                   pares.array([](const CodigoFornecedor &p) { return QVariant(p.codigo); })}});
 }
+
+/// A unit factor learned: the last row's factor and material code, the unit upper-cased.
+struct Conversao
+{
+    QVariant fator;
+    QString material, unidade;
+};
 
 /// The unit factors gathered for one statement, checked once it ran.
 struct Conversoes
 {
-    Pares pares;
+    Pares<Conversao> pares;
     int comando = -1; // the statement's position in its batch
 
     /// The first unit, in the grid's order, that the material does not convert from stops the
@@ -168,12 +181,26 @@ struct Conversoes
                 throw shell::Error(
                     QStringLiteral("Atenção! Para a conversão de unidade automática é necessário "
                                    "cadastrar o tipo de unidade ") +
-                    pares.valores()[i]
-                        .value(QStringLiteral("unidade_medida_conversao"))
-                        .toString() +
+                    pares.valores()[i].unidade +
                     QStringLiteral(" ou informar manualmente um tipo de unidade já cadastrado."));
     }
 };
+
+/// A category mapping learned: its code and the last row's target code.
+struct Mapeamento
+{
+    QString de, para;
+};
+
+/// One statement per mapping, in the pairs' order: the category, the code and its target.
+void pedeMapeamentos(db::Batch &lote, const QString &sql, const Pares<Mapeamento> &pares,
+                     const QVariant &categoria, const QString &nomeDe, const QString &nomePara)
+{
+    for (const Mapeamento &m : pares.valores())
+        lote.add(sql, {{QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), categoria},
+                       {nomeDe, m.de},
+                       {nomePara, m.para}});
+}
 
 /// Unit factors and the four category mappings of one pass over the grid, added to lote: the
 /// factors first, then the mappings.
@@ -188,44 +215,35 @@ Conversoes pedeConversoesEMapeamentos(Gravacao &g, db::Batch &lote)
     const int icmsDe = grade.campo("IcmsDe"), icmsPara = grade.campo("IcmsPara");
     const int ipiDe = grade.campo("IpiDe"), ipiPara = grade.campo("IpiPara");
     const int cofinsDe = grade.campo("CofinsDe"), cofinsPara = grade.campo("CofinsPara");
-    const QString kCategoria = QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA");
 
-    Pares conversoes, cfops, icmss, ipis, pisCofins;
+    Pares<Conversao> conversoes;
+    Pares<Mapeamento> cfops, icmss, ipis, pisCofins;
+    auto mapeia = [](Pares<Mapeamento> &pares, const QString &de, const QString &para) {
+        Mapeamento &m = pares.daChave(de);
+        m.de = de;
+        m.para = para;
+    };
     for (int linha = 0; linha < grade.linhas(); ++linha) {
         if (const QString un = grade.texto(linha, unidade).trimmed().toUpper(); !un.isEmpty()) {
             const QString codigo = grade.texto(linha, material);
-            conversoes.daChave(chaveMaterial(codigo) + u'\x1f' + un) = {
-                {QStringLiteral("fator_conversao"), grade.valor(linha, fator)},
-                {QStringLiteral("codigo_material"), codigo},
-                {QStringLiteral("unidade_medida_conversao"), un}};
+            Conversao &c = conversoes.daChave(chaveMaterial(codigo) + u'\x1f' + un);
+            c.fator = grade.valor(linha, fator);
+            c.material = codigo;
+            c.unidade = un;
         }
         // A row ticked for "Agrupar Qtde*" gives no CFOP or situation of its own to the item.
         if (agrupaQuantidade(grade.texto(linha, agrupar)))
             continue;
 
         if (const QString cfop = grade.texto(linha, cfopDe); !cfop.isEmpty())
-            cfops.daChave(cfop) = {
-                {kCategoria, g.categoria},
-                {QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"), cfop},
-                {QStringLiteral("CODIGO_NATUREZA_OPERACAO_PARA"), grade.texto(linha, cfopPara)}};
+            mapeia(cfops, cfop, grade.texto(linha, cfopPara));
 
         const QString icmsLido = grade.texto(linha, icmsDe);
-        const QString icms = icmsLido.isEmpty() ? QStringLiteral("000") : icmsLido;
-        icmss.daChave(icms) = {{kCategoria, g.categoria},
-                               {QStringLiteral("CODIGO_ST_DE"), icms},
-                               {QStringLiteral("CODIGO_ST_PARA"), grade.texto(linha, icmsPara)}};
-
-        const QString ipi = chaveIpi(grade.texto(linha, ipiDe));
-        ipis.daChave(ipi) = {
-            {kCategoria, g.categoria},
-            {QStringLiteral("CODIGO_SITUACAO_IPI_DE"), ipi},
-            {QStringLiteral("CODIGO_SITUACAO_IPI_PARA"), codigoIpi(grade.texto(linha, ipiPara))}};
-
+        mapeia(icmss, icmsLido.isEmpty() ? QStringLiteral("000") : icmsLido,
+               grade.texto(linha, icmsPara));
+        mapeia(ipis, chaveIpi(grade.texto(linha, ipiDe)), codigoIpi(grade.texto(linha, ipiPara)));
         if (const QString cofins = grade.texto(linha, cofinsDe); !cofins.isEmpty())
-            pisCofins.daChave(cofins) = {
-                {kCategoria, g.categoria},
-                {QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), cofins},
-                {QStringLiteral("CODIGO_ST_PIS_COFINS_PARA"), grade.texto(linha, cofinsPara)}};
+            mapeia(pisCofins, cofins, grade.texto(linha, cofinsPara));
     }
 
     // Only a unit the material already converts from takes the grid's factor.
@@ -233,14 +251,21 @@ Conversoes pedeConversoesEMapeamentos(Gravacao &g, db::Batch &lote)
     if (!c.pares.valores().empty())
         c.comando = lote.add(
             textos().conversao,
-            {{QStringLiteral("FATORES"), c.pares.array(QStringLiteral("fator_conversao"))},
-             {QStringLiteral("MATERIAIS"), c.pares.array(QStringLiteral("codigo_material"))},
+            {{QStringLiteral("FATORES"), c.pares.array([](const Conversao &p) { return p.fator; })},
+             {QStringLiteral("MATERIAIS"),
+              c.pares.array([](const Conversao &p) { return QVariant(p.material); })},
              {QStringLiteral("UNIDADES"),
-              c.pares.array(QStringLiteral("unidade_medida_conversao"))}});
-    cfops.pede(lote, textos().cfop);
-    icmss.pede(lote, textos().icms);
-    ipis.pede(lote, textos().ipi);
-    pisCofins.pede(lote, textos().pisCofins);
+              c.pares.array([](const Conversao &p) { return QVariant(p.unidade); })}});
+    pedeMapeamentos(lote, textos().cfop, cfops, g.categoria,
+                    QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"),
+                    QStringLiteral("CODIGO_NATUREZA_OPERACAO_PARA"));
+    pedeMapeamentos(lote, textos().icms, icmss, g.categoria, QStringLiteral("CODIGO_ST_DE"),
+                    QStringLiteral("CODIGO_ST_PARA"));
+    pedeMapeamentos(lote, textos().ipi, ipis, g.categoria, QStringLiteral("CODIGO_SITUACAO_IPI_DE"),
+                    QStringLiteral("CODIGO_SITUACAO_IPI_PARA"));
+    pedeMapeamentos(lote, textos().pisCofins, pisCofins, g.categoria,
+                    QStringLiteral("CODIGO_ST_PIS_COFINS_DE"),
+                    QStringLiteral("CODIGO_ST_PIS_COFINS_PARA"));
     return c;
 }
 
@@ -268,7 +293,7 @@ void aprendeEAgrupa(Gravacao &g)
     db::Batch *cabecalho = std::exchange(g.loteDoCabecalho, nullptr);
     std::optional<db::Batch> proprio;
     db::Batch &lote = cabecalho ? *cabecalho : proprio.emplace(g.database);
-    Pares codigos;
+    Pares<CodigoFornecedor> codigos;
     try {
         codigos = codigosFornecedor(g);
         agrupaItens(g);

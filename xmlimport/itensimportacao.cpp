@@ -4,6 +4,7 @@
 #include "gravacaoimportacao.h"
 #include "itensimportacaosql.h"
 #include "leiturasmotor.h"
+#include "resolucaomaterial.h"
 #include "resolucaomaterialsql.h"
 #include "verificacoesimportacao.h"
 
@@ -24,8 +25,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <set>
+#include <string>
 
 namespace xmlimport {
 
@@ -254,8 +257,15 @@ public:
     }
     double num(Campo c) const { return (*this)[c].asFloat(); }
     QString texto(Campo c) const { return (*this)[c].asString(); }
-    /// A text read as a number (a material code); 0 when empty or no number.
-    double textoComoNumero(Campo c) const { return texto(c).trimmed().toDouble(); }
+    /// A text read as a number (a material code); 0 when empty or no number. A code of digits
+    /// only, the usual, is read without the number parser (asked per row in every step).
+    double textoComoNumero(Campo c) const
+    {
+        const QString t = texto(c);
+        if (const std::optional<double> codigo = codigoMaterial(t))
+            return *codigo;
+        return t.trimmed().toDouble();
+    }
     bool tem(Campo c) const { return m_campos[c] != nullptr; }
 
 private:
@@ -539,24 +549,30 @@ static_assert(std::size(kParametrosSql) == kParametros);
 class InsercaoItem
 {
 public:
-    InsercaoItem(db::Database &database, bool emLote) : m_query(database), m_emLote(emLote)
+    InsercaoItem(db::Database &database, bool emLote) : m_database(database), m_emLote(emLote)
     {
-        if (m_emLote) {
-            m_query.setSql(textoLote());
-            return;
-        }
-        m_query.setSql(QString::fromUtf8(itensimportacaosql::InsereItemNota));
+        if (m_emLote)
+            return; // a query only when the rows are sent alone: a batch takes the text itself
+        db::Query &q = m_query.emplace(database);
+        q.setSql(QString::fromUtf8(itensimportacaosql::InsereItemNota));
         for (int i = 0; i < kParametros; ++i)
-            m_parametros[i] = &m_query.paramByName(QString::fromLatin1(kParametrosSql[i]));
+            m_parametros[i] = &q.paramByName(QString::fromLatin1(kParametrosSql[i]));
     }
     void numero(Parametro p, double valor)
     {
         if (m_emLote) {
             // the array's text written in place: its shortest digits that read back as the value
+            // (a whole number's digits are the integer's, written without the double's search)
+            std::string &numeros = separa(p);
             char digitos[400];
-            const std::to_chars_result fim =
-                std::to_chars(digitos, digitos + sizeof digitos, valor, std::chars_format::fixed);
-            separa(p).append(QLatin1StringView(digitos, fim.ptr));
+            std::to_chars_result fim;
+            if (std::trunc(valor) == valor && std::fabs(valor) < 1e15 &&
+                !(valor == 0 && std::signbit(valor)))
+                fim = std::to_chars(digitos, digitos + sizeof digitos, qint64(valor));
+            else
+                fim = std::to_chars(digitos, digitos + sizeof digitos, valor,
+                                    std::chars_format::fixed);
+            numeros.append(digitos, fim.ptr);
         } else {
             m_parametros[p]->setAsFloat(valor);
         }
@@ -566,7 +582,7 @@ public:
     {
         if (m_emLote) {
             if (valor.isNull())
-                separa(p).append(QLatin1StringView("NULL"));
+                separa(p).append("NULL");
             else
                 numero(p, valor.toDouble());
         } else if (valor.isNull()) {
@@ -587,7 +603,7 @@ public:
     void executa()
     {
         if (!m_emLote)
-            m_query.execSql();
+            m_query->execSql();
         else
             ++m_linhas;
     }
@@ -600,14 +616,15 @@ public:
         db::Binds valores;
         for (int i = 0; i < kParametros; ++i)
             valores.insert(nomeDoArray(i), textual(Parametro(i)) ? arrayDeTextos(m_lote[i])
-                                                                 : QLatin1Char('{') + m_numeros[i] +
-                                                                       QLatin1Char('}'));
+                                                                 : arrayDeNumeros(m_numeros[i]));
         if (depois) {
             depois->add(textoLote(), valores);
             return;
         }
-        m_query.setParamValues(valores);
-        m_query.execSql();
+        db::Query &q = m_query.emplace(m_database);
+        q.setSql(textoLote());
+        q.setParamValues(valores);
+        q.execSql();
     }
 
 private:
@@ -657,6 +674,16 @@ private:
                QStringLiteral(") WITH ORDINALITY K(") + colunas +
                QStringLiteral("POSICAO)\n ORDER BY K.POSICAO");
     }
+    /// A number column's array: its values' texts between braces.
+    static QString arrayDeNumeros(const std::string &numeros)
+    {
+        QString array;
+        array.reserve(qsizetype(numeros.size()) + 2);
+        array.append(QLatin1Char('{'));
+        array.append(QLatin1StringView(numeros.data(), qsizetype(numeros.size())));
+        array.append(QLatin1Char('}'));
+        return array;
+    }
     /// The parameter of column i's array: short, as a batch matches each name of the text
     /// against the values by comparing them one by one.
     static QString nomeDoArray(int i) { return QStringLiteral("A") + QString::number(i); }
@@ -666,20 +693,21 @@ private:
                p == pSituacaoIpi || p == pSituacaoPis || p == pSituacaoCofins;
     }
 
-    db::Query m_query;
+    db::Database &m_database;
+    std::optional<db::Query> m_query;
     bool m_emLote;
     std::array<db::Param *, kParametros> m_parametros{};
     /// A number column's array text so far, its values apart (a text column's values in m_lote).
-    QString &separa(Parametro p)
+    std::string &separa(Parametro p)
     {
-        QString &numeros = m_numeros[p];
+        std::string &numeros = m_numeros[p];
         if (m_linhas > 0)
-            numeros.append(QLatin1Char(','));
+            numeros.push_back(',');
         return numeros;
     }
 
     std::array<QStringList, kParametros> m_lote;
-    std::array<QString, kParametros> m_numeros;
+    std::array<std::string, kParametros> m_numeros;
     int m_linhas = 0;
 };
 
@@ -959,16 +987,18 @@ std::function<void()> pedeLeiturasDosItens(db::Batch &lote, const Campos &c, db:
 /// The merged items' reads asked ahead of their rows, and the situations they read.
 struct LeiturasItens
 {
-    explicit LeiturasItens(db::Database &database) : situacoes(database) {}
+    LeiturasItens(db::Database &database, db::Query &itens) : situacoes(database), campos(itens) {}
     SituacoesDaGravacao situacoes;
     LeiturasDosItens lidas;
+    /// The merged items' fields, for the rows after the reads.
+    const Campos campos;
 };
 
 std::function<void()> pedeLeiturasItens(Gravacao &g, db::Batch &lote)
 {
-    auto leituras = std::make_shared<LeiturasItens>(g.database);
     db::Query &itens = *g.form.RxMemoryDataAux;
-    const Campos c(itens);
+    auto leituras = std::make_shared<LeiturasItens>(g.database, itens);
+    const Campos &c = leituras->campos;
     const db::ControlsDisabled semItens(itens);
     const std::function<void()> recebe =
         pedeLeiturasDosItens(lote, c, itens, leituras->situacoes, leituras->lidas);
@@ -981,7 +1011,6 @@ std::function<void()> pedeLeiturasItens(Gravacao &g, db::Batch &lote)
 void gravaItens(Gravacao &g, db::Batch *depois)
 {
     db::Query &itens = *g.form.RxMemoryDataAux;
-    const Campos c(itens);
     const db::ControlsDisabled semItens(itens);
     const ErrorSink sink = g.form.sink();
     const bool cte = g.tipoDocumento == QLatin1String("CTe");
@@ -1000,6 +1029,7 @@ void gravaItens(Gravacao &g, db::Batch *depois)
         recebe();
     }
     const std::shared_ptr<LeiturasItens> leituras = std::move(g.leiturasItens);
+    const Campos &c = leituras->campos;
     SituacoesDaGravacao &situacoes = leituras->situacoes;
     LeiturasDosItens &lidas = leituras->lidas;
 

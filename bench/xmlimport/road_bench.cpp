@@ -128,11 +128,13 @@ QString nfe(int itens)
     return x;
 }
 
-/// The wall clock (us since the epoch) of the first COMMIT a libpq trace holds; -1 when none.
+/// The wall clock (us since the epoch) of the first COMMIT's answer a libpq trace holds (sent
+/// alone or with the unit's last statements); -1 when none.
 qint64 primeiroCommit(const QByteArray &trace)
 {
     for (const QByteArray &linha : trace.split('\n'))
-        if (linha.contains("\tF\t") && linha.contains("Query") && linha.contains("\"COMMIT\"")) {
+        if (linha.contains("\tB\t") && linha.contains("CommandComplete") &&
+            linha.contains("\"COMMIT\"")) {
             // libpq writes the microseconds: "yyyy-MM-dd HH:mm:ss.uuuuuu"
             const qint64 ms = QDateTime::fromString(QString::fromLatin1(linha.left(19)),
                                                     QStringLiteral("yyyy-MM-dd HH:mm:ss"))

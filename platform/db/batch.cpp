@@ -56,7 +56,7 @@ void followZoneOf(const PGresult *r)
 /// the commands of the round trip.
 struct Batch::Pending
 {
-    enum class Kind { Control, Prepare, Run };
+    enum class Kind { Control, Prepare, Run, Commit };
     struct Sent
     {
         Kind kind;
@@ -213,6 +213,8 @@ void Batch::sendAttempt(Pending &p)
         queued(pipe.send("COMMIT"), Kind::Control, 0);
     else if (!p.unguarded)
         queued(pipe.send("RELEASE SAVEPOINT norva_batch"), Kind::Control, 0);
+    if (m_commit && !p.own)
+        queued(pipe.send("COMMIT"), Kind::Commit, 0);
     pipe.sendSync();
 }
 
@@ -224,6 +226,7 @@ bool Batch::readAttempt(Pending &p)
         detail::raise(c, nullptr, m_statements.front()->original, p.loc);
     const PGresult *bad = nullptr;
     std::size_t badStatement = 0;
+    bool commitFailed = false, committed = false;
     std::vector<detail::Result> failures; // kept alive while bad points into one
     pipe.readSync([&](std::size_t index, detail::Result r) {
         if (index >= p.sent.size())
@@ -233,10 +236,12 @@ bool Batch::readAttempt(Pending &p)
             if (!bad && PQresultStatus(r.get()) != PGRES_PIPELINE_ABORTED) {
                 bad = r.get();
                 badStatement = what.statement;
+                commitFailed = what.kind == Pending::Kind::Commit;
                 failures.push_back(std::move(r));
             }
             return;
         }
+        committed = committed || what.kind == Pending::Kind::Commit;
         Statement &s = *m_statements[what.statement];
         if (what.kind == Pending::Kind::Prepare)
             p.cache->prepared(s.use);
@@ -253,8 +258,16 @@ bool Batch::readAttempt(Pending &p)
             detail::Result r(PQexec(c, undo));
         pipe.raiseBroken(m_statements.front()->original, p.loc);
     }
+    if (committed || commitFailed) {
+        // the transaction ended with the batch, whatever its COMMIT's answer
+        m_ended = true;
+        m_db.m_transactionOpen = false;
+        if (commitFailed)
+            detail::raise(c, bad, QStringLiteral("COMMIT"), p.loc);
+    }
     if (!bad) {
-        m_db.checkSaveScopeTransaction(p.loc); // a statement may have ended the unit
+        if (!m_ended)
+            m_db.checkSaveScopeTransaction(p.loc); // a statement may have ended the unit
         for (const auto &s : m_statements)
             if (s->result)
                 followZoneOf(s->result.get());
@@ -290,6 +303,14 @@ void Batch::run(std::source_location loc)
         ++p->attempt;
         sendAttempt(*p);
     }
+}
+
+void Batch::runAndCommit(std::source_location loc)
+{
+    if (!m_db.inTransaction())
+        throw UsageError(QStringLiteral("Não há transação aberta para o lote encerrar"));
+    m_commit = true;
+    run(loc);
 }
 
 const Batch::Statement &Batch::done(int statement) const

@@ -64,6 +64,13 @@ public:
     void send(std::source_location loc = std::source_location::current());
     /// Sent and not read yet.
     bool isPending() const { return m_pending != nullptr; }
+    /// As run(), inside an open transaction that the batch then ends: its COMMIT goes out after
+    /// the statements, in their round trip (SaveScope::commitWith). A statement's failure is
+    /// thrown as run() throws it, the transaction still open; the COMMIT's own failure is thrown
+    /// with the transaction gone. @throw UsageError outside a transaction, nothing sent
+    void runAndCommit(std::source_location loc = std::source_location::current());
+    /// The COMMIT of runAndCommit was answered: committed, or refused with the transaction gone.
+    bool endedTransaction() const { return m_ended; }
 
     // After run(), by the position add() gave:
     /// Exactly one row with one column. @throw UsageError on any other shape
@@ -93,6 +100,7 @@ private:
     Database &m_db;
     std::vector<std::unique_ptr<Statement>> m_statements;
     std::unique_ptr<Pending> m_pending;
+    bool m_commit = false, m_ended = false;
 };
 
 } // namespace db

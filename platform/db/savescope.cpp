@@ -1,5 +1,6 @@
 #include "savescope.h"
 
+#include "batch.h"
 #include "database.h"
 #include "error.h"
 
@@ -76,6 +77,29 @@ void SaveScope::commit(std::source_location loc)
         m_db.runUnitHooks(false);
         throw;
     }
+    m_db.runUnitHooks(true);
+}
+
+void SaveScope::commitWith(Batch &last, std::source_location loc)
+{
+    if (m_done || !m_outermost || m_db.m_scopeFailed || last.isEmpty() || last.isPending() ||
+        !m_db.inTransaction()) {
+        last.run(loc);
+        commit(loc);
+        return;
+    }
+    try {
+        last.runAndCommit(loc);
+    } catch (...) {
+        if (last.endedTransaction()) { // the COMMIT refused: the server rolled the unit back
+            m_done = true;
+            --m_db.m_scopeDepth;
+            m_db.runUnitHooks(false);
+        }
+        throw;
+    }
+    m_done = true;
+    --m_db.m_scopeDepth;
     m_db.runUnitHooks(true);
 }
 

@@ -5,6 +5,7 @@
 
 namespace db {
 
+class Batch;
 class Database;
 
 /// One unit of work that must be committed once, by its owner (a record editor's save or delete,
@@ -41,6 +42,11 @@ public:
 
     /// @throw Error when the commit fails or the unit failed (both roll back).
     void commit(std::source_location loc = std::source_location::current());
+    /// Runs the unit's last statements and commits, the COMMIT in their round trip
+    /// (Batch::runAndCommit) when this scope owns a unit still sound; otherwise last.run() and
+    /// commit(). A failing statement of last is thrown with the unit still open (its destruction
+    /// rolls back, as after last.run()); the COMMIT's failure as commit() throws it.
+    void commitWith(Batch &last, std::source_location loc = std::source_location::current());
     /// Gives up: rolls back (outermost) or marks the unit failed (nested).
     void rollback();
     bool isOutermost() const { return m_outermost; }

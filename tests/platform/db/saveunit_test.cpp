@@ -1009,3 +1009,86 @@ TEST_F(SaveUnit, AUnitBegunWithItsFirstStatementHoldsItAndAFailureLeavesNothing)
     }
     EXPECT_EQ(mine(), 1) << "the session is usable again";
 }
+
+// A unit ended with its last batch, the COMMIT in the batch's round trip: what the unit wrote is
+// committed together, or nothing is. A statement of the batch failing leaves the unit to its
+// owner's rollback; a COMMIT the server refuses (a deferred check) is the failure reported, with
+// nothing left; the unit's hooks learn how it ended.
+TEST_F(SaveUnit, AUnitEndedWithItsLastBatchCommitsWithItOrLeavesNothing)
+{
+    tests::adminExec(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION norva.unidade_teste_confere() RETURNS trigger LANGUAGE plpgsql"
+        " AS $$ BEGIN IF NEW.quantidade = -1 THEN RAISE EXCEPTION 'recusada ao confirmar' USING"
+        " ERRCODE = '23514'; END IF; RETURN NULL; END $$;"
+        "CREATE CONSTRAINT TRIGGER unidade_teste_confere AFTER INSERT ON norva.unidade_teste"
+        " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION"
+        " norva.unidade_teste_confere()"));
+    // quantity -1 is refused at the commit; id 1, there before, by its key at once
+    const QString kInsert =
+        QStringLiteral("INSERT INTO norva.unidade_teste (id, quantidade) VALUES (:id, :q)");
+    enum class Last { Commits, FirstOfItsUnit, StatementFails, Unguarded, CommitRefused, Failed };
+    insert(1);
+    const struct
+    {
+        const char *name;
+        Last last;
+        int committedAfter;
+        const char *sqlState; // of the failure thrown; null: none
+        const char *hook;
+    } cases[] = {
+        {"its statements and the COMMIT", Last::Commits, 4, nullptr, "committed"},
+        {"the unit's only statements, its BEGIN with them", Last::FirstOfItsUnit, 3, nullptr,
+         "committed"},
+        {"a statement of it failing", Last::StatementFails, 1, "23505", "rolled back"},
+        {"a statement failing inside all or nothing", Last::Unguarded, 1, "23505", "rolled back"},
+        {"the COMMIT refused by a deferred check", Last::CommitRefused, 1, "23514", "rolled back"},
+        {"a unit failed before it", Last::Failed, 1, "", "rolled back"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM norva.unidade_teste WHERE id <> 1"));
+        QString hook;
+        QString sqlState, sql;
+        bool thrown = false;
+        try {
+            db::SaveScope scope(*db, c.last == Last::FirstOfItsUnit
+                                         ? db::SaveScope::Begin::WithFirstStatement
+                                         : db::SaveScope::Begin::Now);
+            scope.whenUnitEnds([&hook] { hook = QStringLiteral("committed"); },
+                               [&hook] { hook = QStringLiteral("rolled back"); });
+            if (c.last != Last::FirstOfItsUnit)
+                db->exec(kInsert, {{"id", 10}, {"q", 1}});
+            if (c.last == Last::Failed) {
+                db::SaveScope nested(*db);
+            } // given up: the unit failed
+            std::optional<db::AllOrNothing> whole;
+            if (c.last == Last::Unguarded)
+                whole.emplace(*db);
+            db::Batch last(*db);
+            last.add(kInsert, {{"id", 11}, {"q", c.last == Last::CommitRefused ? -1 : 1}});
+            if (c.last == Last::StatementFails || c.last == Last::Unguarded)
+                last.add(kInsert, {{"id", 1}, {"q", 1}});
+            last.add(kInsert, {{"id", 12}, {"q", 1}});
+            scope.commitWith(last);
+            EXPECT_FALSE(db->inTransaction());
+        } catch (const db::Error &e) {
+            thrown = true;
+            sqlState = e.sqlState();
+            sql = e.sql();
+        }
+        EXPECT_EQ(thrown, c.sqlState != nullptr);
+        if (c.sqlState) {
+            EXPECT_EQ(sqlState, QString::fromLatin1(c.sqlState));
+        }
+        if (c.last == Last::StatementFails) {
+            EXPECT_EQ(sql, kInsert);
+        }
+        if (c.last == Last::CommitRefused) {
+            EXPECT_EQ(sql, QStringLiteral("COMMIT"));
+        }
+        EXPECT_EQ(hook, QString::fromLatin1(c.hook));
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(committed(), c.committedAfter);
+        EXPECT_EQ(mine(), c.committedAfter) << "the session is usable again";
+    }
+}

@@ -34,6 +34,17 @@ protected:
         retype(f->edt_CategoriaEntrada, QStringLiteral("31"));
         pressKey(f->edt_CategoriaEntrada, Qt::Key_Tab);
     }
+    /// norva.teste_falha_sempre(): a trigger's function that fails every row, naming its table.
+    static void criaFalhaDeTeste()
+    {
+        tests::adminExec(QStringLiteral(R"SQL(
+CREATE OR REPLACE FUNCTION norva.teste_falha_sempre() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION 'Falha de teste em %', TG_TABLE_NAME;
+END
+$$;
+)SQL"));
+    }
     /// Supplier 921, whose entity is inactive (kept by the tests after the first).
     static void criaFornecedorInativo()
     {
@@ -335,13 +346,7 @@ $$;
 // merge or of a title's supplier, and nothing is left.
 TEST_F(EndToEnd, TheRowsWrittenFirstFailFirstWhateverTheyAreSentWith)
 {
-    tests::adminExec(QStringLiteral(R"SQL(
-CREATE OR REPLACE FUNCTION norva.teste_falha_sempre() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-    RAISE EXCEPTION 'Falha de teste em %', TG_TABLE_NAME;
-END
-$$;
-)SQL"));
+    criaFalhaDeTeste();
     criaFornecedorInativo();
     enum Mudanca { Nada, Partilha, FornecedorInativo, SemQuantidade };
     const struct
@@ -401,6 +406,30 @@ $$;
         EXPECT_EQ(conta("norva_mat.objeto_custo_item_entrada"), 0);
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote")).toInt(), 0);
     }
+}
+
+// The unit's COMMIT goes out with its last statements: refused by the server at the commit (a
+// deferred check of the invoice), it is the error shown and nothing of the document is left.
+TEST_F(EndToEnd, ACommitRefusedWithTheLastStatementsIsTheErrorShownAndLeavesNothing)
+{
+    criaFalhaDeTeste();
+    tests::adminExec(QStringLiteral(
+        "CREATE CONSTRAINT TRIGGER teste_recusa AFTER INSERT ON norva_mat.nota_entrada DEFERRABLE "
+        "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION norva.teste_falha_sempre()"));
+    abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
+    const QString antes = gravado();
+    naTelaAteFechar({[&] {
+        mapeia();
+        dialogs().expectMessage(
+            ui::MessageKind::Error, ui::ModalResult::Ok,
+            QStringLiteral("Erro ao importar nota 7890 - Falha de teste em nota_entrada"));
+        click(f->B_Grava);
+        dialogs().verifyAllShown();
+    }});
+    tests::adminExec(QStringLiteral("DROP TRIGGER teste_recusa ON norva_mat.nota_entrada"));
+    EXPECT_EQ(gravado(), antes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote")).toInt(), 0);
+    EXPECT_FALSE(database().inTransaction());
 }
 
 // The items' reads (stock rows, keys, units, situations) go out together before the rows: one of

@@ -92,6 +92,19 @@ const Mesclagem kMesclagens[] = {
      {"10|1|1|1|10|10|0|10|-|1102|000|1", "20|1|1|1|10|10|0|10|-|1102|000|2",
       "30|1|1|1|10|10|0|10|-|1102|000|3"},
      1},
+    {"ACodeWithZerosOrSpacesIsTheSameMaterial",
+     {{{"ProdutoPara", "10"}}, {{"ProdutoPara", "010"}}, {{"ProdutoPara", " 10"}}},
+     false,
+     {"10|1|3|3|30|10|0|30|-|1102|000|0"},
+     1},
+    {"LargeWholeNegativeAndFractionalValuesKeepTheirDigits",
+     {{{"ProdutoQtde", 2.0},
+       {"QuantidadeConvertida", 2.0},
+       {"ProdutoValor", 987654321.0},
+       {"ValorFrete", -5.0}}},
+     false,
+     {"10|1|2|2|987654321|493827160.5|-5|987654316|-|1102|000|0"},
+     1},
 };
 
 class Merge : public SaveItemsScreen, public ::testing::WithParamInterface<Mesclagem>
