@@ -1,14 +1,14 @@
 // The destined-document desk's import of an NF-e 4.00 of 41, 300 or 990 items whose every mapping
 // earlier imports learned (supplier 920 of company 73, category 31, as the save's tests set them
 // up): the row ticked, "&Gerar Nota Entrada" clicked, the entry date typed, the category typed and
-// left, "&Importar" clicked, up to the save's commit (read from libpq's trace of the session), then
-// on to the header opened on the new invoice (its close and its opening) as a figure of its own.
-// The time is the machine's part of that road: the typing itself is left out, and so is the paint
-// the event loop runs between the road's steps (counted apart). Beside it, the least
-// work that stores the same document: one pugixml parse, then in one transaction the invoice with
-// its XML, the items, the payables and one learned code per item, each statement prepared once and
-// sent by libpq. Run with the libpq environment of a private server (. $NORVA_PG_DIR/env); works in
-// a clone of the template of its own, dropped at the end.
+// left, "&Importar" clicked, up to the save's commit (the layer's call once the COMMIT is
+// answered), then on to the header opened on the new invoice (its close and its opening) as a
+// figure of its own. The time is the machine's part of that road: the typing itself is left out,
+// and so is the paint the event loop runs between the road's steps (counted apart). Beside it, the
+// least work that stores the same document: one pugixml parse, then in one transaction the invoice
+// with its XML, the items, the payables and one learned code per item, each statement prepared once
+// and sent by libpq. Run with the libpq environment of a private server (. $NORVA_PG_DIR/env);
+// works in a clone of the template of its own, dropped at the end.
 
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
@@ -41,7 +41,6 @@
 #include <tests/support/ui_driver.h>
 
 #include <QApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
@@ -54,7 +53,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -126,30 +124,6 @@ QString nfe(int itens)
                                    "</nDup><dVenc>2026-05-09</dVenc><vDup>%3</vDup></dup></cobr>")
                         .arg(total, QString::number(itens * 1.2, 'f', 2), metade));
     return x;
-}
-
-/// The wall clock (us since the epoch) of the first COMMIT's answer a libpq trace holds (sent
-/// alone or with the unit's last statements); -1 when none.
-qint64 primeiroCommit(const QByteArray &trace)
-{
-    for (const QByteArray &linha : trace.split('\n'))
-        if (linha.contains("\tB\t") && linha.contains("CommandComplete") &&
-            linha.contains("\"COMMIT\"")) {
-            // libpq writes the microseconds: "yyyy-MM-dd HH:mm:ss.uuuuuu"
-            const qint64 ms = QDateTime::fromString(QString::fromLatin1(linha.left(19)),
-                                                    QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                  .toMSecsSinceEpoch();
-            return ms * 1000 + linha.mid(20, 6).toLongLong();
-        }
-    return -1;
-}
-
-/// Microseconds since the epoch, as the trace's timestamps read.
-qint64 paredeUs()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
 }
 
 /// The application with its painting timed apart. The road is the import's own work up to the
@@ -299,7 +273,7 @@ void BM_DeskRoad(benchmark::State &state)
         QCoreApplication::processEvents();
         AplicacaoMedida *const app = aplicacao();
         app->esquecePinturas();
-        qint64 c0 = 0, s0 = 0, c1 = 0, s1 = 0, c2 = 0, t3 = 0, commit = -1, paredeGrava = 0;
+        qint64 c0 = 0, s0 = 0, c1 = 0, s1 = 0, c2 = 0, t3 = 0, commit = -1;
         char *buffer = nullptr;
         size_t tamanho = 0;
         FILE *arquivo = nullptr;
@@ -334,37 +308,36 @@ void BM_DeskRoad(benchmark::State &state)
                  }
                  itens = u->RxMemoryData->rowCount();
                  memoriaMapear = residente(true) - antesDaImportacao;
-                 if (!medeMemoria) {
+                 // NORVA_ROAD_TRACE: a file that gets the trace of the save, to read (the
+                 // trace's own work then weighs on the save)
+                 if (!qgetenv("NORVA_ROAD_TRACE").isEmpty() && !medeMemoria) {
                      arquivo = open_memstream(&buffer, &tamanho);
                      PQtrace(g_db->handle(), arquivo);
                  }
-                 paredeGrava = paredeUs();
+                 g_db->setCommitWatcher([&] {
+                     if (commit < 0)
+                         commit = app->agora();
+                 });
                  c2 = app->agora();
                  click(u->B_Grava);
              },
              [&] {
                  t3 = app->agora();
+                 g_db->setCommitWatcher({});
                  if (arquivo) {
                      PQuntrace(g_db->handle());
                      std::fclose(arquivo);
                      arquivo = nullptr;
-                     const QByteArray trace(buffer, qsizetype(tamanho));
-                     const qint64 us = primeiroCommit(trace);
-                     // NORVA_ROAD_TRACE: a file that gets the trace of the save, to read
-                     if (const QByteArray destino = qgetenv("NORVA_ROAD_TRACE");
-                         !destino.isEmpty()) {
-                         QFile saida(QString::fromLocal8Bit(destino));
-                         if (saida.open(QIODevice::WriteOnly))
-                             saida.write(trace);
-                     }
+                     QFile saida(QString::fromLocal8Bit(qgetenv("NORVA_ROAD_TRACE")));
+                     if (saida.open(QIODevice::WriteOnly))
+                         saida.write(buffer, qint64(tamanho));
                      std::free(buffer);
                      buffer = nullptr;
-                     commit = us < 0 ? -1 : c2 + (us - paredeGrava) * 1000;
-                 } else
-                     commit = t3;
+                 }
                  if (TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo)
                      h->setModalResult(ui::ModalResult::Cancel);
              }});
+        g_db->setCommitWatcher({}); // the save may have stopped before its last step
         const int gravados =
             g_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE "
                                        "chave_acesso_nfe = :chave"),

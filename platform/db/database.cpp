@@ -192,6 +192,8 @@ void Database::failUnit(const QString &why)
 
 void Database::runUnitHooks(bool committed)
 {
+    if (committed && m_commitWatcher)
+        m_commitWatcher();
     std::vector<UnitHook> hooks;
     hooks.swap(m_unitHooks);
     if (!committed)

@@ -136,6 +136,11 @@ public:
     void runBlock(const QString &sql, const Binds &binds,
                   std::source_location loc = std::source_location::current());
 
+    /// Called once each outermost save unit's COMMIT has been answered, before the unit's own
+    /// hooks: lets a benchmark time a road to its commit without tracing the session. Empty to
+    /// stop.
+    void setCommitWatcher(std::function<void()> watcher) { m_commitWatcher = std::move(watcher); }
+
     /// The identifier in double quotes (quotes doubled), for names chosen by code.
     static QString quoteName(const QString &name);
     /// A text literal in single quotes (quotes doubled), for SQL texts the system builds.
@@ -189,6 +194,7 @@ private:
         std::function<void()> rolledBack;
     };
     std::vector<UnitHook> m_unitHooks;        // of the open save unit
+    std::function<void()> m_commitWatcher;
     QHash<quint32, QList<int>> m_memoColumns; // table oid -> columns of the clob domain
 };
 
