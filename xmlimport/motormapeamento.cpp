@@ -301,11 +301,27 @@ private:
             return *c.campo;
         return campoNovo(c, nome);
     }
-    // out of campo's way, so that a write of a field kept is no frame of its own
+    // out of campo's way, so that a write of a field kept is no frame of its own; a name whose
+    // place another name of the same set holds is kept in the next place free (two literals
+    // can share a place)
     [[gnu::noinline]] db::Field &campoNovo(Campo &c, const char *nome)
     {
-        c = {nome, t.fieldSetId(), &m_campos.campo(t, nome)};
-        return *c.campo;
+        const quint64 conjunto = t.fieldSetId();
+        Campo *lugar = &c;
+        if (c.nome && c.conjunto == conjunto) {
+            const size_t inicio = size_t(&c - m_campo.data());
+            for (size_t i = 1; i < std::size(m_campo); ++i) {
+                Campo &outro = m_campo[(inicio + i) % std::size(m_campo)];
+                if (outro.nome == nome && outro.conjunto == conjunto)
+                    return *outro.campo;
+                if (!outro.nome || outro.conjunto != conjunto) {
+                    lugar = &outro;
+                    break;
+                }
+            }
+        }
+        *lugar = {nome, conjunto, &m_campos.campo(t, nome)};
+        return *lugar->campo;
     }
     void poe(const char *nome, QVariant valor) { campo(nome).setValue(std::move(valor)); }
     /// A number written as a number (no variant of the caller's).
