@@ -467,7 +467,8 @@ void DeParaForm::cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(QVariant
 
 void DeParaForm::RxMemoryDataProdutoParaValidate(const QVariant &codigo)
 {
-    const QString texto = codigo.toString();
+    QString convertido;
+    const QString &texto = textoDoValor(codigo, convertido);
     if (texto.isEmpty())
         return;
     emEdicao(RxMemoryData);
@@ -668,7 +669,8 @@ void DeParaForm::RxMemoryDataUnidadeMaterialValidate(const QVariant &unidade)
 {
     const std::optional<double> numero =
         numeroMaterial(campo<"ProdutoPara">(RxMemoryData).asString());
-    if (numero && consultasMaterial().temConversao(*numero, unidade.toString()))
+    QString convertido;
+    if (numero && consultasMaterial().temConversao(*numero, textoDoValor(unidade, convertido)))
         return;
     const QString texto = QStringLiteral("Unidade de Medida não cadastrada para este material!");
     if (m_geracao == Geracao::Unified)

@@ -63,6 +63,16 @@ inline bool mesmosDados(const QString &a, const QString &b)
     return a.constData() == b.constData() && a.size() == b.size() && a.data_ptr().isMutable();
 }
 
+/// v.toString(): the text v holds where it stands (the checks are given the value being
+/// written, row after row), any other value converted into convertido.
+inline const QString &textoDoValor(const QVariant &v, QString &convertido)
+{
+    const QtPrivate::QMetaTypeInterface *tipo = v.data_ptr().typeInterface();
+    if (tipo && tipo->typeId.loadRelaxed() == QMetaType::QString)
+        return *static_cast<const QString *>(v.constData());
+    return convertido = v.toString();
+}
+
 /// The completion's reads, each through the per-run cache of the form. Children of the form.
 class ConsultasMaterial : public QObject
 {
