@@ -261,8 +261,9 @@ void ConsultasMaterial::antecipa(const QList<std::pair<double, QString>> &materi
 }
 
 template <class T, class Toma>
-T ConsultasMaterial::lePorUnidade(Respostas<T> &respostas, db::Query *consulta, const QString &sql,
-                                  double codigo, const QString *unidade, Toma toma)
+const T &ConsultasMaterial::lePorUnidade(Respostas<T> &respostas, db::Query *consulta,
+                                         const QString &sql, double codigo, const QString *unidade,
+                                         Toma toma)
 {
     const quint64 execucao = m_leituras.execucao();
     Chave chave;
@@ -275,23 +276,26 @@ T ConsultasMaterial::lePorUnidade(Respostas<T> &respostas, db::Query *consulta, 
         const auto it = respostas.linhas.constFind(chave);
         if (it != respostas.linhas.cend()) {
             respostas.lembra(chave, *it);
-            return *it;
+            return respostas.recentes[respostas.lugar(codigo)].resposta;
         }
     }
     db::Binds valores{{kMaterial, codigo}};
     if (unidade)
         valores.insert(kUnidade, *unidade);
     T resposta = toma(le(consulta, sql, valores));
-    if (execucao != 0) {
-        respostas.linhas.insert(chave, resposta);
-        respostas.lembra(chave, resposta);
-    }
-    return resposta;
+    if (execucao == 0)
+        return respostas.foraDaExecucao = std::move(resposta);
+    respostas.linhas.insert(chave, resposta);
+    respostas.lembra(chave, resposta);
+    return respostas.recentes[respostas.lugar(codigo)].resposta;
 }
 
-std::optional<ConsultasMaterial::Material> ConsultasMaterial::material(double codigo,
-                                                                       const QString &unidade)
+const std::optional<ConsultasMaterial::Material> &
+ConsultasMaterial::material(double codigo, const QString &unidade)
 {
+    // the rows in turn find theirs in its place: no frame of a read's (so the three below)
+    if (const auto *kept = m_materiais.daExecucao(m_leituras.execucao(), codigo, &unidade))
+        return *kept;
     return lePorUnidade(
         m_materiais, m_material, textoSql<resolucaomaterialsql::Material>(), codigo, &unidade,
         [](const std::optional<QVariantMap> &linha) {
@@ -307,6 +311,8 @@ std::optional<ConsultasMaterial::Material> ConsultasMaterial::material(double co
 
 std::optional<double> ConsultasMaterial::fator(double codigo, const QString &unidade)
 {
+    if (const auto *kept = m_fatores.daExecucao(m_leituras.execucao(), codigo, &unidade))
+        return *kept;
     return lePorUnidade(m_fatores, m_fator, textoSql<resolucaomaterialsql::FatorConversao>(),
                         codigo, &unidade, [](const std::optional<QVariantMap> &linha) {
                             std::optional<double> f;
@@ -318,6 +324,8 @@ std::optional<double> ConsultasMaterial::fator(double codigo, const QString &uni
 
 int ConsultasMaterial::aplicacaoDireta(double codigo)
 {
+    if (const int *kept = m_aplicacoes.daExecucao(m_leituras.execucao(), codigo, nullptr))
+        return *kept;
     return lePorUnidade(
         m_aplicacoes, m_aplicacao, textoSql<resolucaomaterialsql::AplicacaoDireta>(), codigo,
         nullptr, [](const std::optional<QVariantMap> &linha) {
@@ -376,6 +384,8 @@ ConsultasMaterial::Destino ConsultasMaterial::destino(double codigo, const QVari
 
 bool ConsultasMaterial::temConversao(double codigo, const QString &unidade)
 {
+    if (const bool *kept = m_conversoes.daExecucao(m_leituras.execucao(), codigo, &unidade))
+        return *kept;
     return lePorUnidade(m_conversoes, m_conversao,
                         textoSql<resolucaomaterialsql::ConversaoUnidade>(), codigo, &unidade,
                         [](const std::optional<QVariantMap> &linha) { return linha.has_value(); });
@@ -501,8 +511,10 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
     const QString unidadeDocumento =
         politica.unidadeEmMaiusculas ? maiusculas(unidadeMedida) : unidadeMedida;
     const std::optional<double> numero = numeroMaterial(codigo);
-    const std::optional<ConsultasMaterial::Material> material =
-        numero ? consultas.material(*numero, unidadeDocumento) : std::nullopt;
+    // where it is kept: the handlers of the three writes below read no material
+    static const std::optional<ConsultasMaterial::Material> nenhum;
+    const std::optional<ConsultasMaterial::Material> &material =
+        numero ? consultas.material(*numero, unidadeDocumento) : nenhum;
     // Not found: the row loses it.
     if (!material) {
         emEdicao(d);

@@ -88,8 +88,9 @@ public:
         QVariant unidadeCompra;
     };
     /// The active material (`NOME`, `UNIDADE_MEDIDA_PRINCIPAL`, purchase unit
-    /// `CODIGO_UNIDADE_MEDIDA` for the document unit).
-    std::optional<Material> material(double codigo, const QString &unidade);
+    /// `CODIGO_UNIDADE_MEDIDA` for the document unit), where it is kept: good until the next
+    /// call.
+    const std::optional<Material> &material(double codigo, const QString &unidade);
     /// The purchase factor of the material for the unit (as given).
     std::optional<double> fator(double codigo, const QString &unidade);
     /// `APLICACAO_DIRETA` of the material (0 when it has none or does not exist).
@@ -151,9 +152,16 @@ private:
             T resposta{};
         };
         std::array<Recente, 32> recentes{};
+        /// The answer given last outside a run.
+        T foraDaExecucao{};
         static size_t lugar(double codigo)
         {
             return size_t((std::bit_cast<quint64>(codigo) * 0x9E3779B97F4A7C15ULL) >> 59);
+        }
+        /// The answer kept in run execucao (not 0) for the key, if it is in its place.
+        const T *daExecucao(quint64 execucao, double codigo, const QString *unidade) const
+        {
+            return execucao != 0 && execucao == this->execucao ? recente(codigo, unidade) : nullptr;
         }
         /// The answer kept for the key (codigo, unidade or none), if it is in its place.
         const T *recente(double codigo, const QString *unidade) const
@@ -178,10 +186,11 @@ private:
         }
     };
     /// consulta's row for the material and unit (as `le` with both; no unit: the material
-    /// alone) as toma takes it, kept in respostas within a run.
+    /// alone) as toma takes it, kept in respostas within a run (outside one, until the next
+    /// read of respostas). The callers first ask respostas.daExecucao.
     template <class T, class Toma>
-    T lePorUnidade(Respostas<T> &respostas, db::Query *consulta, const QString &sql, double codigo,
-                   const QString *unidade, Toma toma);
+    const T &lePorUnidade(Respostas<T> &respostas, db::Query *consulta, const QString &sql,
+                          double codigo, const QString *unidade, Toma toma);
 
     LeiturasMotor &m_leituras;
     db::Query *m_material;
