@@ -389,7 +389,7 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
         return a.aceito && mesmoTexto(a.codigo, codigo) && a.existeNFE == ExisteRegraNFE &&
                a.existeCTE == ExisteRegraCTE && mesmoTexto(a.sqlNFE, SQLRegraCFOPNFE) &&
                mesmoTexto(a.sqlCTE, SQLRegraCFOPCTE) && mesmoTexto(a.digito, DigitoRegraCFOP) &&
-               a.empresa == codEmpresa && a.tipo == tipoDocumento();
+               mesmoValor(a.empresa, codEmpresa) && mesmoTexto(a.tipo, tipoDocumento());
     };
     if (execucao != 0 && mesmaLista(m_cfopAceito))
         return;

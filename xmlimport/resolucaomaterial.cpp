@@ -340,11 +340,10 @@ ConsultasMaterial::Destino ConsultasMaterial::destino(double codigo, const QVari
     // the answers kept are those of the orders, flag and company they were read by
     if (m_destinos.execucao == execucao &&
         (m_destinoDireto != ordensDiretas || m_ordensDoDestino != ordens ||
-         m_empresaDoDestino != empresa))
+         !mesmoValor(m_empresaDoDestino, empresa)))
         m_destinos.execucao = 0;
-    if (execucao != 0 && m_destinos.execucao == execucao)
-        if (const Destino *kept = m_destinos.recente(codigo, nullptr))
-            return *kept;
+    if (const Destino *kept = m_destinos.daExecucao(execucao, codigo, nullptr))
+        return *kept;
     const Chave chave{codigo, QString()};
     if (execucao != 0 && m_destinos.execucao == execucao) {
         const auto it = m_destinos.linhas.constFind(chave);

@@ -63,6 +63,33 @@ inline bool mesmosDados(const QString &a, const QString &b)
     return a.constData() == b.constData() && a.size() == b.size() && a.data_ptr().isMutable();
 }
 
+/// a == b, a number of the same type compared in place (the checks compare the company kept
+/// with the row's, row after row); any other pair, or numbers that differ, as QVariant compares.
+inline bool mesmoValor(const QVariant &a, const QVariant &b)
+{
+    const QtPrivate::QMetaTypeInterface *tipo = a.data_ptr().typeInterface();
+    if (tipo && tipo == b.data_ptr().typeInterface()) {
+        const void *x = a.constData(), *y = b.constData();
+        switch (tipo->typeId.loadRelaxed()) {
+        case QMetaType::Double:
+            if (*static_cast<const double *>(x) == *static_cast<const double *>(y))
+                return true;
+            break;
+        case QMetaType::Int:
+            if (*static_cast<const int *>(x) == *static_cast<const int *>(y))
+                return true;
+            break;
+        case QMetaType::LongLong:
+            if (*static_cast<const qlonglong *>(x) == *static_cast<const qlonglong *>(y))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return a == b;
+}
+
 /// v.toString(): the text v holds where it stands (the checks are given the value being
 /// written, row after row), any other value converted into convertido.
 inline const QString &textoDoValor(const QVariant &v, QString &convertido)
