@@ -385,6 +385,7 @@ private:
         Linha linha;
         std::vector<std::pair<const char *, QString>> colunas;
         std::vector<std::pair<const char *, QVariant>> valores;
+        std::vector<std::pair<const char *, double>> numeros;
         const QString &coluna(const char *nome)
         {
             for (const auto &[n, texto] : colunas)
@@ -399,6 +400,14 @@ private:
                 if (n == nome)
                     return v;
             return valores.emplace_back(nome, linha ? valorDe(*linha, nome) : QVariant()).second;
+        }
+        /// valor(nome).toDouble(), converted once (the rows of a code ask in turn).
+        double numero(const char *nome)
+        {
+            for (const auto &[n, v] : numeros)
+                if (n == nome)
+                    return v;
+            return numeros.emplace_back(nome, valor(nome).toDouble()).second;
         }
     };
     /// The read of consulta for texto, made with valores() the first time.
@@ -841,7 +850,7 @@ void Motor::linhaNFe(const ItemNFe &item)
     });
     const Linha material = lidaMaterial.linha;
     if (material) {
-        f.IdClassificacaoFiscal = lidaMaterial.valor("ID_CLASSIFICACAO_FISCAL").toDouble();
+        f.IdClassificacaoFiscal = lidaMaterial.numero("ID_CLASSIFICACAO_FISCAL");
         poeMaterialNaLinha(lidaMaterial.coluna("CODIGO_MATERIAL"));
     } else {
         f.IdClassificacaoFiscal = 0;
@@ -925,7 +934,7 @@ void Motor::linhaNFe(const ItemNFe &item)
         });
         const Linha &pisCofins = lidaPisCofins.linha;
         const auto poeTributo = [&](const Tributo &t, const char *padrao) {
-            const double a = pisCofins ? lidaPisCofins.valor(padrao).toDouble() : 0.0;
+            const double a = pisCofins ? lidaPisCofins.numero(padrao) : 0.0;
             if (!(a > 0)) {
                 for (int i = 0; i < 3; ++i)
                     if (t.lidos[i])
