@@ -552,7 +552,7 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         }
         const ConsultasMaterial::Destino destino = consultas.destino(
             *numero, empresaImportacao(), ordensListadas(), ordemCompraDireta == 1);
-        campo<"CodigoAlmoxarifado">(d).setValue(destino.almoxarifado);
+        campo<"CodigoAlmoxarifado">(d).setAsFloat(destino.almoxarifado);
         campo<"AplicacaoDireta">(d).setValue(destino.aplicacaoDireta);
         // The document unit's factor wins when the material has one (the same unit as the
         // purchase unit's, as a rule: its factor already read and written).
@@ -665,7 +665,7 @@ void DeParaForm::RxMemoryDataFatorConversaoChange()
     emEdicao(d);
     const double quantidade = campo<"ProdutoQtde">(d).asFloat();
     campo<"QuantidadeCompra">(d).setValue(campo<"ProdutoQtde">(d).value());
-    campo<"QuantidadeConvertida">(d).setValue(quantidadeConvertida(fator.asFloat(), quantidade));
+    campo<"QuantidadeConvertida">(d).setAsFloat(quantidadeConvertida(fator.asFloat(), quantidade));
     // The classic form posts a row in edit only; the unified one an inserted row too; a row
     // being completed is posted by its completion.
     if (m_completandoLinha)
