@@ -529,6 +529,7 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
     emEdicao(d);
     {
         const QScopedValueRollback umaPostagem(m_completandoLinha, true);
+        const QScopedValueRollback doMaterial(m_materialDaLinha, numero);
         m_fatorDaLinha.reset();
         // the memo's orders read once for the row (the direct flag and the warehouse ask)
         const OrdensDaVolta ordens(*this);
@@ -678,8 +679,10 @@ void DeParaForm::RxMemoryDataFatorConversaoChange()
 
 void DeParaForm::RxMemoryDataUnidadeMaterialValidate(const QVariant &unidade)
 {
+    // while its row is completed, the row's material is the one being completed
     const std::optional<double> numero =
-        numeroMaterial(campo<"ProdutoPara">(RxMemoryData).asString());
+        m_completandoLinha ? m_materialDaLinha
+                           : numeroMaterial(campo<"ProdutoPara">(RxMemoryData).asString());
     QString convertido;
     if (numero && consultasMaterial().temConversao(*numero, textoDoValor(unidade, convertido)))
         return;
