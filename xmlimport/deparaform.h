@@ -621,6 +621,9 @@ public:
     bool m_linhaDoMotor = false;
     /// The factor the row's completion has written, if it has.
     std::optional<double> m_fatorDaLinha;
+    /// The material's number of the row being completed (its writes leave `ProdutoPara` as
+    /// it is: the purchase unit's check asks for it).
+    std::optional<double> m_materialDaLinha;
     /// codigoMaterial of a text, the last text asked kept with its answer: a row's handlers ask
     /// for the same code in turn (its check, its completion, the factor, the unit's check).
     std::optional<double> numeroMaterial(const QString &codigo);

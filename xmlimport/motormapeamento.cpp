@@ -301,11 +301,27 @@ private:
             return *c.campo;
         return campoNovo(c, nome);
     }
-    // out of campo's way, so that a write of a field kept is no frame of its own
+    // out of campo's way, so that a write of a field kept is no frame of its own; a name whose
+    // place another name of the same set holds is kept in the next place free (two literals
+    // can share a place)
     [[gnu::noinline]] db::Field &campoNovo(Campo &c, const char *nome)
     {
-        c = {nome, t.fieldSetId(), &m_campos.campo(t, nome)};
-        return *c.campo;
+        const quint64 conjunto = t.fieldSetId();
+        Campo *lugar = &c;
+        if (c.nome && c.conjunto == conjunto) {
+            const size_t inicio = size_t(&c - m_campo.data());
+            for (size_t i = 1; i < std::size(m_campo); ++i) {
+                Campo &outro = m_campo[(inicio + i) % std::size(m_campo)];
+                if (outro.nome == nome && outro.conjunto == conjunto)
+                    return *outro.campo;
+                if (!outro.nome || outro.conjunto != conjunto) {
+                    lugar = &outro;
+                    break;
+                }
+            }
+        }
+        *lugar = {nome, conjunto, &m_campos.campo(t, nome)};
+        return *lugar->campo;
     }
     void poe(const char *nome, QVariant valor) { campo(nome).setValue(std::move(valor)); }
     /// A number written as a number (no variant of the caller's).
@@ -369,6 +385,7 @@ private:
         Linha linha;
         std::vector<std::pair<const char *, QString>> colunas;
         std::vector<std::pair<const char *, QVariant>> valores;
+        std::vector<std::pair<const char *, double>> numeros;
         const QString &coluna(const char *nome)
         {
             for (const auto &[n, texto] : colunas)
@@ -383,6 +400,14 @@ private:
                 if (n == nome)
                     return v;
             return valores.emplace_back(nome, linha ? valorDe(*linha, nome) : QVariant()).second;
+        }
+        /// valor(nome).toDouble(), converted once (the rows of a code ask in turn).
+        double numero(const char *nome)
+        {
+            for (const auto &[n, v] : numeros)
+                if (n == nome)
+                    return v;
+            return numeros.emplace_back(nome, valor(nome).toDouble()).second;
         }
     };
     /// The read of consulta for texto, made with valores() the first time.
@@ -825,7 +850,7 @@ void Motor::linhaNFe(const ItemNFe &item)
     });
     const Linha material = lidaMaterial.linha;
     if (material) {
-        f.IdClassificacaoFiscal = lidaMaterial.valor("ID_CLASSIFICACAO_FISCAL").toDouble();
+        f.IdClassificacaoFiscal = lidaMaterial.numero("ID_CLASSIFICACAO_FISCAL");
         poeMaterialNaLinha(lidaMaterial.coluna("CODIGO_MATERIAL"));
     } else {
         f.IdClassificacaoFiscal = 0;
@@ -909,7 +934,7 @@ void Motor::linhaNFe(const ItemNFe &item)
         });
         const Linha &pisCofins = lidaPisCofins.linha;
         const auto poeTributo = [&](const Tributo &t, const char *padrao) {
-            const double a = pisCofins ? lidaPisCofins.valor(padrao).toDouble() : 0.0;
+            const double a = pisCofins ? lidaPisCofins.numero(padrao) : 0.0;
             if (!(a > 0)) {
                 for (int i = 0; i < 3; ++i)
                     if (t.lidos[i])

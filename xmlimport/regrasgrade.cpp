@@ -380,7 +380,8 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
         return;
     if (defineRegraCFOP)
         defineRegraCFOP();
-    const QString codigo = cfop.toString();
+    QString convertido;
+    const QString &codigo = textoDoValor(cfop, convertido);
     if (emBranco(codigo))
         return;
     // within a run a code found in the list of the same rule is found again (the rows in turn)
@@ -388,7 +389,7 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
         return a.aceito && mesmoTexto(a.codigo, codigo) && a.existeNFE == ExisteRegraNFE &&
                a.existeCTE == ExisteRegraCTE && mesmoTexto(a.sqlNFE, SQLRegraCFOPNFE) &&
                mesmoTexto(a.sqlCTE, SQLRegraCFOPCTE) && mesmoTexto(a.digito, DigitoRegraCFOP) &&
-               a.empresa == codEmpresa && a.tipo == tipoDocumento();
+               mesmoValor(a.empresa, codEmpresa) && mesmoTexto(a.tipo, tipoDocumento());
     };
     if (execucao != 0 && mesmaLista(m_cfopAceito))
         return;
@@ -427,7 +428,8 @@ void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
 
 void DeParaForm::RxMemoryDataIcmsParaValidate(const QVariant &codigo)
 {
-    const QString texto = codigo.toString();
+    QString convertido;
+    const QString &texto = textoDoValor(codigo, convertido);
     if (!Confere || texto.isEmpty())
         return;
     if (!haSituacao(textoSql<deparasql::TributacaoIcms>(), texto))
@@ -436,7 +438,8 @@ void DeParaForm::RxMemoryDataIcmsParaValidate(const QVariant &codigo)
 
 void DeParaForm::RxMemoryDataIpiParaValidate(const QVariant &codigo)
 {
-    const QString texto = codigo.toString();
+    QString convertido;
+    const QString &texto = textoDoValor(codigo, convertido);
     if (!Confere || texto.isEmpty())
         return;
     if (!haSituacao(textoSql<deparasql::TributacaoIpi>(), texto))
@@ -445,7 +448,8 @@ void DeParaForm::RxMemoryDataIpiParaValidate(const QVariant &codigo)
 
 void DeParaForm::RxMemoryDataCofinsParaValidate(const QVariant &codigo)
 {
-    const QString texto = codigo.toString();
+    QString convertido;
+    const QString &texto = textoDoValor(codigo, convertido);
     if (!Confere || texto.isEmpty())
         return;
     // kept until the next situation's read: taken before any write

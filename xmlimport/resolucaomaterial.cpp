@@ -261,8 +261,9 @@ void ConsultasMaterial::antecipa(const QList<std::pair<double, QString>> &materi
 }
 
 template <class T, class Toma>
-T ConsultasMaterial::lePorUnidade(Respostas<T> &respostas, db::Query *consulta, const QString &sql,
-                                  double codigo, const QString *unidade, Toma toma)
+const T &ConsultasMaterial::lePorUnidade(Respostas<T> &respostas, db::Query *consulta,
+                                         const QString &sql, double codigo, const QString *unidade,
+                                         Toma toma)
 {
     const quint64 execucao = m_leituras.execucao();
     Chave chave;
@@ -275,23 +276,26 @@ T ConsultasMaterial::lePorUnidade(Respostas<T> &respostas, db::Query *consulta, 
         const auto it = respostas.linhas.constFind(chave);
         if (it != respostas.linhas.cend()) {
             respostas.lembra(chave, *it);
-            return *it;
+            return respostas.recentes[respostas.lugar(codigo)].resposta;
         }
     }
     db::Binds valores{{kMaterial, codigo}};
     if (unidade)
         valores.insert(kUnidade, *unidade);
     T resposta = toma(le(consulta, sql, valores));
-    if (execucao != 0) {
-        respostas.linhas.insert(chave, resposta);
-        respostas.lembra(chave, resposta);
-    }
-    return resposta;
+    if (execucao == 0)
+        return respostas.foraDaExecucao = std::move(resposta);
+    respostas.linhas.insert(chave, resposta);
+    respostas.lembra(chave, resposta);
+    return respostas.recentes[respostas.lugar(codigo)].resposta;
 }
 
-std::optional<ConsultasMaterial::Material> ConsultasMaterial::material(double codigo,
-                                                                       const QString &unidade)
+const std::optional<ConsultasMaterial::Material> &
+ConsultasMaterial::material(double codigo, const QString &unidade)
 {
+    // the rows in turn find theirs in its place: no frame of a read's (so the three below)
+    if (const auto *kept = m_materiais.daExecucao(m_leituras.execucao(), codigo, &unidade))
+        return *kept;
     return lePorUnidade(
         m_materiais, m_material, textoSql<resolucaomaterialsql::Material>(), codigo, &unidade,
         [](const std::optional<QVariantMap> &linha) {
@@ -307,6 +311,8 @@ std::optional<ConsultasMaterial::Material> ConsultasMaterial::material(double co
 
 std::optional<double> ConsultasMaterial::fator(double codigo, const QString &unidade)
 {
+    if (const auto *kept = m_fatores.daExecucao(m_leituras.execucao(), codigo, &unidade))
+        return *kept;
     return lePorUnidade(m_fatores, m_fator, textoSql<resolucaomaterialsql::FatorConversao>(),
                         codigo, &unidade, [](const std::optional<QVariantMap> &linha) {
                             std::optional<double> f;
@@ -318,6 +324,8 @@ std::optional<double> ConsultasMaterial::fator(double codigo, const QString &uni
 
 int ConsultasMaterial::aplicacaoDireta(double codigo)
 {
+    if (const int *kept = m_aplicacoes.daExecucao(m_leituras.execucao(), codigo, nullptr))
+        return *kept;
     return lePorUnidade(
         m_aplicacoes, m_aplicacao, textoSql<resolucaomaterialsql::AplicacaoDireta>(), codigo,
         nullptr, [](const std::optional<QVariantMap> &linha) {
@@ -332,11 +340,10 @@ ConsultasMaterial::Destino ConsultasMaterial::destino(double codigo, const QVari
     // the answers kept are those of the orders, flag and company they were read by
     if (m_destinos.execucao == execucao &&
         (m_destinoDireto != ordensDiretas || m_ordensDoDestino != ordens ||
-         m_empresaDoDestino != empresa))
+         !mesmoValor(m_empresaDoDestino, empresa)))
         m_destinos.execucao = 0;
-    if (execucao != 0 && m_destinos.execucao == execucao)
-        if (const Destino *kept = m_destinos.recente(codigo, nullptr))
-            return *kept;
+    if (const Destino *kept = m_destinos.daExecucao(execucao, codigo, nullptr))
+        return *kept;
     const Chave chave{codigo, QString()};
     if (execucao != 0 && m_destinos.execucao == execucao) {
         const auto it = m_destinos.linhas.constFind(chave);
@@ -376,6 +383,8 @@ ConsultasMaterial::Destino ConsultasMaterial::destino(double codigo, const QVari
 
 bool ConsultasMaterial::temConversao(double codigo, const QString &unidade)
 {
+    if (const bool *kept = m_conversoes.daExecucao(m_leituras.execucao(), codigo, &unidade))
+        return *kept;
     return lePorUnidade(m_conversoes, m_conversao,
                         textoSql<resolucaomaterialsql::ConversaoUnidade>(), codigo, &unidade,
                         [](const std::optional<QVariantMap> &linha) { return linha.has_value(); });
@@ -467,7 +476,8 @@ void DeParaForm::cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(QVariant
 
 void DeParaForm::RxMemoryDataProdutoParaValidate(const QVariant &codigo)
 {
-    const QString texto = codigo.toString();
+    QString convertido;
+    const QString &texto = textoDoValor(codigo, convertido);
     if (texto.isEmpty())
         return;
     emEdicao(RxMemoryData);
@@ -500,8 +510,10 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
     const QString unidadeDocumento =
         politica.unidadeEmMaiusculas ? maiusculas(unidadeMedida) : unidadeMedida;
     const std::optional<double> numero = numeroMaterial(codigo);
-    const std::optional<ConsultasMaterial::Material> material =
-        numero ? consultas.material(*numero, unidadeDocumento) : std::nullopt;
+    // where it is kept: the handlers of the three writes below read no material
+    static const std::optional<ConsultasMaterial::Material> nenhum;
+    const std::optional<ConsultasMaterial::Material> &material =
+        numero ? consultas.material(*numero, unidadeDocumento) : nenhum;
     // Not found: the row loses it.
     if (!material) {
         emEdicao(d);
@@ -517,6 +529,7 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
     emEdicao(d);
     {
         const QScopedValueRollback umaPostagem(m_completandoLinha, true);
+        const QScopedValueRollback doMaterial(m_materialDaLinha, numero);
         m_fatorDaLinha.reset();
         // the memo's orders read once for the row (the direct flag and the warehouse ask)
         const OrdensDaVolta ordens(*this);
@@ -540,7 +553,7 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         }
         const ConsultasMaterial::Destino destino = consultas.destino(
             *numero, empresaImportacao(), ordensListadas(), ordemCompraDireta == 1);
-        campo<"CodigoAlmoxarifado">(d).setValue(destino.almoxarifado);
+        campo<"CodigoAlmoxarifado">(d).setAsFloat(destino.almoxarifado);
         campo<"AplicacaoDireta">(d).setValue(destino.aplicacaoDireta);
         // The document unit's factor wins when the material has one (the same unit as the
         // purchase unit's, as a rule: its factor already read and written).
@@ -653,7 +666,7 @@ void DeParaForm::RxMemoryDataFatorConversaoChange()
     emEdicao(d);
     const double quantidade = campo<"ProdutoQtde">(d).asFloat();
     campo<"QuantidadeCompra">(d).setValue(campo<"ProdutoQtde">(d).value());
-    campo<"QuantidadeConvertida">(d).setValue(quantidadeConvertida(fator.asFloat(), quantidade));
+    campo<"QuantidadeConvertida">(d).setAsFloat(quantidadeConvertida(fator.asFloat(), quantidade));
     // The classic form posts a row in edit only; the unified one an inserted row too; a row
     // being completed is posted by its completion.
     if (m_completandoLinha)
@@ -666,9 +679,12 @@ void DeParaForm::RxMemoryDataFatorConversaoChange()
 
 void DeParaForm::RxMemoryDataUnidadeMaterialValidate(const QVariant &unidade)
 {
+    // while its row is completed, the row's material is the one being completed
     const std::optional<double> numero =
-        numeroMaterial(campo<"ProdutoPara">(RxMemoryData).asString());
-    if (numero && consultasMaterial().temConversao(*numero, unidade.toString()))
+        m_completandoLinha ? m_materialDaLinha
+                           : numeroMaterial(campo<"ProdutoPara">(RxMemoryData).asString());
+    QString convertido;
+    if (numero && consultasMaterial().temConversao(*numero, textoDoValor(unidade, convertido)))
         return;
     const QString texto = QStringLiteral("Unidade de Medida não cadastrada para este material!");
     if (m_geracao == Geracao::Unified)

@@ -63,6 +63,43 @@ inline bool mesmosDados(const QString &a, const QString &b)
     return a.constData() == b.constData() && a.size() == b.size() && a.data_ptr().isMutable();
 }
 
+/// a == b, a number of the same type compared in place (the checks compare the company kept
+/// with the row's, row after row); any other pair, or numbers that differ, as QVariant compares.
+inline bool mesmoValor(const QVariant &a, const QVariant &b)
+{
+    const QtPrivate::QMetaTypeInterface *tipo = a.data_ptr().typeInterface();
+    if (tipo && tipo == b.data_ptr().typeInterface()) {
+        const void *x = a.constData(), *y = b.constData();
+        switch (tipo->typeId.loadRelaxed()) {
+        case QMetaType::Double:
+            if (*static_cast<const double *>(x) == *static_cast<const double *>(y))
+                return true;
+            break;
+        case QMetaType::Int:
+            if (*static_cast<const int *>(x) == *static_cast<const int *>(y))
+                return true;
+            break;
+        case QMetaType::LongLong:
+            if (*static_cast<const qlonglong *>(x) == *static_cast<const qlonglong *>(y))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return a == b;
+}
+
+/// v.toString(): the text v holds where it stands (the checks are given the value being
+/// written, row after row), any other value converted into convertido.
+inline const QString &textoDoValor(const QVariant &v, QString &convertido)
+{
+    const QtPrivate::QMetaTypeInterface *tipo = v.data_ptr().typeInterface();
+    if (tipo && tipo->typeId.loadRelaxed() == QMetaType::QString)
+        return *static_cast<const QString *>(v.constData());
+    return convertido = v.toString();
+}
+
 /// The completion's reads, each through the per-run cache of the form. Children of the form.
 class ConsultasMaterial : public QObject
 {
@@ -78,8 +115,9 @@ public:
         QVariant unidadeCompra;
     };
     /// The active material (`NOME`, `UNIDADE_MEDIDA_PRINCIPAL`, purchase unit
-    /// `CODIGO_UNIDADE_MEDIDA` for the document unit).
-    std::optional<Material> material(double codigo, const QString &unidade);
+    /// `CODIGO_UNIDADE_MEDIDA` for the document unit), where it is kept: good until the next
+    /// call.
+    const std::optional<Material> &material(double codigo, const QString &unidade);
     /// The purchase factor of the material for the unit (as given).
     std::optional<double> fator(double codigo, const QString &unidade);
     /// `APLICACAO_DIRETA` of the material (0 when it has none or does not exist).
@@ -141,9 +179,16 @@ private:
             T resposta{};
         };
         std::array<Recente, 32> recentes{};
+        /// The answer given last outside a run.
+        T foraDaExecucao{};
         static size_t lugar(double codigo)
         {
             return size_t((std::bit_cast<quint64>(codigo) * 0x9E3779B97F4A7C15ULL) >> 59);
+        }
+        /// The answer kept in run execucao (not 0) for the key, if it is in its place.
+        const T *daExecucao(quint64 execucao, double codigo, const QString *unidade) const
+        {
+            return execucao != 0 && execucao == this->execucao ? recente(codigo, unidade) : nullptr;
         }
         /// The answer kept for the key (codigo, unidade or none), if it is in its place.
         const T *recente(double codigo, const QString *unidade) const
@@ -168,10 +213,11 @@ private:
         }
     };
     /// consulta's row for the material and unit (as `le` with both; no unit: the material
-    /// alone) as toma takes it, kept in respostas within a run.
+    /// alone) as toma takes it, kept in respostas within a run (outside one, until the next
+    /// read of respostas). The callers first ask respostas.daExecucao.
     template <class T, class Toma>
-    T lePorUnidade(Respostas<T> &respostas, db::Query *consulta, const QString &sql, double codigo,
-                   const QString *unidade, Toma toma);
+    const T &lePorUnidade(Respostas<T> &respostas, db::Query *consulta, const QString &sql,
+                          double codigo, const QString *unidade, Toma toma);
 
     LeiturasMotor &m_leituras;
     db::Query *m_material;

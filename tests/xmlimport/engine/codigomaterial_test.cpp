@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+
+#include <limits>
+
 namespace {
 
 TEST(CodigoMaterial, DigitsAndOtherTexts)
@@ -69,6 +73,45 @@ TEST(SemMenosUm, EveryMinusOneTakenOut)
     for (const auto &c : casos)
         EXPECT_EQ(xmlimport::semMenosUm(QString::fromLatin1(c.texto)), QLatin1String(c.codigo))
             << c.texto;
+}
+
+// The rows' checks compare and read the values they are given as QVariant does, whatever the
+// values' types.
+TEST(ValoresDasVerificacoes, AsTheVariantsCompareAndReadThem)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QVariant valores[] = {
+        QVariant(1.5),
+        QVariant(2.5),
+        QVariant(nan),
+        QVariant(0.0),
+        QVariant(-0.0),
+        QVariant(7),
+        QVariant(8),
+        QVariant(7.0),
+        QVariant(qlonglong(7)),
+        QVariant(qlonglong(8)),
+        QVariant(7u),
+        QVariant(QStringLiteral("7")),
+        QVariant(QString()),
+        QVariant(QString("")),
+        QVariant(),
+        QVariant(true),
+        QVariant(QDate(2026, 12, 21)),
+    };
+    for (const QVariant &a : valores) {
+        for (const QVariant &b : valores) {
+            // copies: a value never compared with itself alone
+            const QVariant x = a, y = b;
+            EXPECT_EQ(xmlimport::mesmoValor(x, y), x == y)
+                << qPrintable(x.toString()) << " " << x.typeName() << " / "
+                << qPrintable(y.toString()) << " " << y.typeName();
+        }
+        QString convertido;
+        const QString &texto = xmlimport::textoDoValor(a, convertido);
+        EXPECT_EQ(texto, a.toString()) << a.typeName();
+        EXPECT_EQ(texto.isNull(), a.toString().isNull()) << a.typeName();
+    }
 }
 
 } // namespace
