@@ -116,10 +116,30 @@ QString textoDoNumero(double x)
             ++digitos;
         }
         const int mantissa = digitos - zeros;
-        if (inteiro == 0 || mantissa + (mantissa > 1 ? 1 : 0) + 4 >= digitos)
-            return QString::number(inteiro);
+        if (inteiro == 0)
+            return QStringLiteral("0");
+        if (mantissa + (mantissa > 1 ? 1 : 0) + 4 >= digitos) {
+            // the digits written in place (a read ahead writes every material's code)
+            const bool negativo = inteiro < 0;
+            QString texto(digitos + (negativo ? 1 : 0), Qt::Uninitialized);
+            QChar *p = texto.data() + texto.size();
+            for (qint64 resto = negativo ? -inteiro : inteiro; resto != 0; resto /= 10)
+                *--p = QChar(u'0' + int(resto % 10));
+            if (negativo)
+                *--p = u'-';
+            return texto;
+        }
     }
     return QString::number(x, 'g', QLocale::FloatingPointShortest);
+}
+
+/// A whole number read (the position of a read ahead's row), without a conversion of its own
+/// when it came as one.
+qint64 inteiro(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::LongLong)
+        return *static_cast<const qlonglong *>(v.constData());
+    return v.toLongLong();
 }
 
 bool letraDeNome(QChar c)
@@ -156,15 +176,17 @@ std::optional<QVariantMap> LeiturasMotor::primeiraLinha(db::Query &consulta,
     }
     recebe();
     Lidas &lidas = lidasDe(consulta);
-    if (lidas.ultimos && mesmosValores(*lidas.ultimos, valores))
-        return lidas.ultimaLinha;
+    // the hash first: values other than the last are told by it without comparing them
     Valores k{valores, hashValores(valores)};
+    if (lidas.ultimos && lidas.hashUltimos == k.hash && mesmosValores(*lidas.ultimos, valores))
+        return lidas.ultimaLinha;
     auto it = lidas.linhas.find(k);
     if (it == lidas.linhas.end()) {
         ++m_leituras;
         it = lidas.linhas.emplace(std::move(k), le(consulta, valores)).first;
     }
     lidas.ultimos = valores;
+    lidas.hashUltimos = it->first.hash;
     lidas.ultimaLinha = it->second;
     return it->second;
 }
@@ -364,7 +386,7 @@ void LeiturasMotor::guardaLote(db::Query &consulta, const QList<db::Binds> &valo
         else
             unicas.push_back(std::move(coluna));
     for (int l = 0; l < linhasLote && !nomes.isEmpty(); ++l) {
-        const qint64 posicao = proprio ? 1 : celula(l, 0).toLongLong();
+        const qint64 posicao = proprio ? 1 : inteiro(celula(l, 0));
         if (posicao < 1 || posicao > valores.size() || linhas[size_t(posicao - 1)])
             continue;
         std::map<QString, QVariant> linha;

@@ -173,6 +173,7 @@ private:
         std::unordered_map<Valores, std::optional<QVariantMap>, HashValores> linhas;
         /// The values asked last and their row: rows in order ask for the same ones again.
         std::optional<db::Binds> ultimos;
+        size_t hashUltimos = 0;
         std::optional<QVariantMap> ultimaLinha;
     };
     /// A read-ahead gathered: consulta's statement when it was asked, the values it answers and
