@@ -16,13 +16,24 @@ namespace xmlimport {
 
 namespace {
 
+/// v.isNull(), with no call for a value of a type that is no pointer (every value the reads
+/// bind): a variant of no type, or one made without its value.
+bool semValor(const QVariant &v)
+{
+    const QVariant::Private &d = v.data_ptr();
+    const QtPrivate::QMetaTypeInterface *tipo = d.typeInterface();
+    if (d.is_null || !tipo)
+        return true;
+    return (tipo->flags & QMetaType::IsPointer) && v.isNull();
+}
+
 /// A value's hash, as equalValues compares it: a text by its characters (null and empty alike),
 /// a number by its value, anything else by its type alone.
 size_t hashValue(const QVariant &v)
 {
     const int id = v.typeId();
     const size_t tipo = size_t(id) * 0x9E3779B97F4A7C15ull;
-    if (v.isNull())
+    if (semValor(v))
         return tipo;
     switch (id) {
     case QMetaType::QString:
@@ -47,8 +58,8 @@ bool equalValues(const QVariant &a, const QVariant &b)
     const int tipo = a.typeId();
     if (tipo != b.typeId())
         return false;
-    const bool nulo = a.isNull();
-    if (nulo != b.isNull())
+    const bool nulo = semValor(a);
+    if (nulo != semValor(b))
         return false;
     if (nulo)
         return true;
@@ -133,13 +144,20 @@ QString textoDoNumero(double x)
     return QString::number(x, 'g', QLocale::FloatingPointShortest);
 }
 
-/// A whole number read (the position of a read ahead's row), without a conversion of its own
-/// when it came as one.
+/// A whole number read (the position of a read ahead's row, a bigint read as a double), without a
+/// conversion call when it came as a number.
 qint64 inteiro(const QVariant &v)
 {
-    if (v.typeId() == QMetaType::LongLong)
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return qRound64(*static_cast<const double *>(v.constData()));
+    case QMetaType::LongLong:
         return *static_cast<const qlonglong *>(v.constData());
-    return v.toLongLong();
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    default:
+        return v.toLongLong();
+    }
 }
 
 bool letraDeNome(QChar c)
@@ -586,7 +604,7 @@ std::optional<LeiturasMotor::Lote> LeiturasMotor::lote(const QString &consultaSq
             case QMetaType::LongLong:
                 if (texto)
                     return std::nullopt;
-                if (x.isNull()) {
+                if (semValor(x)) {
                     elementos << QString();
                     break;
                 }

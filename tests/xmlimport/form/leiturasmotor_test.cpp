@@ -447,8 +447,8 @@ TEST(LeiturasMotor, AReadAheadFollowsItsQuerysTextTypesAndConnection)
 }
 
 // Values given again among those read ahead are read once (no text and an empty one alike, as
-// the rows read them); values that hash alike but differ (one date and another) are read apart,
-// each answering its own.
+// the rows read them); values that hash alike but differ (one date and another) and no value
+// among them are read apart, each answering its own.
 TEST(LeiturasMotor, ValuesGivenAgainAreReadAheadOnceAndValuesAlikeApart)
 {
     std::unique_ptr<db::Database> database = tests::openDatabase();
@@ -470,8 +470,10 @@ TEST(LeiturasMotor, ValuesGivenAgainAreReadAheadOnceAndValuesAlikeApart)
         {"dates, each alone",
          "SELECT CAST(CAST(:a AS date) AS varchar) AS r",
          true,
-         {a(dia), a(dia.addDays(1)), a(dia), a(dia.addDays(2)), a(dia.addDays(1))},
-         {"2026-03-10 00:00:00.000", "2026-03-11 00:00:00.000", "2026-03-12 00:00:00.000"}},
+         {a(dia), a(dia.addDays(1)), a(QVariant()), a(dia), a(dia.addDays(2)), a(QVariant()),
+          a(dia.addDays(1))},
+         {"2026-03-10 00:00:00.000", "2026-03-11 00:00:00.000", QByteArray(),
+          "2026-03-12 00:00:00.000"}},
     };
     xmlimport::LeiturasMotor leituras;
     for (const auto &c : cases) {
