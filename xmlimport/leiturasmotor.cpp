@@ -8,11 +8,24 @@
 #include <QHashFunctions>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace xmlimport {
 
 namespace {
+
+/// v.isNull(), with no call for a value of a type that is no pointer (every value the reads
+/// bind): a variant of no type, or one made without its value.
+bool semValor(const QVariant &v)
+{
+    const QVariant::Private &d = v.data_ptr();
+    const QtPrivate::QMetaTypeInterface *tipo = d.typeInterface();
+    if (d.is_null || !tipo)
+        return true;
+    return (tipo->flags & QMetaType::IsPointer) && v.isNull();
+}
 
 /// A value's hash, as equalValues compares it: a text by its characters (null and empty alike),
 /// a number by its value, anything else by its type alone.
@@ -20,7 +33,7 @@ size_t hashValue(const QVariant &v)
 {
     const int id = v.typeId();
     const size_t tipo = size_t(id) * 0x9E3779B97F4A7C15ull;
-    if (v.isNull())
+    if (semValor(v))
         return tipo;
     switch (id) {
     case QMetaType::QString:
@@ -45,8 +58,8 @@ bool equalValues(const QVariant &a, const QVariant &b)
     const int tipo = a.typeId();
     if (tipo != b.typeId())
         return false;
-    const bool nulo = a.isNull();
-    if (nulo != b.isNull())
+    const bool nulo = semValor(a);
+    if (nulo != semValor(b))
         return false;
     if (nulo)
         return true;
@@ -114,10 +127,37 @@ QString textoDoNumero(double x)
             ++digitos;
         }
         const int mantissa = digitos - zeros;
-        if (inteiro == 0 || mantissa + (mantissa > 1 ? 1 : 0) + 4 >= digitos)
-            return QString::number(inteiro);
+        if (inteiro == 0)
+            return QStringLiteral("0");
+        if (mantissa + (mantissa > 1 ? 1 : 0) + 4 >= digitos) {
+            // the digits written in place (a read ahead writes every material's code)
+            const bool negativo = inteiro < 0;
+            QString texto(digitos + (negativo ? 1 : 0), Qt::Uninitialized);
+            QChar *p = texto.data() + texto.size();
+            for (qint64 resto = negativo ? -inteiro : inteiro; resto != 0; resto /= 10)
+                *--p = QChar(u'0' + int(resto % 10));
+            if (negativo)
+                *--p = u'-';
+            return texto;
+        }
     }
     return QString::number(x, 'g', QLocale::FloatingPointShortest);
+}
+
+/// A whole number read (the position of a read ahead's row, a bigint read as a double), without a
+/// conversion call when it came as a number.
+qint64 inteiro(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return qRound64(*static_cast<const double *>(v.constData()));
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(v.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    default:
+        return v.toLongLong();
+    }
 }
 
 bool letraDeNome(QChar c)
@@ -154,15 +194,17 @@ std::optional<QVariantMap> LeiturasMotor::primeiraLinha(db::Query &consulta,
     }
     recebe();
     Lidas &lidas = lidasDe(consulta);
-    if (lidas.ultimos && mesmosValores(*lidas.ultimos, valores))
-        return lidas.ultimaLinha;
+    // the hash first: values other than the last are told by it without comparing them
     Valores k{valores, hashValores(valores)};
+    if (lidas.ultimos && lidas.hashUltimos == k.hash && mesmosValores(*lidas.ultimos, valores))
+        return lidas.ultimaLinha;
     auto it = lidas.linhas.find(k);
     if (it == lidas.linhas.end()) {
         ++m_leituras;
         it = lidas.linhas.emplace(std::move(k), le(consulta, valores)).first;
     }
     lidas.ultimos = valores;
+    lidas.hashUltimos = it->first.hash;
     lidas.ultimaLinha = it->second;
     return it->second;
 }
@@ -204,7 +246,8 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
         linhas.push_back(std::move(linha));
     }
     lote.close();
-    guardaLote(consulta, valores, nomes, linhas);
+    guardaLote(consulta, valores, nomes, int(linhas.size()),
+               [&linhas](int l, int coluna) { return linhas[size_t(l)].at(coluna); });
 }
 
 void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valores,
@@ -213,7 +256,8 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
     if (!emExecucao() || valores.isEmpty())
         return;
     if (m_juntas > 0) {
-        m_pedidos.push_back({&consulta, consulta.sql().text(), valores, lote, valoresLote});
+        m_pedidos.push_back(
+            {&consulta, consulta.sql().text(), valores, lote, valoresLote, false, false, {}});
         return;
     }
     db::Query leitura(consulta.database());
@@ -278,9 +322,16 @@ void LeiturasMotor::recebe()
     for (size_t i = 0; i < remessa->pedidos.size(); ++i) {
         Pedido &p = remessa->pedidos[i];
         if (mesmoTexto(p.consulta->sql().text(), p.sql))
-            guardaLote(*p.consulta, p.valores, lote.columnNames(remessa->comandos[i]),
-                       lote.rowValues(remessa->comandos[i]), p.proprio);
+            guardaDoLote(p, lote, remessa->comandos[i]);
     }
+}
+
+void LeiturasMotor::guardaDoLote(const Pedido &pedido, const db::Batch &lote, int comando)
+{
+    guardaLote(
+        *pedido.consulta, pedido.valores, lote.columnNames(comando), lote.rowCount(comando),
+        [&lote, comando](int l, int coluna) { return lote.value(comando, l, coluna); },
+        pedido.proprio, pedido.hashes);
 }
 
 void LeiturasMotor::enviaJa(std::vector<Pedido> pedidos)
@@ -312,8 +363,7 @@ void LeiturasMotor::enviaJa(std::vector<Pedido> pedidos)
         for (const auto &[i, comando] : deste) {
             Pedido &p = pedidos[i];
             if (mesmoTexto(p.consulta->sql().text(), p.sql))
-                guardaLote(*p.consulta, p.valores, lote.columnNames(comando),
-                           lote.rowValues(comando), p.proprio);
+                guardaDoLote(p, lote, comando);
         }
     }
 }
@@ -333,44 +383,50 @@ bool LeiturasMotor::reenviaSemDispensaveis(const std::vector<Pedido> &pedidos)
     return true;
 }
 
+template <class Celula>
 void LeiturasMotor::guardaLote(db::Query &consulta, const QList<db::Binds> &valores,
-                               const QStringList &nomes,
-                               const std::vector<QVariantList> &linhasLote, bool proprio)
+                               const QStringList &nomes, int linhasLote, const Celula &celula,
+                               bool proprio, const std::vector<size_t> &hashes)
 {
     std::vector<std::optional<QVariantMap>> linhas(size_t(valores.size()));
-    // Every row is a copy of one map of the names (no name compared or placed again), its values
-    // written in the map's order: the column of each place, the last of a name repeated.
+    // The names in the map's order, each with the column it takes (the last of a name repeated):
+    // every row is made in that order, its values read once straight into it.
     const qsizetype primeira = proprio ? 0 : 1;
-    QVariantMap modelo;
+    std::vector<std::pair<QString, int>> colunas;
     for (qsizetype i = primeira; i < nomes.size(); ++i)
-        modelo.insert(nomes.at(i), QVariant());
-    std::vector<qsizetype> colunas(size_t(modelo.size()));
-    for (qsizetype i = primeira; i < nomes.size(); ++i)
-        colunas[size_t(std::distance(modelo.constBegin(), modelo.constFind(nomes.at(i))))] = i;
-    for (const QVariantList &l : linhasLote) {
-        if (l.size() < nomes.size() || nomes.isEmpty())
-            continue;
-        const qint64 posicao = proprio ? 1 : l.at(0).toLongLong();
+        colunas.emplace_back(nomes.at(i), int(i));
+    std::stable_sort(colunas.begin(), colunas.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::pair<QString, int>> unicas;
+    for (auto &coluna : colunas)
+        if (!unicas.empty() && unicas.back().first == coluna.first)
+            unicas.back().second = coluna.second;
+        else
+            unicas.push_back(std::move(coluna));
+    for (int l = 0; l < linhasLote && !nomes.isEmpty(); ++l) {
+        const qint64 posicao = proprio ? 1 : inteiro(celula(l, 0));
         if (posicao < 1 || posicao > valores.size() || linhas[size_t(posicao - 1)])
             continue;
-        QVariantMap linha = modelo;
-        auto valor = linha.begin();
-        for (const qsizetype coluna : colunas)
-            (valor++).value() = l.at(coluna);
-        linhas[size_t(posicao - 1)] = std::move(linha);
+        std::map<QString, QVariant> linha;
+        for (const auto &[nome, coluna] : unicas)
+            linha.emplace_hint(linha.end(), nome, celula(l, coluna));
+        linhas[size_t(posicao - 1)] = QVariantMap(std::move(linha));
     }
-    guarda(consulta, valores, linhas);
+    guarda(consulta, valores, linhas, hashes);
 }
 
 void LeiturasMotor::guarda(db::Query &consulta, const QList<db::Binds> &valores,
-                           std::vector<std::optional<QVariantMap>> &linhas)
+                           std::vector<std::optional<QVariantMap>> &linhas,
+                           const std::vector<size_t> &hashes)
 {
     Lidas &lidas = lidasDe(consulta);
     lidas.ultimos.reset();
     lidas.ultimaLinha.reset();
+    const bool feitos = hashes.size() == size_t(valores.size());
     for (qsizetype i = 0; i < valores.size(); ++i)
-        lidas.linhas.insert_or_assign(Valores{valores.at(i), hashValores(valores.at(i))},
-                                      std::move(linhas[size_t(i)]));
+        lidas.linhas.insert_or_assign(
+            Valores{valores.at(i), feitos ? hashes[size_t(i)] : hashValores(valores.at(i))},
+            std::move(linhas[size_t(i)]));
 }
 
 void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valores)
@@ -378,25 +434,59 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
     if (!emExecucao() || valores.isEmpty())
         return;
     recebe();
-    const QList<db::Binds> novos = naoLidos(consulta, valores);
+    std::vector<size_t> hashes;
+    const QList<db::Binds> novos = naoLidos(consulta, valores, hashes);
     if (novos.isEmpty())
         return;
     const std::optional<Lote> feito = lote(consulta.sql().text(), novos);
     if (!feito)
         return;
+    if (m_juntas > 0) {
+        m_pedidos.push_back({&consulta, consulta.sql().text(), novos, feito->sql, feito->valores,
+                             false, false, std::move(hashes)});
+        return;
+    }
     antecipa(consulta, novos, feito->sql, feito->valores);
 }
 
-QList<db::Binds> LeiturasMotor::naoLidos(const db::Query &consulta, const QList<db::Binds> &valores)
+QList<db::Binds> LeiturasMotor::naoLidos(const db::Query &consulta, const QList<db::Binds> &valores,
+                                         std::vector<size_t> &hashes)
 {
-    QList<db::Binds> novos;
     Lidas &lidas = lidasDe(consulta);
-    std::unordered_map<Valores, bool, HashValores> vistos;
-    for (const db::Binds &v : valores) {
-        Valores k{v, hashValores(v)};
-        if (lidas.linhas.contains(k) || !vistos.emplace(std::move(k), true).second)
+    const size_t n = size_t(valores.size());
+    std::vector<size_t> todos(n);
+    for (size_t i = 0; i < n; ++i)
+        todos[i] = hashValores(valores.at(qsizetype(i)));
+    // values met before among valores: those of one hash side by side (the first of them first),
+    // compared only with each other
+    std::vector<size_t> ordem(n);
+    for (size_t i = 0; i < n; ++i)
+        ordem[i] = i;
+    std::sort(ordem.begin(), ordem.end(), [&todos](size_t a, size_t b) {
+        return todos[a] != todos[b] ? todos[a] < todos[b] : a < b;
+    });
+    std::vector<bool> repetido(n, false);
+    for (size_t de = 0; de < n;) {
+        size_t ate = de + 1;
+        while (ate < n && todos[ordem[ate]] == todos[ordem[de]])
+            ++ate;
+        for (size_t i = de + 1; i < ate; ++i)
+            for (size_t j = de; j < i; ++j)
+                if (!repetido[ordem[j]] && mesmosValores(valores.at(qsizetype(ordem[i])),
+                                                         valores.at(qsizetype(ordem[j])))) {
+                    repetido[ordem[i]] = true;
+                    break;
+                }
+        de = ate;
+    }
+    QList<db::Binds> novos;
+    hashes.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const db::Binds &v = valores.at(qsizetype(i));
+        if (repetido[i] || lidas.linhas.contains(Valores{v, todos[i]}))
             continue;
         novos.append(v);
+        hashes.push_back(todos[i]);
     }
     return novos;
 }
@@ -407,8 +497,11 @@ void LeiturasMotor::antecipaCada(db::Query &consulta, const QList<db::Binds> &va
         return;
     recebe();
     const QString &sql = consulta.sql().text();
-    for (const db::Binds &v : naoLidos(consulta, valores))
-        m_pedidos.push_back({&consulta, sql, {v}, sql, v, true});
+    std::vector<size_t> hashes;
+    const QList<db::Binds> novos = naoLidos(consulta, valores, hashes);
+    for (qsizetype i = 0; i < novos.size(); ++i)
+        m_pedidos.push_back(
+            {&consulta, sql, {novos.at(i)}, sql, novos.at(i), true, false, {hashes[size_t(i)]}});
 }
 
 void LeiturasMotor::antecipaDispensavel(db::Query &consulta, const QList<db::Binds> &valores)
@@ -431,6 +524,53 @@ const std::optional<QVariantMap> *LeiturasMotor::guardada(const db::Query &consu
     return linha == it->second.linhas.end() ? nullptr : &linha->second;
 }
 
+namespace {
+
+/// The statement that reads sql once per values' position, over arrays of its parameters (nomes;
+/// textos: which of them travel as texts, the others as numbers).
+QString feitoLote(const QString &consultaSql, const QStringList &nomes,
+                  const std::vector<bool> &textos)
+{
+    QString sql = consultaSql;
+    QString arrays, colunas;
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        const QString coluna = QStringLiteral("V%1").arg(i);
+        arrays +=
+            QStringLiteral("%1CAST(:LOTE_%2 AS %3[])")
+                .arg(i == 0 ? QString() : QStringLiteral(", "), coluna,
+                     textos[size_t(i)] ? QStringLiteral("VARCHAR") : QStringLiteral("NUMERIC"));
+        colunas += coluna + QStringLiteral(", ");
+        trocaParametro(sql, nomes[i], QStringLiteral("K.") + coluna);
+    }
+    return QStringLiteral("SELECT K.POSICAO, Q.* FROM UNNEST(") + arrays +
+           QStringLiteral(") WITH ORDINALITY K(") + colunas +
+           QStringLiteral("POSICAO) CROSS JOIN LATERAL (") + sql + QStringLiteral(") Q");
+}
+
+/// feitoLote's text, made once per query text, names and types and kept: a run asks the same few
+/// again, and the batch knows a text given again by its data.
+QString textoDoLote(const QString &consultaSql, const QStringList &nomes,
+                    const std::vector<bool> &textos)
+{
+    struct Feito
+    {
+        QString consulta;
+        QStringList nomes;
+        std::vector<bool> textos;
+        QString lote;
+    };
+    thread_local std::vector<Feito> feitos;
+    for (const Feito &f : feitos)
+        if (mesmoTexto(f.consulta, consultaSql) && f.textos == textos && f.nomes == nomes)
+            return f.lote;
+    if (feitos.size() >= 64) // the engine's texts are few; any other use starts over
+        feitos.clear();
+    feitos.push_back({consultaSql, nomes, textos, feitoLote(consultaSql, nomes, textos)});
+    return feitos.back().lote;
+}
+
+} // namespace
+
 std::optional<LeiturasMotor::Lote> LeiturasMotor::lote(const QString &consultaSql,
                                                        const QList<db::Binds> &valores)
 {
@@ -440,8 +580,7 @@ std::optional<LeiturasMotor::Lote> LeiturasMotor::lote(const QString &consultaSq
     // Each parameter becomes a column of the values' arrays: numbers as numeric, texts as
     // varchar, an empty text as no value (as a row's read binds it). Anything else is read row
     // by row.
-    QString sql = consultaSql;
-    QString arrays, colunas;
+    std::vector<bool> textos(size_t(nomes.size()), false);
     db::Binds valoresLote;
     for (qsizetype i = 0; i < nomes.size(); ++i) {
         bool texto = false;
@@ -465,7 +604,7 @@ std::optional<LeiturasMotor::Lote> LeiturasMotor::lote(const QString &consultaSq
             case QMetaType::LongLong:
                 if (texto)
                     return std::nullopt;
-                if (x.isNull()) {
+                if (semValor(x)) {
                     elementos << QString();
                     break;
                 }
@@ -480,19 +619,10 @@ std::optional<LeiturasMotor::Lote> LeiturasMotor::lote(const QString &consultaSq
                 return std::nullopt;
             }
         }
-        const QString coluna = QStringLiteral("V%1").arg(i);
-        const QString parametro = QStringLiteral("LOTE_") + coluna;
-        valoresLote.insert(parametro, arrayDeTextos(elementos));
-        arrays += QStringLiteral("%1CAST(:%2 AS %3[])")
-                      .arg(i == 0 ? QString() : QStringLiteral(", "), parametro,
-                           texto ? QStringLiteral("VARCHAR") : QStringLiteral("NUMERIC"));
-        colunas += coluna + QStringLiteral(", ");
-        trocaParametro(sql, nomes[i], QStringLiteral("K.") + coluna);
+        textos[size_t(i)] = texto;
+        valoresLote.insert(QStringLiteral("LOTE_V%1").arg(i), arrayDeTextos(elementos));
     }
-    return Lote{QStringLiteral("SELECT K.POSICAO, Q.* FROM UNNEST(") + arrays +
-                    QStringLiteral(") WITH ORDINALITY K(") + colunas +
-                    QStringLiteral("POSICAO) CROSS JOIN LATERAL (") + sql + QStringLiteral(") Q"),
-                std::move(valoresLote)};
+    return Lote{textoDoLote(consultaSql, nomes, textos), std::move(valoresLote)};
 }
 
 QString arrayDeTextos(const QStringList &textos)

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace db {
+class Batch;
 class Query;
 } // namespace db
 
@@ -172,6 +173,7 @@ private:
         std::unordered_map<Valores, std::optional<QVariantMap>, HashValores> linhas;
         /// The values asked last and their row: rows in order ask for the same ones again.
         std::optional<db::Binds> ultimos;
+        size_t hashUltimos = 0;
         std::optional<QVariantMap> ultimaLinha;
     };
     /// A read-ahead gathered: consulta's statement when it was asked, the values it answers and
@@ -187,6 +189,8 @@ private:
         bool proprio = false;
         /// a read the rows may not ask: its failure is not the batch's (antecipaDispensavel)
         bool dispensavel = false;
+        /// each of valores' hash, when known (made when kept otherwise)
+        std::vector<size_t> hashes;
     };
     int m_juntas = 0;
     std::vector<Pedido> m_pedidos;
@@ -199,16 +203,23 @@ private:
     /// again (their own failure thrown), nothing kept of the others.
     bool reenviaSemDispensaveis(const std::vector<Pedido> &pedidos);
     /// Keeps the rows of lote (its names; the position first unless proprio, where every row is
-    /// of the one values) as consulta's reads of valores.
+    /// of the one values) as consulta's reads of valores; celula(row, column) reads a value of
+    /// lote's linhasLote rows, only those of the rows kept.
+    template <class Celula>
     void guardaLote(db::Query &consulta, const QList<db::Binds> &valores, const QStringList &nomes,
-                    const std::vector<QVariantList> &linhasLote, bool proprio = false);
-    /// valores not read yet in the run by consulta, each once.
-    QList<db::Binds> naoLidos(const db::Query &consulta, const QList<db::Binds> &valores);
+                    int linhasLote, const Celula &celula, bool proprio = false,
+                    const std::vector<size_t> &hashes = {});
+    /// Keeps what pedido's statement comando of lote read.
+    void guardaDoLote(const Pedido &pedido, const db::Batch &lote, int comando);
+    /// valores not read yet in the run by consulta, each once, with their hashes.
+    QList<db::Binds> naoLidos(const db::Query &consulta, const QList<db::Binds> &valores,
+                              std::vector<size_t> &hashes);
     /// consulta's reads in the run, started over when its statement changed.
     Lidas &lidasDe(const db::Query &consulta);
-    /// Keeps, for each of valores, the row of linhas at its position (nothing without one).
+    /// Keeps, for each of valores (of hashes, when given), the row of linhas at its position
+    /// (nothing without one).
     void guarda(db::Query &consulta, const QList<db::Binds> &valores,
-                std::vector<std::optional<QVariantMap>> &linhas);
+                std::vector<std::optional<QVariantMap>> &linhas, const std::vector<size_t> &hashes);
     std::unordered_map<const db::Query *, Lidas> m_cache;
 };
 

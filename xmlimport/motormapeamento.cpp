@@ -573,6 +573,76 @@ void Motor::executa(int categoria)
     c.concluido = true;
 }
 
+/// The distinct codes of a document's items, each once. The items' reading shares the text of a
+/// short code met again, so a code is known first by its text's data (no character hashed, no
+/// call) and only a text not met so is looked up by its characters.
+class CodigosVistos
+{
+public:
+    /// Whether codigo is met for the first time (by its characters); from then on it is met.
+    bool novo(const QString &codigo)
+    {
+        const QChar *dados = codigo.constData();
+        const qsizetype tamanho = codigo.size();
+        if (dados == m_ultimo.dados && tamanho == m_ultimo.tamanho)
+            return false;
+        for (size_t i = lugar(dados);; i = (i + 1) & m_mascara) {
+            const Lugar &l = m_lugares[i];
+            if (l.dados == dados && l.tamanho == tamanho && codigo.data_ptr().isMutable()) {
+                m_ultimo = l;
+                return false;
+            }
+            if (!l.dados)
+                break;
+        }
+        return novoPorTexto(codigo);
+    }
+
+private:
+    struct Lugar
+    {
+        const QChar *dados = nullptr;
+        qsizetype tamanho = 0;
+    };
+    size_t lugar(const QChar *dados) const
+    {
+        return size_t((quintptr(dados) >> 3) * 0x9E3779B97F4A7C15ull >> 40) & m_mascara;
+    }
+    /// A text not met by its data: kept by it (its data stays its own while kept), then looked
+    /// up by its characters. A text over raw data is looked up by its characters alone.
+    Q_NEVER_INLINE bool novoPorTexto(const QString &codigo)
+    {
+        if (codigo.data_ptr().isMutable()) {
+            m_mantidos.push_back(codigo);
+            if (m_mantidos.size() * 2 > m_lugares.size()) {
+                std::vector<Lugar> antigos(m_lugares.size() * 2);
+                antigos.swap(m_lugares);
+                m_mascara = m_lugares.size() - 1;
+                for (const Lugar &l : antigos)
+                    if (l.dados)
+                        poe(l);
+            }
+            poe({codigo.constData(), codigo.size()});
+        }
+        const qsizetype antes = m_textos.size();
+        m_textos.insert(codigo);
+        return m_textos.size() != antes;
+    }
+    void poe(const Lugar &l)
+    {
+        size_t i = lugar(l.dados);
+        while (m_lugares[i].dados)
+            i = (i + 1) & m_mascara;
+        m_lugares[i] = l;
+    }
+    // open addressing by the text's data, at most half full
+    std::vector<Lugar> m_lugares = std::vector<Lugar>(64);
+    size_t m_mascara = 63;
+    Lugar m_ultimo{nullptr, -1}; // no text's
+    std::vector<QString> m_mantidos;
+    QSet<QString> m_textos;
+};
+
 /// The learned material of every distinct code of the items in one statement, kept as the rows'
 /// own reads, then what the material completion reads for those materials: two round trips per
 /// document (the codes with the learned mappings; what the completion reads by material with the
@@ -585,13 +655,12 @@ void Motor::anteciparMateriais(const std::vector<ItemNFe> &itens,
     QList<db::Binds> valores;
     QStringList codigos;
     std::vector<const ItemNFe *> primeiros; // the first item of each code
-    QSet<QString> vistos;
+    CodigosVistos vistos;
     for (const ItemNFe &item : itens) {
         const QString &cProd = item.prod[Prod::cProd];
         // a text the database refuses fails on its own row's read, with that row's message
-        if (cProd.contains(QChar(0)) || vistos.contains(cProd))
+        if (!vistos.novo(cProd) || cProd.contains(QChar(0)))
             continue;
-        vistos.insert(cProd);
         valores.append({{QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), cProd},
                         {QStringLiteral("CGC"), f.CNPJEmitente}});
         // an empty code is bound as no code, as a row's read binds it
@@ -631,15 +700,16 @@ void Motor::anteciparMapeamentos(const std::vector<ItemNFe> &itens)
 {
     const bool manual = !automatico();
     QList<db::Binds> cfops, icms, ipis, pisCofins;
-    QSet<QString> vistosCfop, vistosIcms, vistosIpi, vistosPisCofins;
+    CodigosVistos vistosCfop, vistosIcms, vistosIpiDoItem, vistosIpi, vistosPisCofins;
     const QString categoria = QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA");
-    const auto junta = [&](QList<db::Binds> &lista, QSet<QString> &vistos, const QString &de,
+    // a text the database refuses fails on its own row's read, with that row's message
+    const auto novo = [](CodigosVistos &vistos, const QString &codigo) {
+        return vistos.novo(codigo) && !codigo.contains(QChar(0));
+    };
+    const auto junta = [&](QList<db::Binds> &lista, CodigosVistos &vistos, const QString &de,
                            const QString &codigo) {
-        // a text the database refuses fails on its own row's read, with that row's message
-        if (codigo.contains(QChar(0)) || vistos.contains(codigo))
-            return;
-        vistos.insert(codigo);
-        lista.append({{de, codigo}, {categoria, m_categoria}});
+        if (novo(vistos, codigo))
+            lista.append({{de, codigo}, {categoria, m_categoria}});
     };
     for (const ItemNFe &item : itens) {
         junta(cfops, vistosCfop, QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"),
@@ -647,16 +717,14 @@ void Motor::anteciparMapeamentos(const std::vector<ItemNFe> &itens)
         junta(icms, vistosIcms, QStringLiteral("CODIGO_ST_DE"), item.icms.codigo);
         if (!manual)
             continue;
-        if (!item.ipi.codigo.isEmpty() || p.ipiSemGrupoMapeado)
-            junta(ipis, vistosIpi, QStringLiteral("CODIGO_SITUACAO_IPI_DE"),
-                  chaveIpi(item.ipi.codigo));
-        const QString &cofins = item.cofins.codigo;
-        if (!cofins.contains(QChar(0)) && !vistosPisCofins.contains(cofins)) {
-            vistosPisCofins.insert(cofins);
+        // the key made once per code of the items (codes that differ may make one key)
+        if (const QString &ipi = item.ipi.codigo;
+            (!ipi.isEmpty() || p.ipiSemGrupoMapeado) && vistosIpiDoItem.novo(ipi))
+            junta(ipis, vistosIpi, QStringLiteral("CODIGO_SITUACAO_IPI_DE"), chaveIpi(ipi));
+        if (const QString &cofins = item.cofins.codigo; novo(vistosPisCofins, cofins))
             pisCofins.append({{QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), cofins},
                               {categoria, m_categoria},
                               {QStringLiteral("CODIGO_EMPRESA"), f.codEmpresa}});
-        }
     }
     // few codes per document: each the statement and values its rows read
     f.leiturasMotor.antecipaCada(*f.Q_NatOperacao, cfops);
@@ -679,23 +747,8 @@ void Motor::anteciparRegras(const std::vector<ItemNFe> &itens)
         if (!codigo.isEmpty())
             lista.append(codigo);
     };
-    // each of the document's codes once (a document repeats few): the text of the item before,
-    // shared by the items' reading, is known without a lookup
-    struct Vistos
-    {
-        QSet<QString> codigos;
-        QString ultimo;
-        bool novo(const QString &codigo)
-        {
-            if (mesmoTexto(ultimo, codigo) && !codigos.isEmpty())
-                return false;
-            ultimo = codigo;
-            if (codigos.contains(codigo))
-                return false;
-            codigos.insert(codigo);
-            return true;
-        }
-    } vistosCfop, vistosIcms, vistosIpi, vistosPisCofins;
+    // each of the document's codes once (a document repeats few)
+    CodigosVistos vistosCfop, vistosIcms, vistosIpi, vistosPisCofins;
     const QString categoria = QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA");
     for (const ItemNFe &item : itens) {
         const QString &cfopDe = item.prod[Prod::CFOP];

@@ -219,11 +219,12 @@ void ConsultasMaterial::antecipa(const QList<std::pair<double, QString>> &materi
     if (!m_leituras.emExecucao() || materiais.isEmpty())
         return;
     // The binds as the completion's reads make them, so that the rows find them.
-    QList<db::Binds> codigos, destinos, comUnidade;
+    QList<db::Binds> codigos, comUnidade;
+    QStringList unidades; // the document's, as comUnidade holds them
     for (const auto &[codigo, unidade] : materiais) {
         codigos.append({{kMaterial, codigo}});
-        destinos.append({{kMaterial, codigo}, {QStringLiteral("codigo_empresa"), empresa}});
-        comUnidade.append({{kMaterial, codigo}, {kUnidade, unidade.toUpper()}});
+        unidades.append(unidade.toUpper());
+        comUnidade.append({{kMaterial, codigo}, {kUnidade, unidades.constLast()}});
     }
     prepara(m_aplicacao, textoSql<resolucaomaterialsql::AplicacaoDireta>());
     m_leituras.antecipa(*m_aplicacao, codigos);
@@ -233,6 +234,10 @@ void ConsultasMaterial::antecipa(const QList<std::pair<double, QString>> &materi
     if (semOrdens && !empresa.isNull() &&
         (tipoEmpresa == QMetaType::Double || tipoEmpresa == QMetaType::Int ||
          tipoEmpresa == QMetaType::LongLong)) {
+        QList<db::Binds> destinos;
+        for (const auto &material : materiais)
+            destinos.append(
+                {{kMaterial, material.first}, {QStringLiteral("codigo_empresa"), empresa}});
         prepara(m_destino, textoSql<resolucaomaterialsql::DestinoSemOrdens>());
         m_leituras.antecipa(*m_destino, destinos);
     }
@@ -245,15 +250,23 @@ void ConsultasMaterial::antecipa(const QList<std::pair<double, QString>> &materi
     m_leituras.antecipa(*m_conversao, comUnidade);
     m_leituras.envia();
     QList<db::Binds> fatores, conversoes;
-    for (const db::Binds &valores : comUnidade) {
+    for (qsizetype i = 0; i < comUnidade.size(); ++i) {
+        const db::Binds &valores = comUnidade.at(i);
         const std::optional<QVariantMap> linha = m_leituras.primeiraLinha(*m_material, valores);
         if (!linha)
             continue;
         const QString unidade = linha->value(QStringLiteral("codigo_unidade_medida")).toString();
         if (unidade.isEmpty())
             continue;
-        fatores.append({{kMaterial, valores.value(kMaterial)}, {kUnidade, unidade.toUpper()}});
-        conversoes.append({{kMaterial, valores.value(kMaterial)}, {kUnidade, unidade}});
+        // by the document's unit (the usual case) both were read with the material: no binds
+        // made again for them
+        const QString &doDocumento = unidades.at(i);
+        const QString maiuscula = unidade.toUpper();
+        const double material = materiais.at(i).first;
+        if (maiuscula != doDocumento)
+            fatores.append({{kMaterial, material}, {kUnidade, maiuscula}});
+        if (unidade != doDocumento)
+            conversoes.append({{kMaterial, material}, {kUnidade, unidade}});
     }
     m_leituras.antecipa(*m_fator, fatores);
     prepara(m_conversao, textoSql<resolucaomaterialsql::ConversaoUnidade>());

@@ -380,21 +380,23 @@ QStringList Batch::columnNames(int statement) const
     return names;
 }
 
-std::vector<QVariantList> Batch::rowValues(int statement) const
+int Batch::rowCount(int statement) const
 {
     const PGresult *r = done(statement).result.get();
-    std::vector<QVariantList> all;
-    if (PQresultStatus(r) != PGRES_TUPLES_OK)
-        return all;
-    all.reserve(size_t(PQntuples(r)));
-    for (int row = 0; row < PQntuples(r); ++row) {
-        QVariantList values;
-        values.reserve(PQnfields(r));
-        for (int col = 0; col < PQnfields(r); ++col)
-            values << cell(r, row, col);
-        all.push_back(std::move(values));
-    }
-    return all;
+    return PQresultStatus(r) == PGRES_TUPLES_OK ? PQntuples(r) : 0;
+}
+
+QVariant Batch::value(int statement, int row, int column) const
+{
+    const Statement &s = done(statement);
+    const PGresult *r = s.result.get();
+    if (PQresultStatus(r) != PGRES_TUPLES_OK || row < 0 || row >= PQntuples(r) || column < 0 ||
+        column >= PQnfields(r))
+        throw UsageError(QStringLiteral("Linha %1, coluna %2 fora do resultado: %3")
+                             .arg(row)
+                             .arg(column)
+                             .arg(s.original));
+    return cell(r, row, column);
 }
 
 QVariantList Batch::column(int statement) const

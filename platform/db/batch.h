@@ -83,8 +83,11 @@ public:
     std::vector<QVariantMap> rows(int statement) const;
     /// The columns' names in their order (a name may come more than once).
     QStringList columnNames(int statement) const;
-    /// Every row as its values in the columns' order, in order.
-    std::vector<QVariantList> rowValues(int statement) const;
+    /// The rows that came back (0 for none).
+    int rowCount(int statement) const;
+    /// One value of a row by the column's position, read when asked (a row not asked for is not
+    /// read). @throw UsageError out of the rows or the columns
+    QVariant value(int statement, int row, int column) const;
     /// The rows the statement touched. @throw UsageError when rows came back
     int rowsAffected(int statement) const;
 

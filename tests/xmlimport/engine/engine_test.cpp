@@ -13,6 +13,9 @@
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
 
+#include <QMap>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace enginetest {
@@ -142,6 +145,48 @@ TEST_F(Engine, AnItemsElementsInAnyOrderGiveTheSameRows)
                 EXPECT_EQ(linhas(*f->RxMemoryData), esperado);
             }});
         }
+    }
+}
+
+// A code the items give again is read ahead once whether the document's reading shares its text
+// (a short one) or not (a long one): the supplier codes' array holds each once, in the items'
+// order, no row reads its own apart, and the rows of one code take the same material.
+TEST_F(Engine, ACodeGivenAgainIsReadAheadOnceWhateverItsLength)
+{
+    const QString longo = QStringLiteral("CODIGO-LONGO-SEM-APRENDIZADO");
+    QString texto = arquivo("nfe400-mapeamento.xml");
+    for (const auto &[de, para] : {std::pair{QStringLiteral("SEM-CODIGO"), longo},
+                                   std::pair{QStringLiteral("X-77"), QStringLiteral("EP950")},
+                                   std::pair{QStringLiteral("AB-0012"), longo}}) {
+        const QString elemento = QStringLiteral("<cProd>%1</cProd>");
+        ASSERT_EQ(texto.count(elemento.arg(de)), 1);
+        texto.replace(elemento.arg(de), elemento.arg(para));
+    }
+    for (Geracao g : {Geracao::Classic, Geracao::Unified}) {
+        SCOPED_TRACE(nomeDe(g));
+        abre(g, "nfe400-mapeamento.xml", texto);
+        naTela({[&] {
+            tests::StatementTrace trace(database());
+            confirma(QStringLiteral("31"));
+            EXPECT_TRUE(f->conclusaoMotor.concluido);
+            QList<QByteArray> codigos;
+            for (const tests::TracedStatement &s : trace.run())
+                if (s.text.contains("SELECT K.POSICAO, S.CODIGO_MATERIAL"))
+                    codigos << s.values.value(0);
+            EXPECT_EQ(codigos,
+                      QList<QByteArray>{"{\"EP950\",\"" + longo.toLatin1() + "\",\"777\"}"});
+            EXPECT_EQ(trace.count("SELECT MF.CODIGO_MATERIAL, M.NOME DESCRICAO"), 1);
+            QMap<QString, QSet<QString>> materiais; // by the item's code, as the grid keeps it
+            db::Query &t = *f->RxMemoryData;
+            for (t.first(); !t.eof(); t.next())
+                materiais[t.fieldByName(QStringLiteral("ProdutoDe")).asString()].insert(
+                    t.fieldByName(QStringLiteral("ProdutoPara")).asString());
+            EXPECT_EQ(materiais.keys(), (QStringList{QStringLiteral("777"), longo.left(20),
+                                                     QStringLiteral("EP950")}));
+            for (const QSet<QString> &m : materiais)
+                EXPECT_EQ(m.size(), 1);
+            EXPECT_FALSE(materiais.value(QStringLiteral("EP950")).contains(QString()));
+        }});
     }
 }
 

@@ -9,6 +9,7 @@
 #include <platform/db/error.h>
 #include <platform/db/query.h>
 
+#include <QDate>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -388,5 +389,121 @@ TEST(LeiturasMotor, ADispensableReadFailingIsMetByTheReadThatAsksForIt)
     }
 }
 
+// A read ahead's statement is made once per query text, names and types and kept: a query given
+// another text, values of another type, another connection with the same text: each reads ahead
+// what its read alone gives, in one statement, in any order and again.
+TEST(LeiturasMotor, AReadAheadFollowsItsQuerysTextTypesAndConnection)
+{
+    std::unique_ptr<db::Database> uma = tests::openDatabase(), outra = tests::openDatabase();
+    for (db::Database *database : {uma.get(), outra.get()}) {
+        database->exec(QStringLiteral("CREATE TEMP TABLE lote_t (v varchar, s varchar)"));
+        database->exec(QStringLiteral("INSERT INTO lote_t VALUES ('7', :s)"),
+                       {{QStringLiteral("s"), database == uma.get() ? "uma" : "outra"}});
+    }
+    // the text as given and as a number: a text read as a number would lose its zeros
+    const QString porValor =
+        QStringLiteral("SELECT CAST(:v AS varchar) || '|' || (CAST(:v AS numeric) + 0) || '|' || "
+                       "coalesce((SELECT s FROM lote_t WHERE v = CAST(CAST(:v AS numeric) AS "
+                       "varchar)), '-') AS r");
+    const QString outroTexto = QStringLiteral("SELECT 'b' || CAST(:v AS varchar) AS r");
+    const auto n = [](double v) { return db::Binds{{QStringLiteral("v"), v}}; };
+    const auto t = [](const char *v) {
+        return db::Binds{{QStringLiteral("v"), QString::fromLatin1(v)}};
+    };
+    const struct
+    {
+        const char *nome;
+        bool outraConexao;
+        const QString &sql;
+        QList<db::Binds> valores;
+    } cases[] = {
+        {"numbers", false, porValor, {n(7), n(8)}},
+        {"texts, the same text", false, porValor, {t("007"), t("8")}},
+        {"another text", false, outroTexto, {n(7)}},
+        {"numbers again", false, porValor, {n(7), n(8)}},
+        {"a number, then a text", false, porValor, {n(8), t("007")}},
+        {"another connection", true, porValor, {t("007"), t("8")}},
+        {"another connection, numbers", true, porValor, {n(7)}},
+        {"texts again", false, porValor, {t("007")}},
+    };
+    xmlimport::LeiturasMotor leituras;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nome);
+        db::Database &database = c.outraConexao ? *outra : *uma;
+        db::Query consulta(database);
+        consulta.setSql(c.sql);
+        QStringList esperado;
+        for (const db::Binds &v : c.valores)
+            esperado << leituras.primeiraLinha(consulta, v)->value(QStringLiteral("r")).toString();
+        xmlimport::LeiturasMotor::Execucao execucao(leituras);
+        tests::StatementTrace trace(database);
+        leituras.antecipa(consulta, c.valores);
+        QStringList lidas;
+        for (const db::Binds &v : c.valores)
+            lidas << leituras.primeiraLinha(consulta, v)->value(QStringLiteral("r")).toString();
+        EXPECT_EQ(lidas, esperado);
+        EXPECT_EQ(trace.run().size(), 1);
+    }
+}
+
+// Values given again among those read ahead are read once (no text and an empty one alike, as
+// the rows read them); values that hash alike but differ (one date and another) and no value
+// among them are read apart, each answering its own.
+TEST(LeiturasMotor, ValuesGivenAgainAreReadAheadOnceAndValuesAlikeApart)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    const auto a = [](const QVariant &v) { return db::Binds{{QStringLiteral("a"), v}}; };
+    const QDate dia(2026, 3, 10);
+    const struct
+    {
+        const char *nome, *sql;
+        bool cada; // each values its own statement, or all in one
+        QList<db::Binds> valores;
+        QList<QByteArray> enviados; // the values of the statements sent
+    } cases[] = {
+        {"texts, in one statement",
+         "SELECT coalesce(CAST(:a AS varchar), '<nulo>') || '.' AS r",
+         false,
+         {a(QStringLiteral("x")), a(QString()), a(QStringLiteral("x")), a(QStringLiteral("")),
+          a(QStringLiteral("y")), a(QString())},
+         {"{\"x\",NULL,\"y\"}"}},
+        {"dates, each alone",
+         "SELECT CAST(CAST(:a AS date) AS varchar) AS r",
+         true,
+         {a(dia), a(dia.addDays(1)), a(QVariant()), a(dia), a(dia.addDays(2)), a(QVariant()),
+          a(dia.addDays(1))},
+         {"2026-03-10 00:00:00.000", "2026-03-11 00:00:00.000", QByteArray(),
+          "2026-03-12 00:00:00.000"}},
+    };
+    xmlimport::LeiturasMotor leituras;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nome);
+        db::Query consulta(*database);
+        consulta.setSql(QString::fromLatin1(c.sql));
+        QStringList esperado;
+        for (const db::Binds &v : c.valores)
+            esperado << leituras.primeiraLinha(consulta, v)->value(QStringLiteral("r")).toString();
+        xmlimport::LeiturasMotor::Execucao execucao(leituras);
+        tests::StatementTrace trace(*database);
+        {
+            xmlimport::LeiturasMotor::Juntas juntas(leituras);
+            if (c.cada)
+                leituras.antecipaCada(consulta, c.valores);
+            else
+                leituras.antecipa(consulta, c.valores);
+            leituras.envia();
+        }
+        QList<QByteArray> enviados;
+        for (const tests::TracedStatement &s : trace.run())
+            enviados << s.values;
+        EXPECT_EQ(enviados, c.enviados);
+        const qsizetype antes = trace.run().size();
+        QStringList lidas;
+        for (const db::Binds &v : c.valores)
+            lidas << leituras.primeiraLinha(consulta, v)->value(QStringLiteral("r")).toString();
+        EXPECT_EQ(lidas, esperado);
+        EXPECT_EQ(trace.run().size(), antes) << "every values answered ahead";
+    }
+}
 } // namespace
 } // namespace formtest
