@@ -260,8 +260,8 @@ void Query::openInMemory()
 
 void Query::keepSortKey(size_t record)
 {
-    if (record >= m_sortKeys.size())
-        m_sortKeys.resize(m_records.size());
+    if (record >= m_sortKeys.size()) // ahead of the rows to come (empty keys until kept)
+        m_sortKeys.resize(std::max(m_records.size(), m_sortKeys.size() * 2));
     detail::SortKey &key = m_sortKeys[record];
     key.size = 0;
     key.exact = false;

@@ -187,7 +187,8 @@ void RowList::insert(size_t pos, qint32 ref)
     // down to where the new node's priority puts it, counting it on the way; only the subtree
     // found there is split (a row appended splits nothing)
     const quint32 priority = m_nodes[size_t(node)].priority;
-    int k = int(std::min(pos, size_t(m_treeSize)));
+    const size_t at = std::min(pos, size_t(m_treeSize));
+    int k = int(at);
     int parent = -1, n = m_root;
     bool asLeft = false;
     while (n >= 0 && m_nodes[size_t(n)].priority >= priority) {
@@ -220,6 +221,7 @@ void RowList::insert(size_t pos, qint32 ref)
     else
         m_nodes[size_t(parent)].right = node;
     ++m_treeSize;
+    setFinger(at, node); // the new row is read next, as a rule (a post's, an edit's)
 }
 
 void RowList::erase(size_t pos)
