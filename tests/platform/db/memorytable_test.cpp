@@ -1478,31 +1478,24 @@ TEST(MemoryTableTest, RowsAppendedWithTheControlsHeldBackEndWhereTheirPostsPutTh
                 const QString flag = id % 3 == 1 ? str("N") : str("S");
                 switch (s.op) {
                 case Append:
-                    t->append();
-                    write(s.key, flag);
-                    t->post();
-                    break;
                 case Insert:
-                    t->insert();
+                case ReadAdding:
+                case Cancelled:
+                    if (s.op == Insert)
+                        t->insert();
+                    else
+                        t->append();
                     write(s.key, flag);
-                    t->post();
+                    if (s.op == ReadAdding)
+                        read("inserting");
+                    if (s.op == Cancelled)
+                        t->cancel();
+                    else
+                        t->post();
                     break;
                 case Read:
-                    read("read");
-                    break;
                 case ReadRows:
-                    read("read", true);
-                    break;
-                case ReadAdding:
-                    t->append();
-                    write(s.key, flag);
-                    read("inserting");
-                    t->post();
-                    break;
-                case Cancelled:
-                    t->append();
-                    write(s.key, flag);
-                    t->cancel();
+                    read("read", s.op == ReadRows);
                     break;
                 case Refused:
                     refuse = true;
