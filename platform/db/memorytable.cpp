@@ -248,6 +248,7 @@ void Query::openInMemory()
     clearRecords();
     m_sortKeys.clear();
     m_sortUnplaced = false;
+    m_unplaced.clear();
     m_all.clear();
     m_visible.clear();
     m_calc.assign(m_calcFields.size(), QVariant());
@@ -259,8 +260,8 @@ void Query::openInMemory()
 
 void Query::keepSortKey(size_t record)
 {
-    if (record >= m_sortKeys.size())
-        m_sortKeys.resize(m_records.size());
+    if (record >= m_sortKeys.size()) // ahead of the rows to come (empty keys until kept)
+        m_sortKeys.resize(std::max(m_records.size(), m_sortKeys.size() * 2));
     detail::SortKey &key = m_sortKeys[record];
     key.size = 0;
     key.exact = false;
@@ -304,12 +305,39 @@ bool Query::rowBefore(qint32 a, const detail::SortKey &aKey, qint32 b,
     return false;
 }
 
-void Query::placeSorted(bool wasPlaced)
+bool Query::rowAhead(qint32 a, const detail::SortKey &aKey, qint32 b,
+                     const detail::SortKey &bKey) const
+{
+    if (aKey.exact && bKey.exact)
+        return compareKeyBytes(aKey.bytes, bKey.bytes, std::min(aKey.size, bKey.size)) < 0;
+    return rowBefore(a, aKey, b, bKey);
+}
+
+void Query::placeSorted(bool wasPlaced, bool appended)
 {
     if (m_sortColumns.empty() || m_current < 0)
         return;
     const int from = m_current;
     const qint32 ref = m_visible[size_t(from)];
+    const bool filtered = m_filtered && m_filter;
+    // a new row at the end, after those left there before it: it waits with them (no control
+    // is told of a move while they are held back, and every reader of positions places them)
+    if (appended && controlsDisabled() && !filtered && !m_sortUnplaced && !m_bof && !m_eof &&
+        from + 1 == rowCount() && (m_allAsShown || m_all.size() == m_visible.size()) &&
+        (m_unplaced.empty() || m_unplacedFrom + m_unplaced.size() == size_t(from))) {
+        keepSortKey(size_t(-ref - 1));
+        if (m_unplaced.empty())
+            m_unplacedFrom = size_t(from);
+        m_unplaced.push_back(ref);
+        return;
+    }
+    placePending();
+    moveToPlace(wasPlaced, ref);
+}
+
+void Query::moveToPlace(bool wasPlaced, qint32 ref)
+{
+    const int from = m_current;
     const detail::SortKey before = sortKeyOf(ref);
     keepSortKey(size_t(-ref - 1));
     const detail::SortKey &key = sortKeyOf(ref);
@@ -321,21 +349,14 @@ void Query::placeSorted(bool wasPlaced)
     const detail::RowList &rows = filtered ? m_all : m_visible;
     const int at = filtered ? int(m_all.indexOf(ref)) : from;
     const int n = int(rows.size());
-    // whole keys in order by their bytes alone, here; the rest by rowBefore
-    const auto ahead = [this](qint32 a, const detail::SortKey &aKey, qint32 b,
-                              const detail::SortKey &bKey) {
-        if (aKey.exact && bKey.exact)
-            return compareKeyBytes(aKey.bytes, bKey.bytes, std::min(aKey.size, bKey.size)) < 0;
-        return rowBefore(a, aKey, b, bKey);
-    };
     const detail::SortKey *otherKey = nullptr;
     const auto beforeAt = [&](int row) { // the row at row before the posted one
         const qint32 other = rows.at(size_t(row), otherKey);
-        return ahead(other, *otherKey, ref, key);
+        return rowAhead(other, *otherKey, ref, key);
     };
     const auto afterAt = [&](int row) {
         const qint32 other = rows.at(size_t(row), otherKey);
-        return ahead(ref, key, other, *otherKey);
+        return rowAhead(ref, key, other, *otherKey);
     };
     if ((at == 0 || !afterAt(at - 1)) && (at + 1 >= n || !beforeAt(at + 1)))
         return; // in its place already
@@ -347,7 +368,7 @@ void Query::placeSorted(bool wasPlaced)
     if (!controlsDisabled())
         Q_EMIT rowRemoved(from);
     const auto notAfter = [&](qint32 other, const detail::SortKey &k) {
-        return !ahead(ref, key, other, k);
+        return !rowAhead(ref, key, other, k);
     };
     const size_t to = m_visible.countWhile(notAfter);
     // unfiltered, every row is shown: the same place in both
@@ -360,6 +381,102 @@ void Query::placeSorted(bool wasPlaced)
         Q_EMIT rowInserted(m_current);
         Q_EMIT currentRowChanged(m_current);
     }
+}
+
+void Query::placeUnplaced()
+{
+    const std::vector<qint32> waiting = std::move(m_unplaced);
+    m_unplaced.clear();
+    const size_t from = m_unplacedFrom, count = waiting.size();
+    const int oldCurrent = m_current;
+    const qint32 current = m_current >= 0 ? refAt(m_current) : 0;
+    if (count * 16 < from) {
+        // a few among many: each searched for as its post would have (the row being inserted,
+        // after them, comes back last); unfiltered, m_all holds the rows shown in their order
+        // and takes the same steps
+        const bool both = !m_allAsShown;
+        std::vector<qint32> after;
+        while (m_visible.size() > from + count) {
+            after.push_back(m_visible[m_visible.size() - 1]);
+            m_visible.erase(m_visible.size() - 1);
+            if (both)
+                m_all.erase(m_all.size() - 1);
+        }
+        for (size_t i = count; i-- > 0;) {
+            m_visible.erase(from + i);
+            if (both)
+                m_all.erase(from + i);
+        }
+        for (const qint32 ref : waiting) {
+            const detail::SortKey &key = sortKeyOf(ref);
+            const size_t to = m_visible.countWhile([&](qint32 other, const detail::SortKey &k) {
+                return !rowAhead(ref, key, other, k);
+            });
+            m_visible.insert(to, ref);
+            if (both)
+                m_all.insert(to, ref);
+        }
+        for (size_t i = after.size(); i-- > 0;) {
+            m_visible.push_back(after[i]);
+            if (both)
+                m_all.push_back(after[i]);
+        }
+    } else {
+        // placing each after the rows not after it is a stable sort of the rows in post order:
+        // the new ones sorted among themselves, then merged after the equal ones already placed;
+        // compared by their keys' first bytes as two words, the rest where those agree
+        struct Entry
+        {
+            quint64 high = 0, low = 0;
+            qint32 ref = 0;
+            bool exact = false; // the words are a whole key's beginning
+            bool whole = false; // the words are the whole key
+        };
+        std::vector<Entry> rows;
+        rows.reserve(m_visible.size());
+        for (const qint32 ref : m_visible.toVector()) {
+            const detail::SortKey &key = sortKeyOf(ref);
+            unsigned char bytes[16] = {};
+            std::memcpy(bytes, key.bytes, std::min<size_t>(key.size, sizeof bytes));
+            Entry e;
+            std::memcpy(&e.high, bytes, 8);
+            std::memcpy(&e.low, bytes + 8, 8);
+            e.high = qFromBigEndian(e.high);
+            e.low = qFromBigEndian(e.low);
+            e.ref = ref;
+            e.exact = key.exact;
+            e.whole = key.exact && key.size <= sizeof bytes;
+            rows.push_back(e);
+        }
+        const auto before = [this](const Entry &a, const Entry &b) {
+            if (a.exact && b.exact) {
+                if (a.high != b.high)
+                    return a.high < b.high;
+                if (a.low != b.low)
+                    return a.low < b.low;
+                if (a.whole && b.whole)
+                    return false;
+            }
+            return rowAhead(a.ref, sortKeyOf(a.ref), b.ref, sortKeyOf(b.ref));
+        };
+        const auto first = rows.begin() + qint64(from), last = first + qint64(count);
+        std::stable_sort(first, last, before);
+        std::inplace_merge(rows.begin(), first, last, before);
+        std::vector<qint32> refs;
+        refs.reserve(rows.size());
+        for (const Entry &e : rows)
+            refs.push_back(e.ref);
+        m_visible.assign(refs);
+        if (!m_allAsShown) // unfiltered: the same rows in the same order
+            m_all.assign(refs);
+    }
+    if (current != 0)
+        m_current = int(m_visible.indexOf(current));
+    // the calculated values and a row they are computed for follow the current row
+    if (m_calcRow >= 0)
+        m_calcRow = m_calcRow == oldCurrent ? m_current : -1;
+    if (m_contextRow >= 0 && m_contextRow == oldCurrent)
+        m_contextRow = m_current;
 }
 
 void Query::sortedRange(const std::vector<Field *> &fields, const QVariantList &values,

@@ -13,9 +13,11 @@ namespace db {
 /// A text longer than its field's size is cut to the size when written, before the field's
 /// onValidate sees it. With sort fields set, the rows are kept in their order: a posted row moves
 /// to its place (after the rows with equal keys); an inserted row stays where it was put until it
-/// is posted. Texts sort without regard to letter case, numbers by value, dates by time, nulls
-/// first. Inserting, posting, reading a row and locating on the leading sort fields take
-/// logarithmic time; a locate on other fields reads the rows in order.
+/// is posted (rows appended and posted with the controls held back are placed when anything
+/// next reads the order or a position, as if placed at their posts). Texts sort without regard to
+/// letter case, numbers by value, dates by time, nulls first. Inserting, posting, reading a row and
+/// locating on the leading sort fields take logarithmic time; a locate on other fields reads the
+/// rows in order.
 class MemoryTable : public Query
 {
     Q_OBJECT

@@ -335,6 +335,7 @@ void Query::close()
     m_allAsShown = false;
     m_all.clear();
     m_visible.clear();
+    m_unplaced.clear();
     m_buffer.clear();
     m_nullRow.clear();
     m_modifiedFlags.clear();
@@ -538,6 +539,7 @@ QVariant Query::valueAt(int row, int column) const
                              .arg(objectName())
                              .arg(row)
                              .arg(column));
+    placePending();
     if (column >= columnCount()) {
         computeCalc(row);
         QVariant v = m_calc[size_t(column - columnCount())];
@@ -823,6 +825,7 @@ void Query::enableControls()
 {
     if (m_disableCount == 0 || --m_disableCount > 0)
         return;
+    placePending();
     m_recordStamp = ++m_lastStamp;
     m_tellingKept = false;
     Q_EMIT rowsReset();
@@ -844,6 +847,12 @@ void Query::requestUpdateData()
 // ---------------------------------------------------------------- navigation
 
 void Query::checkBrowse()
+{
+    leaveEdit();
+    placePending();
+}
+
+void Query::leaveEdit()
 {
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
         requestUpdateData();
@@ -891,6 +900,7 @@ void Query::next()
     checkActive();
     if (m_state != DataSetState::Browse)
         checkBrowse();
+    placePending();
     if (m_current < 0 || m_current >= rowCount() - 1)
         scrollTo(m_current, rowCount() == 0, true);
     else
@@ -902,6 +912,7 @@ void Query::prior()
     checkActive();
     if (m_state != DataSetState::Browse)
         checkBrowse();
+    placePending();
     if (m_current <= 0)
         scrollTo(m_current, true, rowCount() == 0);
     else
@@ -913,6 +924,7 @@ int Query::moveBy(int n)
     checkActive();
     if (m_state != DataSetState::Browse)
         checkBrowse();
+    placePending();
     if (rowCount() == 0) {
         scrollTo(-1, true, true);
         return 0;
@@ -938,6 +950,7 @@ void Query::setCurrentRow(int row)
     checkActive();
     if (row < 0 || row >= rowCount())
         throw UsageError(QStringLiteral("%1: linha %2 fora do limite").arg(objectName()).arg(row));
+    placePending();
     if (m_state != DataSetState::Browse) {
         const qint32 target = refAt(row);
         checkBrowse();
@@ -1052,6 +1065,7 @@ Bookmark Query::bookmarkAt(int row) const
 {
     if (!isActive() || row < 0 || row >= rowCount())
         return Bookmark();
+    placePending();
     return Bookmark{m_generation, refAt(row)};
 }
 
@@ -1117,6 +1131,7 @@ bool Query::rowPasses(qint32 ref) const
 
 void Query::rebuildVisible()
 {
+    placePending();
     keepAllRows();
     const bool plain = (!m_filtered || !m_filter) && m_records.empty();
     if (plain) {

@@ -118,7 +118,11 @@ public:
     bool bof() const { return m_bof; }
     bool isEmpty() const { return rowCount() == 0; }
     /// 1-based number of the current row (0 when empty).
-    int recNo() const { return m_current < 0 ? 0 : m_current + 1; }
+    int recNo() const
+    {
+        placePending();
+        return m_current < 0 ? 0 : m_current + 1;
+    }
     void setRecNo(int recNo);
     int recordCount() const { return rowCount(); }
     /// Finds the first row whose fields (names separated by ';') equal the values and makes it
@@ -235,7 +239,11 @@ public:
     // --- grid access (no move of the current row, no copy of rows) ---
     int rowCount() const { return int(m_visible.size()); }
     /// 0-based current row, -1 when empty or inactive.
-    int currentRow() const { return m_current; }
+    int currentRow() const
+    {
+        placePending();
+        return m_current;
+    }
     /// Makes row current (scroll events run). @throw UsageError when out of range.
     void setCurrentRow(int row);
     /// The value of field column in row (the edit buffer for the current row while editing;
@@ -337,7 +345,11 @@ private:
     bool sameColumns(PGresult *r) const;
     void reparse();
     void checkActive() const;
+    // A row being edited or inserted is posted (or cancelled when unwritten), and the rows are
+    // placed.
     void checkBrowse();
+    // checkBrowse's post or cancel alone (an append's: the rows may stay unplaced).
+    void leaveEdit();
     void scrollTo(int row, bool bofFlag, bool eofFlag);
     void afterRowChange();
     void computeCalc(int row) const;
@@ -403,8 +415,23 @@ private:
                    const detail::SortKey &bKey) const;
     const detail::SortKey &sortKeyOf(qint32 ref) const;
     // After a post: the current row goes to its place in the sort order. wasPlaced: it was in
-    // its place before the edit, so a key that came out the same leaves it there.
-    void placeSorted(bool wasPlaced);
+    // its place before the edit, so a key that came out the same leaves it there. appended: a
+    // new row posted at the end, which with the controls held back waits there (m_unplaced).
+    void placeSorted(bool wasPlaced, bool appended);
+    // placeSorted's search and move of the current row, ref.
+    void moveToPlace(bool wasPlaced, qint32 ref);
+    // Row a goes before row b in the sort (whole keys by their bytes alone).
+    bool rowAhead(qint32 a, const detail::SortKey &aKey, qint32 b,
+                  const detail::SortKey &bKey) const;
+    // The rows appended and posted while the controls were held back go to their places, with
+    // the order and the current row that placing each at its post gives; first thing in every
+    // call that reads the rows' order or a position.
+    void placePending() const
+    {
+        if (!m_unplaced.empty())
+            const_cast<Query *>(this)->placeUnplaced();
+    }
+    void placeUnplaced();
     // Narrows [from, to) to the rows that can match a locate, by the sort order; match: the
     // first of them when the sort keys alone show that it matches.
     void sortedRange(const std::vector<Field *> &fields, const QVariantList &values,
@@ -470,6 +497,13 @@ private:
     // kept, its rows being m_visible's (an insert or a move is then made in one list, not two)
     bool m_allAsShown = false;
     detail::RowList m_visible; // rows shown (not deleted, passing the filter)
+    // Rows of a sorted memory table appended and posted with the controls held back, in the
+    // order of their posts, not yet in their sorted place: they lie in m_visible from
+    // m_unplacedFrom on, the rows before them in order, after them at most the row being
+    // inserted (placed all at once by placePending: a run of appends costs one sort, not a
+    // search and a move each).
+    std::vector<qint32> m_unplaced;
+    size_t m_unplacedFrom = 0;
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;

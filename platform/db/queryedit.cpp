@@ -89,7 +89,10 @@ void Query::dropShown(qint32 ref, int pos)
 void Query::beginInsert(bool append)
 {
     checkActive();
-    checkBrowse();
+    if (append)
+        leaveEdit(); // the rows posted before it may wait for their place
+    else
+        checkBrowse();
     if (beforeInsert)
         beforeInsert(*this);
     if (beforeScroll)
@@ -130,6 +133,7 @@ void Query::beginInsert(bool append)
             onNewRecord(*this);
     } catch (...) {
         // the new row goes again, as if it never came
+        placePending();
         m_records.back()->removed = true;
         dropShown(ref, pos);
         m_state = DataSetState::Browse;
@@ -168,6 +172,7 @@ void Query::edit()
         insert();
         return;
     }
+    placePending();
     if (beforeEdit)
         beforeEdit(*this);
     const qint32 ref = refAt(m_current);
@@ -209,6 +214,7 @@ void Query::post()
             if (f->isRequired() && !f->isCalculated() && m_buffer[size_t(f->index())].isNull())
                 throw Error(
                     QStringLiteral("O campo '%1' deve ser informado").arg(f->displayLabel()));
+    const bool appended = m_state == DataSetState::Insert;
     // a memory row edited in its place keeps it unless a sort field was written
     const bool wasPlaced =
         m_inMemory && m_state == DataSetState::Edit && m_editRecord >= 0 && !m_sortUnplaced;
@@ -254,7 +260,7 @@ void Query::post()
     m_modified = false;
     m_calcRow = -1;
     if (m_inMemory && keyWritten)
-        placeSorted(wasPlaced);
+        placeSorted(wasPlaced, appended);
     notifyState();
     if (!controlsDisabled())
         Q_EMIT rowChanged(m_current);
@@ -267,6 +273,7 @@ void Query::cancel()
 {
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
+    placePending();
     if (beforeCancel)
         beforeCancel(*this);
     const bool inserting = m_state == DataSetState::Insert;
@@ -303,6 +310,7 @@ void Query::deleteRecord()
         cancel();
         return;
     }
+    placePending();
     if (rowCount() == 0 || m_current < 0)
         throw UsageError(QStringLiteral("%1: não há registro para excluir").arg(objectName()));
     if (beforeDelete)
@@ -372,6 +380,7 @@ bool Query::updatesPending() const
 
 UpdateStatus Query::updateStatusAt(int row) const
 {
+    placePending();
     if (row < 0 || row >= rowCount())
         return UpdateStatus::Unmodified;
     qint32 ref = refAt(row);
@@ -492,6 +501,7 @@ void Query::cancelUpdates()
     if (!isActive())
         return;
     cancel();
+    placePending();
     for (size_t i = 0; i < m_records.size(); ++i) {
         Record &rec = *m_records[i];
         if (rec.removed)
@@ -521,6 +531,7 @@ void Query::revertRecord()
     if (!isActive() || m_current < 0)
         return;
     cancel();
+    placePending();
     if (m_current < 0)
         return;
     const int pos = m_current;
@@ -554,6 +565,7 @@ void Query::refreshRecord(const QVariantList &values)
     if (m_state != DataSetState::Browse)
         throw UsageError(QStringLiteral("%1: a releitura do registro exige o modo de navegação")
                              .arg(objectName()));
+    placePending();
     if (m_current < 0)
         return;
     Record &rec = recordFor(m_current);

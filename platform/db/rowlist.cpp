@@ -187,7 +187,8 @@ void RowList::insert(size_t pos, qint32 ref)
     // down to where the new node's priority puts it, counting it on the way; only the subtree
     // found there is split (a row appended splits nothing)
     const quint32 priority = m_nodes[size_t(node)].priority;
-    int k = int(std::min(pos, size_t(m_treeSize)));
+    const size_t at = std::min(pos, size_t(m_treeSize));
+    int k = int(at);
     int parent = -1, n = m_root;
     bool asLeft = false;
     while (n >= 0 && m_nodes[size_t(n)].priority >= priority) {
@@ -220,6 +221,7 @@ void RowList::insert(size_t pos, qint32 ref)
     else
         m_nodes[size_t(parent)].right = node;
     ++m_treeSize;
+    setFinger(at, node); // the new row is read next, as a rule (a post's, an edit's)
 }
 
 void RowList::erase(size_t pos)
@@ -346,8 +348,29 @@ void RowList::assign(const std::vector<qint32> &refs)
     }
     clear();
     m_nodes.reserve(refs.size());
-    for (qint32 ref : refs)
-        m_root = merge(m_root, m_treeSize++, newNode(ref));
+    // in one pass, as merging the rows one by one would build it: the right spine kept, each new
+    // node taking the spine's nodes of no higher priority as its left subtree
+    std::vector<std::pair<int, int>> spine; // node, its position
+    spine.reserve(64);
+    for (size_t i = 0; i < refs.size(); ++i) {
+        const int n = newNode(refs[i]);
+        Node &node = m_nodes[size_t(n)];
+        int left = -1;
+        while (!spine.empty() && m_nodes[size_t(spine.back().first)].priority <= node.priority) {
+            left = spine.back().first;
+            spine.pop_back();
+        }
+        node.left = left;
+        node.leftCount = int(i) - (spine.empty() ? 0 : spine.back().second + 1);
+        if (left >= 0)
+            m_nodes[size_t(left)].parent = n;
+        node.parent = spine.empty() ? -1 : spine.back().first;
+        if (!spine.empty())
+            m_nodes[size_t(spine.back().first)].right = n;
+        spine.emplace_back(n, int(i));
+    }
+    m_root = spine.empty() ? -1 : spine.front().first;
+    m_treeSize = int(refs.size());
 }
 
 void RowList::assign(const RowList &other)

@@ -1213,6 +1213,354 @@ TEST(MemoryTableTest, ManyRandomChangesKeepTheOrderAListWouldHave)
     }
 }
 
+// Rows appended and posted with the controls held back may wait at the end for their places; a
+// script of changes and reads run with the controls shown and again held back must see the same
+// rows in the same order, the same current row and the same events' views at every read. Keys
+// tie among the new rows and with those placed before, some are texts their bytes cannot order
+// (a letter outside the basic plane, texts sharing a beginning longer than the kept bytes), and
+// the reads come between posts, inside an insert, after an edit, under a filter, when the
+// controls are shown midway, and from events.
+TEST(MemoryTableTest, RowsAppendedWithTheControlsHeldBackEndWhereTheirPostsPutThem)
+{
+    enum Op {
+        Append,      // a row of key, posted
+        Insert,      // the same before the current row
+        Read,        // the position, the current row and every row's order
+        ReadRows,    // the same, the rows first
+        ReadAdding,  // a row of key appended, read while it is inserted, then posted
+        Cancelled,   // a row of key appended and cancelled
+        Refused,     // a row whose new-record event refuses it
+        EditRow,     // row n edited to key
+        EditHere,    // the current row's description written, without leaving it
+        EditKeyHere, // the current row's key written, without leaving it
+        Next,
+        Prior,
+        Locate,
+        Delete,
+        Filter, // on: "AgruparMaterial = 'S'" hides the rows of flag N
+        Unfilter,
+        Show,  // the controls shown and held back again
+        Empty, // the table emptied (opened again: no row kept aside for a filter)
+    };
+    struct Step
+    {
+        Op op;
+        const char *key = "";
+        int n = 0;
+    };
+    const QString wide = QString(18, QChar(0xE3)); // beyond the kept bytes in UTF-8
+    const auto many = [](std::vector<Step> steps, int count, const char *const keys[],
+                         int keyCount) {
+        for (int i = 0; i < count; ++i)
+            steps.push_back({Append, keys[i % keyCount]});
+        return steps;
+    };
+    const auto andRead = [](std::vector<Step> steps) {
+        steps.push_back({Read});
+        return steps;
+    };
+    // the rows kept aside for a filter read too
+    const auto andFiltered = [](std::vector<Step> steps) {
+        steps.insert(steps.end(), {{Filter}, {ReadRows}, {Unfilter}, {ReadRows}});
+        return steps;
+    };
+    const char *const longs[] = {"L2", "L0", "L", "M1", "L1"};
+    const char *const cycle[] = {"M3", "m1", "M2", "m1", "M10", "M2", "m3"};
+    // "W": a text of wide letters longer than the kept bytes, ending in a digit of its own
+    const char *const odd[] = {"\xF0\x9D\x94\xB8",
+                               "W",
+                               "\xC3\xA3\xC3\xA3\xC3\xA3",
+                               "a",
+                               "W",
+                               "\xF0\x9D\x94\xB8"
+                               "b",
+                               "A",
+                               "\xC3\x83\xC3\xA3\xC3\xA3"};
+    const struct
+    {
+        const char *name;
+        std::vector<Step> steps;
+        bool watch = false; // the events read the position at every post and scroll
+    } cases[] = {
+        {"ties among the new rows", many({}, 12, cycle, 7)},
+        {"ties with rows placed before",
+         andFiltered(many(andRead(many({}, 7, cycle, 7)), 7, cycle, 7))},
+        {"reads between posts",
+         {{Append, "B"},
+          {Append, "A"},
+          {Read},
+          {Append, "A"},
+          {Append, "C"},
+          {Read},
+          {Append, "A"},
+          {Read}}},
+        {"a read while a row is inserted",
+         {{Append, "C"}, {Append, "A"}, {ReadAdding, "B"}, {Append, "A"}, {ReadAdding, "A"}}},
+        {"few new rows among many placed",
+         andFiltered(many(andRead(many({{Append, "A"}, {Read}, {Append, "Z"}}, 40, cycle, 7)), 2,
+                          cycle, 7))},
+        {"an insert in the middle",
+         {{Append, "C"},
+          {Append, "A"},
+          {Read},
+          {Append, "D"},
+          {Insert, "B"},
+          {Append, "A"},
+          {Insert, "Z"},
+          {Append, "B"}}},
+        {"a row edited after it was appended",
+         {{Append, "C"},
+          {Append, "A"},
+          {EditHere},
+          {Append, "B"},
+          {EditRow, "", 0},
+          {Append, "A"},
+          {EditRow, "B", 1},
+          {Append, "A"},
+          {ReadRows}}},
+        {"a key the bytes cannot order written again after its append",
+         {{Append, "W1"},
+          {ReadRows},
+          {Append, "W0"},
+          {EditKeyHere, "W1"},
+          {Append, "W0"},
+          {Append, "A"},
+          {EditKeyHere, "W0"},
+          {ReadRows}}},
+        {"a filter on",
+         {{Append, "B"},
+          {Append, "A"},
+          {Filter},
+          {Append, "A"},
+          {Append, "C"},
+          {Unfilter},
+          {Append, "A"},
+          {Filter},
+          {Read},
+          {Unfilter}}},
+        {"the controls shown midway",
+         {{Append, "C"},
+          {Append, "A"},
+          {Show},
+          {Append, "B"},
+          {Append, "A"},
+          {Show},
+          {Append, "A"},
+          {Append, "D"},
+          {Append, "B"},
+          {Show},
+          {ReadRows}}},
+        {"moves and a locate among the new rows",
+         {{Append, "C"},
+          {Append, "A"},
+          {Append, "B"},
+          {Prior},
+          {Append, "A"},
+          {Next},
+          {Append, "B"},
+          {Locate, "B"},
+          {Append, "A"},
+          {Locate, "C"}}},
+        {"deletes, cancels and refusals",
+         {{Append, "C"},
+          {Append, "A"},
+          {Delete},
+          {Append, "D"},
+          {Append, "B"},
+          {Cancelled, "A"},
+          {Read},
+          {Append, "D"},
+          {Append, "A"},
+          {Refused, "A"},
+          {Read},
+          {Append, "A"},
+          {Append, "C"},
+          {Delete},
+          {Append, "A"},
+          {Append, "C"},
+          {Append, "B"},
+          {Delete},
+          {ReadRows}}},
+        {"keys the bytes cannot order", many({}, 16, odd, 8)},
+        {"long keys alike in their first bytes",
+         many(andRead(many({}, 5, longs, 5)), 13, longs, 5)},
+        {"a long key made short, then its ties appended",
+         {{Append, "L2"},
+          {Append, "L1"},
+          {ReadRows},
+          {EditRow, "A", 0},
+          {Append, "A"},
+          {Append, "A"},
+          {ReadRows}}},
+        {"keys the bytes cannot order, placed before and after",
+         many(andRead(many({{Append, "a"}, {Append, "\xC3\xA3"}}, 6, odd, 8)), 11, odd, 8)},
+        {"events reading the position", many({{Append, "B"}}, 30, cycle, 7), true},
+        {"an emptied table", many({{Append, "B"}, {Empty}}, 12, cycle, 7)},
+        {"an emptied table, few new rows among many placed",
+         many(andRead(many({{Empty}, {Append, "A"}, {Read}, {Append, "Z"}}, 40, cycle, 7)), 2,
+              cycle, 7)},
+        {"an emptied table, filtered and shown",
+         {{Empty},
+          {Append, "B"},
+          {Append, "A"},
+          {Filter},
+          {Append, "A"},
+          {Unfilter},
+          {Append, "A"},
+          {Show},
+          {Append, "C"},
+          {Append, "A"},
+          {Delete},
+          {Append, "A"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = [&](bool heldBack) {
+            auto t = mappingRows();
+            t->setSortFields(QStringLiteral("ProdutoPara"));
+            db::Field &para = t->fieldByName(QStringLiteral("ProdutoPara"));
+            db::Field &item = t->fieldByName(QStringLiteral("id_item"));
+            QStringList seen;
+            const auto rows = [&] {
+                QStringList items;
+                for (const int i : itemsInOrder(*t))
+                    items << QString::number(i);
+                seen << items.join(QLatin1Char(' '));
+            };
+            const auto read = [&](const char *where, bool rowsFirst = false) {
+                if (rowsFirst)
+                    rows();
+                seen << QStringLiteral("%1: row %2 of %3, item %4, %5%6, state %7")
+                            .arg(QLatin1String(where))
+                            .arg(t->recNo())
+                            .arg(t->rowCount())
+                            .arg(item.asInteger())
+                            .arg(t->bof() ? "bof " : "")
+                            .arg(t->eof() ? "eof" : "")
+                            .arg(int(t->state()));
+                if (!rowsFirst)
+                    rows();
+            };
+            if (c.watch) {
+                t->afterPost = [&](db::Query &) { read("after post"); };
+                t->afterScroll = [&](db::Query &) { read("after scroll"); };
+            }
+            bool refuse = false;
+            t->onNewRecord = [&](db::Query &) {
+                if (refuse)
+                    throw db::Error(QStringLiteral("recusada"));
+            };
+            // what the controls are told when shown again
+            bool showing = false;
+            QObject::connect(t.get(), &db::Query::currentRowChanged, [&](int row) {
+                if (showing)
+                    seen << QStringLiteral("shown at row %1").arg(row);
+            });
+            std::unique_ptr<db::ControlsDisabled> held;
+            if (heldBack)
+                held = std::make_unique<db::ControlsDisabled>(*t);
+            int id = 0;
+            // "W", "W0", "W1": wide letters beyond the kept bytes, then a digit (the id's when
+            // none is given); "L", "L0": the same with a long beginning of plain letters
+            const auto keyText = [&](const char *key) {
+                const QString k = QString::fromUtf8(key);
+                if (k.isEmpty() || (k[0] != QLatin1Char('W') && k[0] != QLatin1Char('L')))
+                    return k;
+                return (k[0] == QLatin1Char('W') ? wide : str("Produto-de-nome-")) +
+                       (k.size() > 1 ? k.mid(1) : QString::number(id % 3));
+            };
+            const auto write = [&](const char *key, const QString &flag) {
+                para.setAsString(keyText(key));
+                t->fieldByName(QStringLiteral("AgruparMaterial")).setAsString(flag);
+                item.setAsInteger(++id);
+            };
+            for (const Step &s : c.steps) {
+                const QString flag = id % 3 == 1 ? str("N") : str("S");
+                switch (s.op) {
+                case Append:
+                case Insert:
+                case ReadAdding:
+                case Cancelled:
+                    if (s.op == Insert)
+                        t->insert();
+                    else
+                        t->append();
+                    write(s.key, flag);
+                    if (s.op == ReadAdding)
+                        read("inserting");
+                    if (s.op == Cancelled)
+                        t->cancel();
+                    else
+                        t->post();
+                    break;
+                case Read:
+                case ReadRows:
+                    read("read", s.op == ReadRows);
+                    break;
+                case Refused:
+                    refuse = true;
+                    EXPECT_THROW(t->append(), db::Error);
+                    refuse = false;
+                    break;
+                case EditRow:
+                    t->setCurrentRow(s.n);
+                    t->edit();
+                    para.setAsString(keyText(s.key));
+                    t->post();
+                    break;
+                case EditKeyHere:
+                    t->edit();
+                    para.setAsString(keyText(s.key));
+                    t->post();
+                    break;
+                case EditHere:
+                    t->edit();
+                    t->fieldByName(QStringLiteral("ProdutoDescricao"))
+                        .setAsString(QStringLiteral("editada"));
+                    t->post();
+                    break;
+                case Next:
+                    t->next();
+                    break;
+                case Prior:
+                    t->prior();
+                    break;
+                case Locate:
+                    t->locate(QStringLiteral("ProdutoPara"), QString::fromUtf8(s.key));
+                    break;
+                case Delete:
+                    t->deleteRecord();
+                    break;
+                case Filter:
+                    t->setFilter(QStringLiteral("AgruparMaterial = 'S'"));
+                    t->setFiltered(true);
+                    break;
+                case Unfilter:
+                    t->setFiltered(false);
+                    break;
+                case Empty:
+                    t->emptyTable();
+                    break;
+                case Show:
+                    if (held) {
+                        showing = true;
+                        held.reset();
+                        showing = false;
+                        held = std::make_unique<db::ControlsDisabled>(*t);
+                    } else {
+                        seen << QStringLiteral("shown at row %1").arg(t->currentRow());
+                    }
+                    break;
+                }
+            }
+            held.reset();
+            read("end");
+            return seen;
+        };
+        EXPECT_EQ(run(true), run(false));
+    }
+}
+
 // Random changes on sorts with equal keys, against a list kept by the table's stated rules: a
 // posted row stays where it is when it is in order with its neighbours, and otherwise goes after
 // the rows of its key (among all rows, hidden by a filter or not). Texts in every letter case and

@@ -90,6 +90,8 @@ TEST(RowList, RandomChangesMatchAVector)
             }
             if (step % 997 == 0)
                 expectSame(list, model);
+            if (step % 2503 == 0) // the rows given again at once, then changed further
+                list.assign(model);
         }
         expectSame(list, model);
         for (size_t pos = 0; pos < model.size(); ++pos) {
