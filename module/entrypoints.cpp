@@ -27,7 +27,9 @@ __attribute__((destructor)) void onUnload()
 {
     // The tax-rule view has no owner: it must not outlive the code of its class.
     items::liberaRegrasImposto();
-    if (shell::isLoaded())
+    // At the process's exit the host's application object is gone, and so are the module's
+    // statics the unload reads: nothing is left to release.
+    if (QCoreApplication::instance() && shell::isLoaded())
         shell::libraryUnload();
 }
 
