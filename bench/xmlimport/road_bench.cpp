@@ -12,6 +12,7 @@
 
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
+#include <bench/support/replay.h>
 #include <bench/xmlimport/savefixture.h>
 
 #include <tests/xmlimport/save/savescreen.h>
@@ -53,8 +54,11 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -237,128 +241,149 @@ QString comTamanho(const QString &xml, qsizetype bytes)
                                 abre + QString(resto, u'x') + fecha + QStringLiteral("</infNFe>"));
 }
 
-void BM_DeskRoad(benchmark::State &state)
+/// One import's stretches, in ms, and its memory.
+struct Estrada
+{
+    double mostrar = 0, mapear = 0, gravar = 0, depois = 0, pintura = 0;
+    int itens = 0;
+    qint64 memoria = 0, memoriaMostrar = 0, memoriaMapear = 0;
+    /// the road to the commit
+    double ate() const { return mostrar + mapear + gravar; }
+};
+
+/// One import of xml from the desk of b, its stretches left in e; false when the document was not
+/// imported. antesDoClique runs right before "&Gerar Nota Entrada" is clicked.
+bool importa(TF_Nota_Entrada_Novo *b, const QString &xml, bool medeMemoria, Estrada &e,
+             const std::function<void()> &antesDoClique = {})
 {
     using namespace ui::test;
+    prepara(xml);
+    const qint64 antesDaImportacao = residente(false);
+    resetPeak();
+    b->pgPrincipal->setActivePage(b->tsImportacaoXML);
+    click(b->btnLocaliza);
+    QTableView *t = b->view_ImportacaoXml->tableView();
+    const int check = b->view_ImportacaoXml->columnByField(QStringLiteral("check"))->index();
+    const QRect r = t->visualRect(t->model()->index(0, check));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      QPoint(r.left() + t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1 +
+                                 t->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2,
+                             r.center().y()));
+    // A user's screen drew the refreshed desk and the ticked box long before the click.
+    QCoreApplication::processEvents();
+    AplicacaoMedida *const app = aplicacao();
+    app->esquecePinturas();
+    qint64 c0 = 0, s0 = 0, c1 = 0, s1 = 0, c2 = 0, t3 = 0, commit = -1;
+    char *buffer = nullptr;
+    size_t tamanho = 0;
+    FILE *arquivo = nullptr;
+    if (antesDoClique)
+        antesDoClique();
+    duringModal(
+        [&] {
+            c0 = app->agora();
+            click(b->b_importa_nota);
+        },
+        {[&] {
+             s0 = app->agora();
+             e.memoriaMostrar = residente(true) - antesDaImportacao;
+             auto *u = qobject_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *>(
+                 QApplication::activeModalWidget());
+             if (!u)
+                 return;
+             typeDate(u->edt_Data, QDate::currentDate());
+             retype(u->edt_CategoriaEntrada, QStringLiteral("31"));
+             // NORVA_ROAD_TRACE_CATEGORY: a file that gets the trace of the category's exit
+             const QByteArray destinoCategoria = qgetenv("NORVA_ROAD_TRACE_CATEGORY");
+             FILE *arquivoCategoria = nullptr;
+             if (!destinoCategoria.isEmpty() && !medeMemoria && !antesDoClique) {
+                 arquivoCategoria = std::fopen(destinoCategoria.constData(), "w");
+                 if (arquivoCategoria)
+                     PQtrace(g_db->handle(), arquivoCategoria);
+             }
+             c1 = app->agora();
+             pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);
+             s1 = app->agora();
+             if (arquivoCategoria) {
+                 PQuntrace(g_db->handle());
+                 std::fclose(arquivoCategoria);
+             }
+             e.itens = u->RxMemoryData->rowCount();
+             e.memoriaMapear = residente(true) - antesDaImportacao;
+             // NORVA_ROAD_TRACE: a file that gets the trace of the save, to read (the
+             // trace's own work then weighs on the save)
+             if (!qgetenv("NORVA_ROAD_TRACE").isEmpty() && !medeMemoria && !antesDoClique) {
+                 arquivo = open_memstream(&buffer, &tamanho);
+                 PQtrace(g_db->handle(), arquivo);
+             }
+             g_db->setCommitWatcher([&] {
+                 if (commit < 0)
+                     commit = app->agora();
+             });
+             c2 = app->agora();
+             click(u->B_Grava);
+         },
+         [&] {
+             t3 = app->agora();
+             g_db->setCommitWatcher({});
+             if (arquivo) {
+                 PQuntrace(g_db->handle());
+                 std::fclose(arquivo);
+                 arquivo = nullptr;
+                 QFile saida(QString::fromLocal8Bit(qgetenv("NORVA_ROAD_TRACE")));
+                 if (saida.open(QIODevice::WriteOnly))
+                     saida.write(buffer, qint64(tamanho));
+                 std::free(buffer);
+                 buffer = nullptr;
+             }
+             if (TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo)
+                 h->setModalResult(ui::ModalResult::Cancel);
+         }});
+    g_db->setCommitWatcher({}); // the save may have stopped before its last step
+    const int gravados =
+        g_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE "
+                                   "chave_acesso_nfe = :chave"),
+                    {{QStringLiteral("chave"), QString::fromLatin1(kChave)}})
+            .toInt();
+    if (gravados != 1 || commit < 0)
+        return false;
+    e.memoria = residente(true) - antesDaImportacao;
+    // each stretch without the paint that ran inside it, in ms
+    const auto trecho = [app](qint64 de, qint64 ate) {
+        return double(ate - de - app->pinturaEntre(de, ate)) / 1e6;
+    };
+    e.mostrar = trecho(c0, s0);
+    e.mapear = trecho(c1, s1);
+    e.gravar = trecho(c2, commit);
+    e.pintura = double(app->pinturaEntre(c0, s0) + app->pinturaEntre(c1, s1) +
+                       app->pinturaEntre(c2, commit)) /
+                1e6;
+    e.depois = double(t3 - commit) / 1e6;
+    return true;
+}
+
+/// The unified browse on screen, on company 73, for the desk's imports.
+TF_Nota_Entrada_Novo *abreBrowse()
+{
+    TF_Nota_Entrada_Novo *b = ui::createForm<TF_Nota_Entrada_Novo>(nullptr);
+    ui::test::showAndActivate(b);
+    b->Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), 73);
+    F_Nota_Entrada_Novo = b;
+    return b;
+}
+
+void BM_DeskRoad(benchmark::State &state)
+{
     const int kItens = int(state.range(0));
     // a second argument: the document's size in MB
     const QString xml =
         state.range(1) > 0 ? comTamanho(nfe(kItens), state.range(1) << 20) : nfe(kItens);
-    // The trace would hold the whole XML the save sends: the large document is measured for its
-    // memory, untraced.
     const bool medeMemoria = state.range(1) > 0;
-    qint64 memoria = 0, memoriaMostrar = 0, memoriaMapear = 0;
-    TF_Nota_Entrada_Novo *b = ui::createForm<TF_Nota_Entrada_Novo>(nullptr);
-    showAndActivate(b);
-    b->Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), 73);
-    F_Nota_Entrada_Novo = b;
-    double mostrar = 0, mapear = 0, gravar = 0, depois = 0, pintura = 0;
-    int itens = 0;
-    // One import, its stretches left in the figures above; false when the document was not
-    // imported.
+    TF_Nota_Entrada_Novo *b = abreBrowse();
+    Estrada e;
+    // One import, its stretches left in e; false when the document was not imported.
     const auto importa = [&]() -> bool {
-        prepara(xml);
-        const qint64 antesDaImportacao = residente(false);
-        resetPeak();
-        b->pgPrincipal->setActivePage(b->tsImportacaoXML);
-        click(b->btnLocaliza);
-        QTableView *t = b->view_ImportacaoXml->tableView();
-        const int check = b->view_ImportacaoXml->columnByField(QStringLiteral("check"))->index();
-        const QRect r = t->visualRect(t->model()->index(0, check));
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                          QPoint(r.left() + t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
-                                     1 + t->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2,
-                                 r.center().y()));
-        // A user's screen drew the refreshed desk and the ticked box long before the click.
-        QCoreApplication::processEvents();
-        AplicacaoMedida *const app = aplicacao();
-        app->esquecePinturas();
-        qint64 c0 = 0, s0 = 0, c1 = 0, s1 = 0, c2 = 0, t3 = 0, commit = -1;
-        char *buffer = nullptr;
-        size_t tamanho = 0;
-        FILE *arquivo = nullptr;
-        duringModal(
-            [&] {
-                c0 = app->agora();
-                click(b->b_importa_nota);
-            },
-            {[&] {
-                 s0 = app->agora();
-                 memoriaMostrar = residente(true) - antesDaImportacao;
-                 auto *u = qobject_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *>(
-                     QApplication::activeModalWidget());
-                 if (!u)
-                     return;
-                 typeDate(u->edt_Data, QDate::currentDate());
-                 retype(u->edt_CategoriaEntrada, QStringLiteral("31"));
-                 // NORVA_ROAD_TRACE_CATEGORY: a file that gets the trace of the category's exit
-                 const QByteArray destinoCategoria = qgetenv("NORVA_ROAD_TRACE_CATEGORY");
-                 FILE *arquivoCategoria = nullptr;
-                 if (!destinoCategoria.isEmpty() && !medeMemoria) {
-                     arquivoCategoria = std::fopen(destinoCategoria.constData(), "w");
-                     if (arquivoCategoria)
-                         PQtrace(g_db->handle(), arquivoCategoria);
-                 }
-                 c1 = app->agora();
-                 pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);
-                 s1 = app->agora();
-                 if (arquivoCategoria) {
-                     PQuntrace(g_db->handle());
-                     std::fclose(arquivoCategoria);
-                 }
-                 itens = u->RxMemoryData->rowCount();
-                 memoriaMapear = residente(true) - antesDaImportacao;
-                 // NORVA_ROAD_TRACE: a file that gets the trace of the save, to read (the
-                 // trace's own work then weighs on the save)
-                 if (!qgetenv("NORVA_ROAD_TRACE").isEmpty() && !medeMemoria) {
-                     arquivo = open_memstream(&buffer, &tamanho);
-                     PQtrace(g_db->handle(), arquivo);
-                 }
-                 g_db->setCommitWatcher([&] {
-                     if (commit < 0)
-                         commit = app->agora();
-                 });
-                 c2 = app->agora();
-                 click(u->B_Grava);
-             },
-             [&] {
-                 t3 = app->agora();
-                 g_db->setCommitWatcher({});
-                 if (arquivo) {
-                     PQuntrace(g_db->handle());
-                     std::fclose(arquivo);
-                     arquivo = nullptr;
-                     QFile saida(QString::fromLocal8Bit(qgetenv("NORVA_ROAD_TRACE")));
-                     if (saida.open(QIODevice::WriteOnly))
-                         saida.write(buffer, qint64(tamanho));
-                     std::free(buffer);
-                     buffer = nullptr;
-                 }
-                 if (TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo)
-                     h->setModalResult(ui::ModalResult::Cancel);
-             }});
-        g_db->setCommitWatcher({}); // the save may have stopped before its last step
-        const int gravados =
-            g_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE "
-                                       "chave_acesso_nfe = :chave"),
-                        {{QStringLiteral("chave"), QString::fromLatin1(kChave)}})
-                .toInt();
-        if (gravados != 1 || itens != kItens || commit < 0) {
-            return false;
-        }
-        memoria = residente(true) - antesDaImportacao;
-        // each stretch without the paint that ran inside it, in ms
-        const auto trecho = [app](qint64 de, qint64 ate) {
-            return double(ate - de - app->pinturaEntre(de, ate)) / 1e6;
-        };
-        mostrar = trecho(c0, s0);
-        mapear = trecho(c1, s1);
-        gravar = trecho(c2, commit);
-        pintura = double(app->pinturaEntre(c0, s0) + app->pinturaEntre(c1, s1) +
-                         app->pinturaEntre(c2, commit)) /
-                  1e6;
-        depois = double(t3 - commit) / 1e6;
-        return true;
+        return ::importa(b, xml, medeMemoria, e) && e.itens == kItens;
     };
     if (!g_estradaAquecida) {
         g_estradaAquecida = true;
@@ -368,7 +393,7 @@ void BM_DeskRoad(benchmark::State &state)
                 break;
             }
             if (i == 0)
-                g_primeiraEstrada = mostrar + mapear + gravar;
+                g_primeiraEstrada = e.ate();
         }
     }
     for (auto _ : state) {
@@ -376,23 +401,23 @@ void BM_DeskRoad(benchmark::State &state)
             state.SkipWithError("the document was not imported");
             break;
         }
-        state.SetIterationTime((mostrar + mapear + gravar) / 1000);
+        state.SetIterationTime(e.ate() / 1000);
     }
-    state.counters["show_ms"] = mostrar;
-    state.counters["category_ms"] = mapear;
-    state.counters["save_to_commit_ms"] = gravar;
-    state.counters["commit_to_header_ms"] = depois;
+    state.counters["show_ms"] = e.mostrar;
+    state.counters["category_ms"] = e.mapear;
+    state.counters["save_to_commit_ms"] = e.gravar;
+    state.counters["commit_to_header_ms"] = e.depois;
     if (g_primeiraEstrada >= 0)
         state.counters["first_import_road_ms"] = g_primeiraEstrada;
     // the paint left out of the three stretches above
-    state.counters["paint_ms"] = pintura;
-    state.counters["items"] = itens;
+    state.counters["paint_ms"] = e.pintura;
+    state.counters["items"] = e.itens;
     state.counters["xml_mb"] = double(xml.toUtf8().size()) / (1 << 20);
     // the peak of resident memory over what was resident before the click: up to the form shown,
     // up to the category's rows, up to the header opened after the save
-    state.counters["peak_rss_growth_mb"] = double(memoria) / (1 << 20);
-    state.counters["peak_rss_shown_mb"] = double(memoriaMostrar) / (1 << 20);
-    state.counters["peak_rss_mapped_mb"] = double(memoriaMapear) / (1 << 20);
+    state.counters["peak_rss_growth_mb"] = double(e.memoria) / (1 << 20);
+    state.counters["peak_rss_shown_mb"] = double(e.memoriaMostrar) / (1 << 20);
+    state.counters["peak_rss_mapped_mb"] = double(e.memoriaMapear) / (1 << 20);
     F_Nota_Entrada_Novo = nullptr;
     delete b;
 }
@@ -425,10 +450,9 @@ void executa(const char *name, std::initializer_list<const char *> values)
     bench::check(PQexecPrepared(g_bare, name, int(v.size()), v.data(), nullptr, nullptr, 0));
 }
 
-void BM_LeastWork(benchmark::State &state)
+/// The least work's statements prepared on the bare session (freed by DEALLOCATE ALL).
+void preparaMinimo()
 {
-    const int itens = int(state.range(0));
-    const QByteArray xml = nfe(itens).toUtf8();
     preparaBare("nota",
                 "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
                 "nota_entrada, serie, especie, codigo_fornecedor, data_emissao, data_entrada, "
@@ -457,61 +481,74 @@ void BM_LeastWork(benchmark::State &state)
         "$1, $2, $3, 'KG') ON CONFLICT (codigo_fornecedor, codigo_material) DO UPDATE SET "
         "codigo_material_fornecedor = EXCLUDED.codigo_material_fornecedor WHERE "
         "mf.codigo_material_fornecedor IS DISTINCT FROM EXCLUDED.codigo_material_fornecedor");
-    // One store of the document; false when it was not parsed.
-    const auto grava = [&]() -> bool {
-        pugi::xml_document doc;
-        if (!doc.load_buffer(xml.constData(), size_t(xml.size()))) {
-            return false;
-        }
-        const pugi::xml_node inf = doc.first_element_by_path("nfeProc/NFe/infNFe");
-        bench::exec(g_bare, "BEGIN");
-        const std::string chave = std::string(inf.attribute("Id").value()).substr(3);
-        const std::string emissao = std::string(texto(inf, "ide/dhEmi")).substr(0, 10);
-        PGresult *r =
-            PQexecPrepared(g_bare, "nota", 8,
-                           std::vector<const char *>{texto(inf, "ide/nNF"), texto(inf, "ide/serie"),
-                                                     texto(inf, "ide/mod"), emissao.c_str(),
-                                                     texto(inf, "total/ICMSTot/vProd"),
-                                                     texto(inf, "total/ICMSTot/vNF"), chave.c_str(),
-                                                     xml.constData()}
-                               .data(),
-                           nullptr, nullptr, 0);
-        const std::string nota = PQgetvalue(r, 0, 0);
-        PQclear(r);
-        for (pugi::xml_node det = inf.child("det"); det; det = det.next_sibling("det")) {
-            const pugi::xml_node prod = det.child("prod");
-            const std::string codigo = prod.child_value("cProd");
-            const std::string material = std::to_string(std::atoi(codigo.c_str() + 2) + 55000);
-            const pugi::xml_node icms = det.child("imposto").child("ICMS").first_child();
-            executa("item",
-                    {nota.c_str(), material.c_str(), prod.child_value("qCom"),
-                     prod.child_value("vUnCom"), prod.child_value("vProd"),
-                     prod.child_value("uCom"), icms.child_value("CST"), icms.child_value("vBC"),
-                     icms.child_value("pICMS"), icms.child_value("vICMS")});
-            executa("aprendido", {material.c_str(), codigo.c_str() + 2, prod.child_value("xProd")});
-        }
-        for (pugi::xml_node dup = inf.child("cobr").child("dup"); dup;
-             dup = dup.next_sibling("dup"))
-            executa("titulo", {dup.child_value("dVenc"), dup.child_value("vDup"),
-                               dup.child_value("nDup"), nota.c_str()});
-        bench::exec(g_bare, "COMMIT");
+}
+
+/// One store of the document by the least work; false when it was not parsed.
+bool gravaMinimo(const QByteArray &xml)
+{
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.constData(), size_t(xml.size()))) {
+        return false;
+    }
+    const pugi::xml_node inf = doc.first_element_by_path("nfeProc/NFe/infNFe");
+    bench::exec(g_bare, "BEGIN");
+    const std::string chave = std::string(inf.attribute("Id").value()).substr(3);
+    const std::string emissao = std::string(texto(inf, "ide/dhEmi")).substr(0, 10);
+    PGresult *r =
+        PQexecPrepared(g_bare, "nota", 8,
+                       std::vector<const char *>{
+                           texto(inf, "ide/nNF"), texto(inf, "ide/serie"), texto(inf, "ide/mod"),
+                           emissao.c_str(), texto(inf, "total/ICMSTot/vProd"),
+                           texto(inf, "total/ICMSTot/vNF"), chave.c_str(), xml.constData()}
+                           .data(),
+                       nullptr, nullptr, 0);
+    const std::string nota = PQgetvalue(r, 0, 0);
+    PQclear(r);
+    for (pugi::xml_node det = inf.child("det"); det; det = det.next_sibling("det")) {
+        const pugi::xml_node prod = det.child("prod");
+        const std::string codigo = prod.child_value("cProd");
+        const std::string material = std::to_string(std::atoi(codigo.c_str() + 2) + 55000);
+        const pugi::xml_node icms = det.child("imposto").child("ICMS").first_child();
+        executa("item", {nota.c_str(), material.c_str(), prod.child_value("qCom"),
+                         prod.child_value("vUnCom"), prod.child_value("vProd"),
+                         prod.child_value("uCom"), icms.child_value("CST"), icms.child_value("vBC"),
+                         icms.child_value("pICMS"), icms.child_value("vICMS")});
+        executa("aprendido", {material.c_str(), codigo.c_str() + 2, prod.child_value("xProd")});
+    }
+    for (pugi::xml_node dup = inf.child("cobr").child("dup"); dup; dup = dup.next_sibling("dup"))
+        executa("titulo", {dup.child_value("dVenc"), dup.child_value("vDup"),
+                           dup.child_value("nDup"), nota.c_str()});
+    bench::exec(g_bare, "COMMIT");
+    return true;
+}
+
+/// The least work warmed past the server's first plans, once in the run.
+bool aqueceMinimo(const QByteArray &xml)
+{
+    if (g_minimoAquecido)
         return true;
-    };
-    if (!g_minimoAquecido) {
-        g_minimoAquecido = true;
-        for (int i = 0; i < kAquecimento; ++i) {
-            prepara(QString());
-            if (!grava()) {
-                state.SkipWithError("not parsed");
-                break;
-            }
-        }
+    g_minimoAquecido = true;
+    for (int i = 0; i < kAquecimento; ++i) {
+        prepara(QString());
+        if (!gravaMinimo(xml))
+            return false;
+    }
+    return true;
+}
+
+void BM_LeastWork(benchmark::State &state)
+{
+    const QByteArray xml = nfe(int(state.range(0))).toUtf8();
+    preparaMinimo();
+    if (!aqueceMinimo(xml)) {
+        state.SkipWithError("not parsed");
+        return;
     }
     for (auto _ : state) {
         state.PauseTiming();
         prepara(QString());
         state.ResumeTiming();
-        if (!grava()) {
+        if (!gravaMinimo(xml)) {
             state.SkipWithError("not parsed");
             break;
         }
@@ -525,6 +562,139 @@ BENCHMARK(BM_LeastWork)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(3);
+
+/// The statements one import of xml sent from the click on "&Gerar Nota Entrada" to its save's
+/// commit, as a replay on the bare session; the invoice's key they bind in keyOut.
+std::optional<bench::Replay> estradaTracada(TF_Nota_Entrada_Novo *b, const QString &xml,
+                                            QString &keyOut)
+{
+    std::optional<tests::StatementTrace> trace;
+    Estrada e;
+    if (!importa(b, xml, false, e, [&] { trace.emplace(*g_db); }))
+        return std::nullopt;
+    QList<tests::TracedStatement> ate = trace->run();
+    // the save's unit ends at the first commit after the invoice's insert
+    static const QByteArray insere = "INSERT INTO NORVA_MAT.NOTA_ENTRADA";
+    qsizetype fim = -1;
+    bool nota = false;
+    for (qsizetype i = 0; i < ate.size() && fim < 0; ++i) {
+        const QByteArray texto = ate.at(i).text.trimmed().toUpper();
+        nota = nota ||
+               (texto.startsWith(insere) && texto.size() > insere.size() &&
+                !std::isalnum(uchar(texto.at(insere.size()))) && texto.at(insere.size()) != '_');
+        if (nota && texto == "COMMIT")
+            fim = i;
+    }
+    if (fim < 0)
+        return std::nullopt;
+    ate.resize(fim + 1);
+    keyOut =
+        g_db->value(QStringLiteral("SELECT sequencial_nota_entrada FROM norva_mat.nota_entrada "
+                                   "WHERE chave_acesso_nfe = :chave"),
+                    {{QStringLiteral("chave"), QString::fromLatin1(kChave)}})
+            .toString();
+    if (qEnvironmentVariableIsSet("NORVA_ROAD_LIST"))
+        for (const tests::TracedStatement &t : ate)
+            std::fprintf(stderr, "%d %s\n", t.roundTrip, t.text.left(100).simplified().constData());
+    return std::optional<bench::Replay>(std::in_place, g_bare, ate);
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Side by side in each round, in turn: the road (as BM_DeskRoad times it), the statements the
+// road sends from the click to its commit replayed bare (traced once from an import of the layer,
+// in the layer's round trips, each text prepared once), and the least work. Each repetition ten
+// rounds, their medians: what the road costs beyond its own statements, and both against the least
+// work, under the same load.
+void BM_RoadBesideItsStatements(benchmark::State &state)
+{
+    const int kItens = int(state.range(0));
+    const QString xml = nfe(kItens);
+    const QByteArray bytes = xml.toUtf8();
+    TF_Nota_Entrada_Novo *b = abreBrowse();
+    Estrada e;
+    const auto estrada = [&]() -> bool { return importa(b, xml, false, e) && e.itens == kItens; };
+    for (int i = 0; i < kAquecimento; ++i)
+        if (!estrada()) {
+            state.SkipWithError("the document was not imported");
+            return;
+        }
+    QString chave;
+    std::optional<bench::Replay> replay = estradaTracada(b, xml, chave);
+    if (!replay) {
+        state.SkipWithError("the traced road did not reach its commit");
+        return;
+    }
+    // the replay's insert draws the invoice's key the traced one drew, which its later rows bind
+    const QString volta =
+        QStringLiteral("SELECT setval('norva_mat.sq_nota_entrada', %1, false)").arg(chave);
+    const auto replica = [&]() -> double {
+        prepara(xml);
+        tests::adminExec(volta);
+        QElapsedTimer t;
+        t.start();
+        replay->run();
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    const auto minimo = [&]() -> double {
+        prepara(QString());
+        QElapsedTimer t;
+        t.start();
+        if (!gravaMinimo(bytes))
+            return -1;
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    preparaMinimo();
+    for (int i = 0; i < kAquecimento; ++i) {
+        replica();
+        if (minimo() < 0) {
+            state.SkipWithError("not parsed");
+            return;
+        }
+    }
+    double estradaMs = 0, replayMs = 0, minimoMs = 0;
+    for (auto _ : state) {
+        std::vector<double> estradas, replays, minimos;
+        for (int i = 0; i < 10; ++i) {
+            if (!estrada()) {
+                state.SkipWithError("the document was not imported");
+                return;
+            }
+            estradas.push_back(e.ate());
+            replays.push_back(replica());
+            minimos.push_back(minimo());
+        }
+        estradaMs = mediana(estradas);
+        replayMs = mediana(replays);
+        minimoMs = mediana(minimos);
+        state.SetIterationTime(estradaMs / 1000);
+    }
+    // leave the sequence past the keys the replays drew again
+    tests::adminExec(
+        QStringLiteral(
+            "SELECT setval('norva_mat.sq_nota_entrada', CAST(GREATEST(%1, (SELECT COALESCE(max("
+            "sequencial_nota_entrada), 0) FROM norva_mat.nota_entrada)) + 1 AS bigint), false)")
+            .arg(chave));
+    bench::exec(g_bare, "DEALLOCATE ALL");
+    state.counters["road_ms"] = estradaMs;
+    state.counters["statements_bare_ms"] = replayMs;
+    state.counters["least_work_ms"] = minimoMs;
+    state.counters["road_per_least"] = minimoMs > 0 ? estradaMs / minimoMs : 0;
+    state.counters["statements_per_least"] = minimoMs > 0 ? replayMs / minimoMs : 0;
+    state.counters["statements"] = replay->statements();
+    F_Nota_Entrada_Novo = nullptr;
+    delete b;
+}
+BENCHMARK(BM_RoadBesideItsStatements)
+    ->Arg(41)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime();
 
 } // namespace
 
