@@ -378,7 +378,7 @@ void chooseItem(ui::ComboBox *box, int row)
     EXPECT_EQ(box->itemIndex(), row);
 }
 
-void duringModal(const std::function<void()> &call, std::vector<Step> steps)
+void duringModal(const std::function<void()> &call, std::vector<Step> steps, int timeoutMs)
 {
     ui::Form host(nullptr, QStringLiteral("F_Host"));
     std::vector<Step> all;
@@ -388,7 +388,7 @@ void duringModal(const std::function<void()> &call, std::vector<Step> steps)
     });
     for (auto &step : steps)
         all.push_back(std::move(step));
-    runModal(host, std::move(all));
+    runModal(host, std::move(all), timeoutMs);
 }
 
 } // namespace ui::test

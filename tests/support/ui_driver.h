@@ -98,8 +98,9 @@ ui::ModalResult runModal(ui::Form &form, std::vector<Step> steps, int timeoutMs 
 void closeModalForms();
 
 /// Runs call (which opens a modal dialog of its own) and the steps inside that dialog's modal
-/// loop, in order, with the driver's safety net. Steps left when call returns do not run.
-void duringModal(const std::function<void()> &call, std::vector<Step> steps);
+/// loop, in order, with the driver's safety net (timeoutMs, as runModal's). Steps left when call
+/// returns do not run.
+void duringModal(const std::function<void()> &call, std::vector<Step> steps, int timeoutMs = 10000);
 
 /// The active modal dialog as T (nullptr when it is another kind).
 template <typename T> T *activeDialog()

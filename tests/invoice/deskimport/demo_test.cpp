@@ -144,7 +144,10 @@ TEST_F(DemoImport, TheDemoNfeGoesFromTheDeskToAClosedInvoice)
                      noCabecalho =
                          h->MainTable->fieldByName(QStringLiteral("NOTA_ENTRADA")).value();
                      h->setModalResult(ui::ModalResult::Cancel);
-                 }});
+                 }},
+                // the import and the header's close of 300 items take seconds; the safety net
+                // is for a form left open, not a clock
+                120000);
     dialogs().verifyAllShown();
     EXPECT_EQ(noCabecalho.toInt(), 7801);
     // the invoice, its items, its title and what the demo learned
