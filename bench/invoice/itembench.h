@@ -50,10 +50,12 @@ inline void listDocument(db::Database &db, browse::NotaEntradaDataSet &data, dou
 }
 
 /// The unified header on document key of company 1 (listed among the last ten days' documents)
-/// in edit as "&Altera" leaves it, its items open (as many as the key says), the first item
-/// current and the item checks detached from the post.
+/// in edit as "&Altera" leaves it, its items open (as many as the key says, or itemCount), the
+/// first item current and the item checks detached from the post (unless kept).
 struct UnifiedHeader
 {
+    enum class ItemChecks { Detached, Kept };
+
     browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
     browse::NotaEntradaBrowseContext context{nullptr, data, {}};
     std::unique_ptr<browse::HeaderEditor> editor{
@@ -62,14 +64,18 @@ struct UnifiedHeader
     db::Query &items = *form->Q_Item_Entrada;
 
     UnifiedHeader(db::Database &db, double key)
+        : UnifiedHeader(db, key, int(key), ItemChecks::Detached)
+    {}
+    UnifiedHeader(db::Database &db, double key, int itemCount, ItemChecks checks)
     {
         listDocument(db, data, key);
         form->MainTable = &data.notaEntrada();
         data.notaEntrada().edit();
         form->reabreItens();
-        if (!form->subForms() || items.rowCount() != int(key))
+        if (!form->subForms() || items.rowCount() != itemCount)
             throw std::runtime_error("the header has no item editor or not every item");
-        items.beforePost = {};
+        if (checks == ItemChecks::Detached)
+            items.beforePost = {};
         items.first();
     }
     ~UnifiedHeader()
