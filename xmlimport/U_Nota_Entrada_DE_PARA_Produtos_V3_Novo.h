@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 namespace net {
 class MiddlewareClient;
@@ -138,8 +139,10 @@ public:
     /// The attempt's shared values read from the form (before the transaction).
     void preparaGravacao(xmlimport::Gravacao &g);
     /// Everything the unit holds, in order (from the key's guard to the XML), inside the
-    /// caller's `db::SaveScope`; the caller commits.
-    void gravaNaUnidade(xmlimport::Gravacao &g);
+    /// caller's `db::SaveScope`; its last statements (the item rows, the payables, the box
+    /// quantities, the XML) are left unsent in fim, for the caller to send with its COMMIT
+    /// (db::SaveScope::commitWith).
+    void gravaNaUnidade(xmlimport::Gravacao &g, std::optional<db::Batch> &fim);
     /// A second entry of the access key in the company refused, under a lock held until the
     /// unit ends. @throw shell::Error
     void recusaChaveCadastrada(xmlimport::Gravacao &g);

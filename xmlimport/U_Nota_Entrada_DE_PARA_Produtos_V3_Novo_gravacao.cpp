@@ -183,18 +183,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick()
                 importacao.ImportadoComInconsistencias = false;
                 importacao.FechamentoViaImportacao = true;
             };
-            g.enviaUltimos = [&unidade, &gravouTudo](db::Batch &ultimos) {
-                try {
-                    unidade.commitWith(ultimos);
-                } catch (...) {
-                    if (ultimos.endedTransaction())
-                        gravouTudo();
-                    throw;
-                }
-                gravouTudo();
-            };
-            gravaNaUnidade(g);
-            unidade.commit(); // committed with the last statements: nothing left to do
+            std::optional<db::Batch> ultimos;
+            gravaNaUnidade(g, ultimos);
+            try {
+                unidade.commitWith(*ultimos);
+            } catch (...) {
+                if (ultimos->endedTransaction())
+                    gravouTudo();
+                throw;
+            }
+            gravouTudo();
         }
         gravada = true;
         if (g.politica.fechaNoCabecalho)
@@ -210,7 +208,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick()
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravacao &g)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravacao &g,
+                                                              std::optional<db::Batch> &fim)
 {
     recusaChaveCadastrada(g);
     verificaLinhas(g);
@@ -227,7 +226,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
     gravaBoletins(g);
     // The item rows, the payables, the box quantities and the XML sent together; the rows are
     // sent first where a step between sends statements of its own.
-    std::optional<db::Batch> fim(std::in_place, g.database);
+    fim.emplace(g.database);
     const auto enviaItens = [&g, &fim] {
         fim->run();
         fim.emplace(g.database);
@@ -255,10 +254,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravaca
     pedeQtdeCaixas(*fim, g);
     if (g.politica.xmlNaUnidade)
         pedeArquivoXML(*fim, g, textoArquivoXML());
-    if (g.enviaUltimos)
-        g.enviaUltimos(*fim);
-    else
-        fim->run();
 }
 
 // ---- Opening checks ----------------------------------------------------------------------------

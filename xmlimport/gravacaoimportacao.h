@@ -122,10 +122,6 @@ struct Gravacao
     /// sends them with its own, then calls `cabecalhoGravado`, which keeps their answers.
     db::Batch *loteDoCabecalho = nullptr;
     std::function<void()> cabecalhoGravado;
-    /// When set, the unit's last step hands its last statements (the item rows, the payables,
-    /// the box quantities, the XML) to it instead of sending them: the unit's owner sends them
-    /// with its COMMIT (db::SaveScope::commitWith).
-    std::function<void(db::Batch &)> enviaUltimos;
 };
 
 /// An entity's stored `ATIVA` as the system reads it: 0 for none, else its number.

@@ -283,8 +283,6 @@ const T &ConsultasMaterial::lePorUnidade(Respostas<T> &respostas, db::Query *con
     if (execucao != 0) {
         if (respostas.execucao != execucao)
             respostas.limpa(execucao);
-        else if (const T *resposta = respostas.recente(codigo, unidade))
-            return *resposta;
         chave = Chave{codigo, unidade ? *unidade : QString()};
         const auto it = respostas.linhas.constFind(chave);
         if (it != respostas.linhas.cend()) {

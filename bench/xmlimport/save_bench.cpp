@@ -16,6 +16,7 @@
 #include <xmlimport/gravacaoimportacao.h>
 #include <xmlimport/regrasmapeamento.h>
 
+#include <platform/db/batch.h>
 #include <platform/db/database.h>
 #include <platform/db/memorytable.h>
 #include <platform/db/query.h>
@@ -129,7 +130,9 @@ int umaGravacao(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *form, QVariant *nota =
     xmlimport::Gravacao g(*form, *g_db, xmlimport::PoliticaGravacao::unificada());
     form->preparaGravacao(g);
     db::SaveScope unidade(*g_db);
-    form->gravaNaUnidade(g);
+    std::optional<db::Batch> ultimos;
+    form->gravaNaUnidade(g, ultimos);
+    ultimos->run();
     if (nota)
         *nota = g.nota;
     return g_db

@@ -10,6 +10,8 @@
 
 #include <libpq-fe.h>
 
+#include <QScopeGuard>
+
 namespace db {
 
 namespace detail {
@@ -309,7 +311,13 @@ void Batch::runAndCommit(std::source_location loc)
 {
     if (!m_db.inTransaction())
         throw UsageError(QStringLiteral("Não há transação aberta para o lote encerrar"));
+    // statements already sent went without the COMMIT
+    if (isPending())
+        throw UsageError(QStringLiteral("Lote já enviado não pode encerrar a transação"));
+    // the COMMIT goes with this run only: the batch run again later leaves the unit open
     m_commit = true;
+    m_ended = false;
+    const auto soEstaVez = qScopeGuard([this] { m_commit = false; });
     run(loc);
 }
 
