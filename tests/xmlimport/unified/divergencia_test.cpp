@@ -45,13 +45,26 @@ protected:
     /// pages (each print's the same as the first), the date, time and user replaced.
     QString paginas(ContadoraForm &f, int vezes = 1)
     {
+        // the date, time and user of a print, which two prints a second apart do not share
+        const auto semCarimbo = [](QString d) {
+            d.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+                      QStringLiteral("<hoje>"));
+            d.replace(QRegularExpression(QStringLiteral("<hoje> [0-9]{2}:[0-9]{2}(:[0-9]{2})?")),
+                      QStringLiteral("<hoje> <hora>"));
+            d.replace(UsuarioAtual(), QStringLiteral("<usuario>"));
+            // The emission stamp is as wide as the digits of the hour make it.
+            d.replace(QRegularExpression(QStringLiteral("(ppSystemVariableEmissao\\|[0-9]+,[0-9]+,)"
+                                                        "[0-9]+(,[0-9]+\\|<hoje> <hora>)")),
+                      QStringLiteral("\\1<largura>\\2"));
+            return d;
+        };
         QString dump;
         runModal(f, {[&] {
                      for (int i = 0; i < vezes; ++i) {
                          duringModal([&] { click(f.B_Novo); }, {[&] {
                                          ASSERT_NE(F_Preview, nullptr);
                                          const QString esta =
-                                             F_Preview->ppViewer1->document().dump();
+                                             semCarimbo(F_Preview->ppViewer1->document().dump());
                                          if (i == 0)
                                              dump = esta;
                                          else
@@ -62,15 +75,6 @@ protected:
                      }
                      f.setModalResult(ui::ModalResult::Cancel);
                  }});
-        dump.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
-                     QStringLiteral("<hoje>"));
-        dump.replace(QRegularExpression(QStringLiteral("<hoje> [0-9]{2}:[0-9]{2}(:[0-9]{2})?")),
-                     QStringLiteral("<hoje> <hora>"));
-        dump.replace(UsuarioAtual(), QStringLiteral("<usuario>"));
-        // The emission stamp is as wide as the digits of the hour make it.
-        dump.replace(QRegularExpression(QStringLiteral("(ppSystemVariableEmissao\\|[0-9]+,[0-9]+,)"
-                                                       "[0-9]+(,[0-9]+\\|<hoje> <hora>)")),
-                     QStringLiteral("\\1<largura>\\2"));
         return dump;
     }
 };
