@@ -8,6 +8,7 @@
 #include <platform/db/query.h>
 
 #include <QRegularExpression>
+#include <QSet>
 
 bool LogAuditoriaAtivo = false;
 
@@ -19,6 +20,14 @@ std::unique_ptr<db::Query> novaQuery(const QString &sql)
     q->setDatabaseName(QStringLiteral("Data_Base"));
     q->setSql(sql);
     return q;
+}
+
+db::Database &baseDeDados()
+{
+    db::Database *base = db::Database::byName(QStringLiteral("Data_Base"));
+    if (!base)
+        throw db::UsageError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
+    return *base;
 }
 
 } // namespace shell
@@ -82,11 +91,8 @@ QVariant LeConfiguracao(const QString &coluna)
 {
     const QString c = shell::checkedIdentifier(coluna);
     // A statement of its own, no dataset made and destroyed at each read.
-    db::Database *base = db::Database::byName(QStringLiteral("Data_Base"));
-    if (!base)
-        throw db::UsageError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
-    return base->firstValue(QStringLiteral("SELECT ") + c +
-                            QStringLiteral(" FROM NORVA.CONFIG_NORVA"));
+    return shell::baseDeDados().firstValue(QStringLiteral("SELECT ") + c +
+                                           QStringLiteral(" FROM NORVA.CONFIG_NORVA"));
 }
 
 QVariant EmpresaAtual()
@@ -240,38 +246,46 @@ private:
 
 QString checkedColumnExpression(const QString &text)
 {
-    if (!ColumnExpression(text).valid())
-        throw db::UsageError(
-            QStringLiteral("Nome inválido para o banco de dados: \"%1\"").arg(text));
+    // The code asks for the same few columns at every item: each text is parsed once.
+    static QSet<QString> aceitas;
+    if (!aceitas.contains(text)) {
+        if (!ColumnExpression(text).valid())
+            throw db::UsageError(
+                QStringLiteral("Nome inválido para o banco de dados: \"%1\"").arg(text));
+        if (aceitas.size() >= 256)
+            aceitas.clear();
+        aceitas.insert(text);
+    }
     return text.trimmed();
 }
 
 // columns: already checked (or a text of the code).
-std::unique_ptr<db::Query> consultaChaveDe(const QString &tabela, const QString &colunas,
-                                           const QString &chave, const QString &filtro)
+QString textoChaveDe(const QString &tabela, const QString &colunas, const QString &chave,
+                     const QString &filtro)
 {
-    auto q = novaQuery(QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") +
-                       shell::checkedIdentifier(tabela) + QStringLiteral(" WHERE ") +
-                       shell::checkedIdentifier(chave) + QStringLiteral(" = :1"));
+    QString sql = QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") +
+                  shell::checkedIdentifier(tabela) + QStringLiteral(" WHERE ") +
+                  shell::checkedIdentifier(chave) + QStringLiteral(" = :1");
     if (!filtro.isEmpty())
-        q->sql().add(QStringLiteral("AND (") + filtro + QStringLiteral(")"));
-    return q;
+        sql += QStringLiteral("\nAND (") + filtro + QStringLiteral(")");
+    return sql;
 }
 
 std::unique_ptr<db::Query> consultaChave(const QString &tabela, const QString &campos,
                                          const QString &chave, const QString &filtro, bool lista)
 {
-    return consultaChaveDe(
+    return novaQuery(textoChaveDe(
         tabela, lista ? shell::checkedIdentifier(campos, true) : checkedColumnExpression(campos),
-        chave, filtro);
+        chave, filtro));
 }
 
-QVariant primeiroValorPorChave(db::Query &q, const QVariant &valor)
+// A kept statement of the session, not a dataset made and destroyed at each lookup: the item
+// routines look up the same few codes at every item.
+QVariant primeiroValorPorChave(const QString &sql, const QVariant &valor)
 {
     // The key travels as text and the server converts it to the key column's type.
-    q.paramByName(QStringLiteral("1")).setAsString(valor.isNull() ? QString() : valor.toString());
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
+    return shell::baseDeDados().firstValue(
+        sql, {{QStringLiteral("1"), valor.isNull() ? QString() : valor.toString()}});
 }
 
 } // namespace
@@ -279,14 +293,15 @@ QVariant primeiroValorPorChave(db::Query &q, const QVariant &valor)
 QVariant BuscaValor(const QString &tabela, const QString &campo, const QString &chave,
                     const QVariant &valor, const QString &filtro)
 {
-    return primeiroValorPorChave(*consultaChave(tabela, campo, chave, filtro, false), valor);
+    return primeiroValorPorChave(
+        textoChaveDe(tabela, checkedColumnExpression(campo), chave, filtro), valor);
 }
 
 QVariant BuscaValor(const QString &tabela, shell::ColunaDoCodigo campo, const QString &chave,
                     const QVariant &valor, const QString &filtro)
 {
     return primeiroValorPorChave(
-        *consultaChaveDe(tabela, QString::fromUtf8(campo.texto()), chave, filtro), valor);
+        textoChaveDe(tabela, QString::fromUtf8(campo.texto()), chave, filtro), valor);
 }
 
 std::unique_ptr<db::Params> BuscaRegistro(const QString &tabela, const QString &campos,

@@ -18,8 +18,9 @@
 class QWidget;
 
 namespace db {
+class Database;
 class Query;
-}
+} // namespace db
 namespace ui {
 class DBEdit;
 }
@@ -105,6 +106,9 @@ namespace shell {
 
 /// A query of its own on "Data_Base" with sql (not opened), freed by the caller.
 std::unique_ptr<db::Query> novaQuery(const QString &sql);
+/// The session "Data_Base", for reads by kept statements of their own (no dataset).
+/// @throw db::UsageError when there is none.
+db::Database &baseDeDados();
 
 /// Registration of COM servers and elevated starts exist only on the original platform: every
 /// request is answered with "not applicable" and nothing is elevated.

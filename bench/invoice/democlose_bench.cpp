@@ -34,6 +34,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QTableView>
 
 #include <cstdio>
@@ -186,6 +187,16 @@ void BM_ReplayDemoClose(benchmark::State &state)
     f.prepara(nullptr);
     const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { f.fecha(); });
     f.h.reset();
+    // NORVA_DEMO_CLOSE_LIST=1: how many times the close sends each text (once a run)
+    static bool listada = false;
+    if (qEnvironmentVariableIntValue("NORVA_DEMO_CLOSE_LIST") && !listada) {
+        listada = true;
+        QMap<QByteArray, int> vezes;
+        for (const QByteArray &t : replay.texts())
+            ++vezes[t.simplified().left(160)];
+        for (auto it = vezes.cbegin(); it != vezes.cend(); ++it)
+            std::fprintf(stderr, "%5d  %s\n", it.value(), it.key().constData());
+    }
     for (auto _ : state) {
         state.PauseTiming();
         reabre();

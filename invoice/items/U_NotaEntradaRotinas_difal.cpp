@@ -1,30 +1,22 @@
 #include "U_NotaEntradaRotinas.h"
 #include "notaentradadifalsql.h"
 
-#include <platform/db/field.h>
-#include <platform/db/query.h>
+#include <platform/db/database.h>
 #include <shell/U_NORVA.h>
 
 #include <QDate>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
-std::unique_ptr<db::Query> consulta(const char *sql)
-{
-    return shell::novaQuery(QString::fromUtf8(sql));
-}
-
-void bindNumero(db::Query &q, const char *nome, double valor)
-{
-    q.paramByName(QString::fromLatin1(nome)).setAsFloat(valor);
-}
-
+// Each item's post asks these twice: kept statements on the session, not a dataset made and
+// destroyed at each ask.
 /// The first column of the statement's row; 0 without a row (or for a null).
-double numeroOuZero(db::Query &q)
+double numeroOuZero(const QString &sql, const db::Binds &binds)
 {
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asFloat();
+    return shell::baseDeDados().firstValue(sql, binds).toDouble();
 }
 
 } // namespace
@@ -35,61 +27,58 @@ QString BuscaFormaCalculoDifal(const QString &situacaoTributaria, const QString 
                                double enquadramento, double classificacaoFiscal, double cfop,
                                const QDate &dataEntrada)
 {
-    auto q = consulta(items::difalsql::FormaCalculoDifal);
-    q->paramByName(QStringLiteral("situacao")).setAsString(situacaoTributaria);
-    q->paramByName(QStringLiteral("uf_origem")).setAsString(ufOrigem);
-    q->paramByName(QStringLiteral("uf_destino")).setAsString(ufDestino);
-    bindNumero(*q, "codigo_fornecedor", fornecedor);
-    bindNumero(*q, "codigo_material", material);
-    bindNumero(*q, "categoria", categoria);
-    bindNumero(*q, "natureza", naturezaEstabelecimento);
-    bindNumero(*q, "enquadramento", enquadramento);
-    bindNumero(*q, "id_classificacao_fiscal", classificacaoFiscal);
-    bindNumero(*q, "cfop", cfop);
-    // an empty entry date is bound as null: no rule is valid on it
-    q->paramByName(QStringLiteral("data_entrada"))
-        .setValue(dataEntrada.isValid() ? QVariant(dataEntrada.startOfDay()) : QVariant());
-    q->open();
-    if (q->isEmpty())
+    static const QString sql = QString::fromUtf8(items::difalsql::FormaCalculoDifal);
+    const std::optional<QVariantMap> regra = shell::baseDeDados().optionalRow(
+        sql, {{QStringLiteral("situacao"), situacaoTributaria},
+              {QStringLiteral("uf_origem"), ufOrigem},
+              {QStringLiteral("uf_destino"), ufDestino},
+              {QStringLiteral("codigo_fornecedor"), fornecedor},
+              {QStringLiteral("codigo_material"), material},
+              {QStringLiteral("categoria"), categoria},
+              {QStringLiteral("natureza"), naturezaEstabelecimento},
+              {QStringLiteral("enquadramento"), enquadramento},
+              {QStringLiteral("id_classificacao_fiscal"), classificacaoFiscal},
+              {QStringLiteral("cfop"), cfop},
+              // an empty entry date is bound as null: no rule is valid on it
+              {QStringLiteral("data_entrada"),
+               dataEntrada.isValid() ? QVariant(dataEntrada.startOfDay()) : QVariant()}});
+    if (!regra)
         return QStringLiteral("U");
-    return q->field(0).asString();
+    return regra->isEmpty() ? QString() : regra->first().toString();
 }
 
 double CalculaDiferencaAliquota(const QVariant &aliquota, const QVariant &aliquotaOrigem)
 {
-    auto q = consulta(items::difalsql::DiferencaAliquota);
-    q->paramByName(QStringLiteral("ALIQUOTA_ICMS")).setValue(aliquota);
-    q->paramByName(QStringLiteral("ALIQUOTA_ICMS_ORIGEM")).setValue(aliquotaOrigem);
-    return numeroOuZero(*q);
+    static const QString sql = QString::fromUtf8(items::difalsql::DiferencaAliquota);
+    return numeroOuZero(sql, {{QStringLiteral("ALIQUOTA_ICMS"), aliquota},
+                              {QStringLiteral("ALIQUOTA_ICMS_ORIGEM"), aliquotaOrigem}});
 }
 
 double CalculaBaseDifAliquota(const QString &formaCalculo, double valorMercadoria,
                               double diferencialAliquota, double aliquotaOrigem,
                               double aliquotaInterna, int liberaBase, double baseDigitada)
 {
-    auto q = consulta(items::difalsql::BaseDifAliquota);
-    q->paramByName(QStringLiteral("p_forma_calculo_difal")).setAsString(formaCalculo);
-    bindNumero(*q, "p_valor_mercadoria", valorMercadoria);
-    bindNumero(*q, "p_diferencial_aliquota", diferencialAliquota);
-    bindNumero(*q, "p_aliquota_estado_origem", aliquotaOrigem);
-    bindNumero(*q, "p_aliquota_icms_interno", aliquotaInterna);
-    bindNumero(*q, "p_libera_base_dif_aliquota", liberaBase);
-    bindNumero(*q, "p_base_diferencial_aliquota", baseDigitada);
-    return numeroOuZero(*q);
+    static const QString sql = QString::fromUtf8(items::difalsql::BaseDifAliquota);
+    return numeroOuZero(sql, {{QStringLiteral("p_forma_calculo_difal"), formaCalculo},
+                              {QStringLiteral("p_valor_mercadoria"), valorMercadoria},
+                              {QStringLiteral("p_diferencial_aliquota"), diferencialAliquota},
+                              {QStringLiteral("p_aliquota_estado_origem"), aliquotaOrigem},
+                              {QStringLiteral("p_aliquota_icms_interno"), aliquotaInterna},
+                              {QStringLiteral("p_libera_base_dif_aliquota"), double(liberaBase)},
+                              {QStringLiteral("p_base_diferencial_aliquota"), baseDigitada}});
 }
 
 double CalculaValorDifAliquota(const QString &formaCalculo, double valorMercadoria, double base,
                                double diferencialAliquota, double aliquotaInterna,
                                double aliquotaOrigem)
 {
-    auto q = consulta(items::difalsql::ValorDifAliquota);
-    q->paramByName(QStringLiteral("p_forma_calculo_difal")).setAsString(formaCalculo);
-    bindNumero(*q, "p_valor_mercadoria", valorMercadoria);
-    bindNumero(*q, "p_base_diferencial_aliquota", base);
-    bindNumero(*q, "p_diferencial_aliquota", diferencialAliquota);
-    bindNumero(*q, "p_aliquota_icms_interno", aliquotaInterna);
-    bindNumero(*q, "p_aliquota_estado_origem", aliquotaOrigem);
-    return numeroOuZero(*q);
+    static const QString sql = QString::fromUtf8(items::difalsql::ValorDifAliquota);
+    return numeroOuZero(sql, {{QStringLiteral("p_forma_calculo_difal"), formaCalculo},
+                              {QStringLiteral("p_valor_mercadoria"), valorMercadoria},
+                              {QStringLiteral("p_base_diferencial_aliquota"), base},
+                              {QStringLiteral("p_diferencial_aliquota"), diferencialAliquota},
+                              {QStringLiteral("p_aliquota_icms_interno"), aliquotaInterna},
+                              {QStringLiteral("p_aliquota_estado_origem"), aliquotaOrigem}});
 }
 
 void CalculaDifAliquota(const QString &formaCalculo, double valorMercadoria,

@@ -121,7 +121,8 @@ void ItemEditor::AtualizaDifalItem()
     item("FORMA_CALCULO_DIFAL").setAsString(forma);
     if (numero(item("VALOR_MERCADORIA")) <= 0)
         return;
-    const auto *libera = findChild<ui::DBCheckBox *>(QStringLiteral("CKLIBERABASEDIF"));
+    // kept at wiring: a search of the editor's controls by name cost more than the item's DIFAL
+    const auto *libera = qobject_cast<const ui::DBCheckBox *>(m_situacao.CKLIBERABASEDIF);
     double valor = 0, base = 0;
     CalculaDifAliquota(forma, numero(item("BASE_CALCULO_ICMS")),
                        numero(item("DIFERENCIAL_ALIQUOTA")), numero(item("ALIQUOTA_ESTADO_ORIGEM")),

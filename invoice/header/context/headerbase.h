@@ -188,7 +188,8 @@ public:
     virtual void controlaBotoesTitulosPagar() = 0;
     /// Items room: the document's totals from its items and its automatic tax lines again.
     virtual void refazNotaDosItens() = 0;
-    /// While set, an item's post leaves refazNotaDosItens to whoever re-posts every item.
+    /// While set, an item's post leaves refazNotaDosItens to whoever re-posts every item, and the
+    /// item editor's supplier code waits for the row the re-posts end on.
     bool m_notaRefeitaNoFim = false;
     /// Distribution room: every item whose distribution diverges listed, then the abort.
     virtual void verificaDivergenciaRateioItem() = 0;

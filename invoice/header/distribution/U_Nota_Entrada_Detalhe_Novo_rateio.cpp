@@ -17,6 +17,8 @@
 
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace rsql = header::rateiosql;
 
 bool header::DistributionRoom::Verifica_RateioItem()
@@ -118,8 +120,12 @@ void header::DistributionRoom::repostaItensPeloValorUnitario(QObject *Sender)
     QList<QVariant> chaves;
     for (itens.first(); !itens.eof(); itens.next())
         chaves << itens.fieldByName(kChave).value();
-    // The grid and the hidden item editor follow the rows once, at the end, not at every post.
+    // The grid and the hidden item editor follow the rows once, at the end, not at every post;
+    // so does the item's serial and plate list, opened again after each item's write.
     const db::ControlsDisabled reativa(itens);
+    std::optional<db::ControlsDisabled> series;
+    if (item->Q_SeriePlaca)
+        series.emplace(*item->Q_SeriePlaca);
     // Every re-post writes the item and the document twice: a savepoint each would leave the
     // server a thousand subtransactions to look through. A failure here fails the close anyway.
     db::AllOrNothing inteiro(itens.database());
@@ -134,7 +140,13 @@ void header::DistributionRoom::repostaItensPeloValorUnitario(QObject *Sender)
     for (const QVariant &chave : chaves) {
         item->editor()->MainTable = &itens;
         editor().MainTable = browseContext()->notaEntrada();
-        if (!itens.locate(kChave, chave))
+        // The keys were read in the rows' order: the next item is most often the next row, and
+        // a search from the first row for each of a thousand items is a million compares.
+        const int seguinte = itens.currentRow() + 1;
+        if (seguinte > 0 && seguinte < itens.rowCount() &&
+            itens.valueAt(seguinte, itens.fieldByName(kChave).index()) == chave)
+            itens.setCurrentRow(seguinte);
+        else if (!itens.locate(kChave, chave))
             continue;
         itens.edit();
         try {
@@ -150,4 +162,6 @@ void header::DistributionRoom::repostaItensPeloValorUnitario(QObject *Sender)
     m_notaRefeitaNoFim = false;
     if (postou)
         refazNotaDosItens();
+    if (itens.afterScroll && !itens.isEmpty())
+        itens.afterScroll(itens);
 }

@@ -518,7 +518,8 @@ void header::ItemsRoom::Q_Item_EntradaAfterScroll(db::Query &q)
         return;
     header::ItemServices *item = itemServices();
     const db::Field *fornecedor = q.findField(QStringLiteral("Codigo_Material_Fornecedor"));
-    if (item && item->Edit1)
+    // the re-posts of every item show the code of the row they end on, once
+    if (item && item->Edit1 && !m_notaRefeitaNoFim)
         item->Edit1->setText(fornecedor && !q.isEmpty() ? fornecedor->asString() : QString());
     exibeHistoricoOrdemCompra();
 }

@@ -5,7 +5,9 @@
 // commit says the invoice is there and a second click is refused.
 #include "savescreen.h"
 
+#include <invoice/header/context/services/subformservices.h>
 #include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
+#include <platform/ui/edit.h>
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -188,6 +190,15 @@ TEST_F(EndToEnd, TheAverageCostRefreshRepostsTheHeadersItems)
                          .asFloat());
                  EXPECT_EQ(h->solicita_boletim_ocorrencia, geraCustoMedio ? 0 : 1);
                  depois = valor(custos).toString();
+                 // the item editor shows the supplier's code of the row the re-posts end on
+                 header::ItemServices *item = h->itemServices();
+                 ASSERT_TRUE(item && item->Edit1);
+                 if (geraCustoMedio) {
+                     EXPECT_EQ(item->Edit1->text(),
+                               h->Q_Item_Entrada
+                                   ->fieldByName(QStringLiteral("Codigo_Material_Fornecedor"))
+                                   .asString());
+                 }
                  h->setModalResult(ui::ModalResult::Cancel);
              }});
         dialogs().verifyAllShown();
