@@ -271,14 +271,6 @@ QString textoChaveDe(const QString &tabela, const QString &colunas, const QStrin
     return sql;
 }
 
-std::unique_ptr<db::Query> consultaChave(const QString &tabela, const QString &campos,
-                                         const QString &chave, const QString &filtro, bool lista)
-{
-    return novaQuery(textoChaveDe(
-        tabela, lista ? shell::checkedIdentifier(campos, true) : checkedColumnExpression(campos),
-        chave, filtro));
-}
-
 // A kept statement of the session, not a dataset made and destroyed at each lookup: the item
 // routines look up the same few codes at every item.
 QVariant primeiroValorPorChave(const QString &sql, const QVariant &valor)
@@ -308,7 +300,7 @@ std::unique_ptr<db::Params> BuscaRegistro(const QString &tabela, const QString &
                                           const QString &chave, const QVariant &valor,
                                           const QString &filtro)
 {
-    auto q = consultaChave(tabela, campos, chave, filtro, true);
+    auto q = novaQuery(textoChaveDe(tabela, shell::checkedIdentifier(campos, true), chave, filtro));
     q->paramByName(QStringLiteral("1")).setValue(valor);
     q->open();
     if (q->isEmpty())

@@ -11,9 +11,8 @@
 
 namespace {
 
-// Each item's post asks these twice: kept statements on the session, not a dataset made and
-// destroyed at each ask.
-/// The first column of the statement's row; 0 without a row (or for a null).
+/// The first column of the statement's row; 0 without a row (or for a null). Each item's post
+/// asks these twice: a kept statement of the session, not a dataset made and destroyed each time.
 double numeroOuZero(const QString &sql, const db::Binds &binds)
 {
     return shell::baseDeDados().firstValue(sql, binds).toDouble();
