@@ -37,8 +37,10 @@
 #include <QMap>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,17 @@ struct Fechamento
             state->ResumeTiming();
     }
     void fecha() { h->form->b_conferir_nota->click(); }
+    /// What one close sends, traced after a first close so that its statements are kept
+    /// prepared; the header closed, the invoice not open again.
+    bench::Replay tracaFechamento()
+    {
+        prepara(nullptr);
+        fecha();
+        prepara(nullptr);
+        bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { fecha(); });
+        h.reset();
+        return replay;
+    }
 };
 
 void BM_DemoClose(benchmark::State &state)
@@ -177,16 +190,11 @@ void BM_DemoClose(benchmark::State &state)
 }
 BENCHMARK(BM_DemoClose)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
-// What one close sent (traced after a first close, so that its statements are kept prepared),
-// replayed bare on the invoice open again.
+// What one close sent, replayed bare on the invoice open again.
 void BM_ReplayDemoClose(benchmark::State &state)
 {
     Fechamento f;
-    f.prepara(nullptr);
-    f.fecha();
-    f.prepara(nullptr);
-    const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { f.fecha(); });
-    f.h.reset();
+    const bench::Replay replay = f.tracaFechamento();
     // NORVA_DEMO_CLOSE_LIST=1: how many times the close sends each text (once a run)
     static bool listada = false;
     if (qEnvironmentVariableIntValue("NORVA_DEMO_CLOSE_LIST") && !listada) {
@@ -207,6 +215,42 @@ void BM_ReplayDemoClose(benchmark::State &state)
     state.counters["statements"] = double(replay.statements());
 }
 BENCHMARK(BM_ReplayDemoClose)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// The close and its statements bare in turn, pair after pair: a machine whose speed drifts over
+// the minutes of a run (it does, here, by half) moves both sides of a pair alike. `ratio` is the
+// median of the pairs' ratios, `close_ms` and `replay_ms` the medians of each side.
+void BM_DemoCloseAgainstReplay(benchmark::State &state)
+{
+    Fechamento f;
+    const bench::Replay replay = f.tracaFechamento();
+    std::vector<double> fechamentos, replays, razoes;
+    QElapsedTimer relogio;
+    for (auto _ : state) {
+        f.prepara(&state);
+        relogio.start();
+        f.fecha();
+        fechamentos.push_back(double(relogio.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        f.h.reset();
+        reabre();
+        state.ResumeTiming();
+        relogio.start();
+        replay.run();
+        replays.push_back(double(relogio.nsecsElapsed()) / 1e6);
+        razoes.push_back(fechamentos.back() / replays.back());
+    }
+    fechada();
+    auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
+    state.counters["close_ms"] = mediana(fechamentos);
+    state.counters["replay_ms"] = mediana(replays);
+    state.counters["ratio"] = mediana(razoes);
+    state.counters["ratio_max"] = *std::max_element(razoes.begin(), razoes.end());
+}
+BENCHMARK(BM_DemoCloseAgainstReplay)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 

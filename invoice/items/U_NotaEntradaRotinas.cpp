@@ -3,7 +3,6 @@
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>
-#include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/editlook.h>
 #include <platform/ui/formats.h>
@@ -12,32 +11,38 @@
 #include <platform/uidata/dbtext.h>
 #include <shell/U_NORVA.h>
 
+#include <QHash>
 #include <QString>
+#include <QVariantMap>
 
-#include <memory>
+#include <optional>
 
 namespace {
 
-/// The first row of sql on "Data_Base" with its parameters bound; nullptr when there is none.
-std::unique_ptr<db::Query> linha(const char *sql, const db::Binds &binds)
+using Linha = std::optional<QVariantMap>;
+
+/// The first row of sql on "Data_Base" with its parameters bound (the session's kept statement
+/// of the text); nothing when there is none. Its columns are named as the server names them, in
+/// lower case.
+Linha linha(const char *sql, const db::Binds &binds)
 {
-    std::unique_ptr<db::Query> q = shell::novaQuery(QString::fromUtf8(sql));
-    q->setParamValues(binds);
-    q->open();
-    if (q->isEmpty())
-        return nullptr;
-    return q;
+    // each text converted once: the checks run at every item of a close
+    static QHash<const char *, QString> textos;
+    auto texto = textos.constFind(sql);
+    if (texto == textos.cend())
+        texto = textos.insert(sql, QString::fromUtf8(sql));
+    return shell::baseDeDados().firstRow(*texto, binds);
 }
 
 /// A number column of the row; NULL reads as 0.
-double numero(const db::Query &row, const char *coluna)
+double numero(const QVariantMap &row, const char *coluna)
 {
-    return row.fieldByName(QLatin1String(coluna)).asFloat();
+    return row.value(QLatin1String(coluna)).toDouble();
 }
 
-QString texto(const db::Query &row, const char *coluna)
+QString texto(const QVariantMap &row, const char *coluna)
 {
-    return row.fieldByName(QLatin1String(coluna)).asString();
+    return row.value(QLatin1String(coluna)).toString();
 }
 
 void erro(const QString &mensagem)
@@ -105,7 +110,7 @@ bool validaCreditoCFOP(const char *sql, const QString &mensagem, ui::DBText &des
     db::Field *campo = descricao.field();
     if (row) {
         if (campo)
-            campo->setValue(row->fieldByName(QStringLiteral("DESCRICAO")).value());
+            campo->setValue(row->value(QStringLiteral("descricao")));
         return true;
     }
     if (campo && !campo->isNull())
@@ -130,11 +135,11 @@ bool ValidaSituacaoICMS(const QString &situacao, bool mensagem, ui::DBEdit &aliq
             "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!"));
         return false;
     }
-    const bool tributada = numero(*row, "CODIGO_TIPO_TRIBUTACAO") == 1;
-    const bool diferida = numero(*row, "DIFERIMENTO") != 0;
+    const bool tributada = numero(*row, "codigo_tipo_tributacao") == 1;
+    const bool diferida = numero(*row, "diferimento") != 0;
 
     // A category that refunds ST asks for neither; both only warn.
-    if (mensagem && tributada && numero(*row, "RESSARCIMENTO_ST") == 0) {
+    if (mensagem && tributada && numero(*row, "ressarcimento_st") == 0) {
         if (!acimaDeZero(aliquota))
             erro(
                 QStringLiteral("A alíquota de ICMS deve ser maior que zero. Por favor verifique!"));
@@ -167,13 +172,13 @@ bool ValidaSituacaoIPI(const QString &situacao, bool mensagem, ui::DBEdit &aliqu
             "Código Situação Tributária de IPI não cadastrado. Por Favor verifique!"));
         return false;
     }
-    if (texto(*row, "OPERACAO") != QLatin1String("E")) {
+    if (texto(*row, "operacao") != QLatin1String("E")) {
         erro(QStringLiteral("Código Situação Tributária de IPI informado não é de operações de "
                             "entrada. Por Favor verifique!"));
         return false;
     }
-    const double tipo = numero(*row, "CODIGO_TIPO_TRIBUTACAO");
-    const double aliquotaZero = numero(*row, "TRIBUTADO_ALIQUOTA_ZERO");
+    const double tipo = numero(*row, "codigo_tipo_tributacao");
+    const double aliquotaZero = numero(*row, "tributado_aliquota_zero");
     if (tipo == 1 && aliquotaZero == 0 && mensagem) {
         if (!acimaDeZero(aliquota)) {
             erro(QStringLiteral("A alíquota de IPI deve ser maior que zero. Por favor verifique!"));
@@ -202,8 +207,8 @@ bool ValidaSituacaoPisCofins(const QString &situacao, bool mensagem, ui::DBEdit 
         linha(items::rotinassql::SituacaoPisCofins, {{QStringLiteral("situacao"), situacao}});
     SituacaoPisCofinsLida lida;
     if (row)
-        lida = {texto(*row, "OPERACAO"), numero(*row, "CODIGO_TIPO_TRIBUTACAO"),
-                numero(*row, "TRIBUTADO_ALIQUOTA_ZERO")};
+        lida = {texto(*row, "operacao"), numero(*row, "codigo_tipo_tributacao"),
+                numero(*row, "tributado_aliquota_zero")};
     return ValidaSituacaoPisCofins(row ? &lida : nullptr, mensagem, aliquotaPis, valorPis,
                                    aliquotaCofins, valorCofins, liberadoPis, liberadoCofins);
 }
@@ -264,7 +269,7 @@ bool ValidaCFOPEntrada(double CFOP)
         erro(QStringLiteral("É necessário informar um CFOP válido! Por favor verifique!"));
         return false;
     }
-    if (texto(*row, "OPERACAO") != QLatin1String("E")) {
+    if (texto(*row, "operacao") != QLatin1String("E")) {
         erro(QStringLiteral("O CFOP informado não é de Entrada! Por favor, verifique! "));
         return false;
     }
@@ -290,8 +295,8 @@ bool ValidaPisCofinsPessoaFisica(const QString &situacao, double fornecedor)
     const auto row =
         linha(items::rotinassql::PisCofinsPessoaFisica,
               {{QStringLiteral("situacao"), situacao}, {QStringLiteral("fornecedor"), fornecedor}});
-    if (!row || texto(*row, "TIPO_ENTIDADE") != QLatin1String("F") ||
-        numero(*row, "PERMITE_PESSOA_FISICA") != 0)
+    if (!row || texto(*row, "tipo_entidade") != QLatin1String("F") ||
+        numero(*row, "permite_pessoa_fisica") != 0)
         return true;
     ui::dialogs().message(
         ui::MessageKind::Warning,

@@ -96,18 +96,7 @@ void Batch::addParsed(const QString &statement, const Binds &binds, std::source_
                              .arg(detail::unsendableCharacterName(s->parsed->sent.unsendable())));
     s->original = statement;
     s->loc = loc;
-    s->binds.reserve(size_t(s->parsed->names.size()));
-    for (const QString &n : s->parsed->names) {
-        // the name as written first: a statement of many values would compare each with all
-        auto i = binds.find(n);
-        if (i == binds.end())
-            for (i = binds.begin();
-                 i != binds.end() && i.key().compare(n, Qt::CaseInsensitive) != 0;)
-                ++i;
-        if (i == binds.end())
-            throw UsageError(QStringLiteral("Parâmetro '%1' sem valor").arg(n));
-        s->binds.add(i.value(), DataType::Unknown);
-    }
+    s->binds.addBinds(s->parsed->names, binds);
     m_statements.push_back(std::move(s));
 }
 

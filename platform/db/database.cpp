@@ -445,19 +445,24 @@ detail::Result runWithBinds(Database &db, const QString &sql, const Binds &binds
     const std::shared_ptr<const detail::ParsedStatement> statement = thinStatement(sql);
     const ParsedSql &parsed = *statement;
     detail::Binder b;
-    b.reserve(size_t(parsed.names.size()));
-    for (const QString &n : parsed.names) {
-        bool found = false;
-        for (auto i = binds.begin(); i != binds.end(); ++i)
-            if (i.key() == n || i.key().compare(n, Qt::CaseInsensitive) == 0) {
-                b.add(i.value(), DataType::Unknown);
-                found = true;
-                break;
-            }
-        if (!found)
-            throw UsageError(QStringLiteral("Parâmetro '%1' sem valor").arg(n));
-    }
+    b.addBinds(parsed.names, binds);
     return detail::execute(db, statement->sent, b, sql, loc);
+}
+
+// The first row of r, its column names as the server gives them (the first of a repeated one).
+QVariantMap firstRowOf(PGresult *r)
+{
+    QVariantMap row;
+    for (int c = 0; c < PQnfields(r); ++c) {
+        const QString name = QString::fromUtf8(PQfname(r, c));
+        if (row.contains(name))
+            continue;
+        row.insert(name, PQgetisnull(r, 0, c)
+                             ? QVariant()
+                             : detail::decode(detail::kindOfType(PQftype(r, c)),
+                                              PQgetvalue(r, 0, c), PQgetlength(r, 0, c)));
+    }
+    return row;
 }
 
 } // namespace
@@ -482,18 +487,18 @@ std::optional<QVariantMap> Database::optionalRow(const QString &sql, const Binds
         throw UsageError(QStringLiteral("Esperada no máximo uma linha: %1").arg(sql));
     if (PQntuples(r.get()) == 0)
         return std::nullopt;
-    QVariantMap row;
-    for (int c = 0; c < PQnfields(r.get()); ++c) {
-        const QString name = QString::fromUtf8(PQfname(r.get(), c));
-        if (row.contains(name))
-            continue;
-        row.insert(name,
-                   PQgetisnull(r.get(), 0, c)
-                       ? QVariant()
-                       : detail::decode(detail::kindOfType(PQftype(r.get(), c)),
-                                        PQgetvalue(r.get(), 0, c), PQgetlength(r.get(), 0, c)));
-    }
-    return row;
+    return firstRowOf(r.get());
+}
+
+std::optional<QVariantMap> Database::firstRow(const QString &sql, const Binds &binds,
+                                              std::source_location loc)
+{
+    detail::Result r = runWithBinds(*this, sql, binds, loc);
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        throw UsageError(QStringLiteral("O comando não retorna linhas: %1").arg(sql));
+    if (PQntuples(r.get()) == 0)
+        return std::nullopt;
+    return firstRowOf(r.get());
 }
 
 int Database::exec(const QString &sql, const Binds &binds, std::source_location loc)

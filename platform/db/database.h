@@ -112,6 +112,11 @@ public:
     [[nodiscard]] std::optional<QVariantMap>
     optionalRow(const QString &sql, const Binds &binds = {},
                 std::source_location loc = std::source_location::current());
+    /// The first row of any number (column name -> value), or nothing.
+    /// @throw UsageError when the statement returns no rows; Error.
+    [[nodiscard]] std::optional<QVariantMap>
+    firstRow(const QString &sql, const Binds &binds = {},
+             std::source_location loc = std::source_location::current());
     /// A statement that returns no rows; the number of rows affected.
     /// @throw UsageError when rows come back; Error.
     int exec(const QString &sql, const Binds &binds = {},

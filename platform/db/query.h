@@ -335,7 +335,9 @@ private:
     }
     bool fieldModified(int column) const;
     void setFieldModified(int column, bool modified);
-    Record &recordFor(int row);
+    /// The row's own record, made from its fetched values when it has none; a caller that gives
+    /// the record its values at once (a post) passes taking, whose values the record takes instead.
+    Record &recordFor(int row, std::vector<QVariant> *taking = nullptr);
     qint32 refAt(int row) const { return m_visible[size_t(row)]; }
 
     void run(bool describeOnly, std::source_location loc);

@@ -34,14 +34,18 @@ void Query::clearRecords()
     m_recordsNext = m_recordsEnd = nullptr;
 }
 
-Query::Record &Query::recordFor(int row)
+Query::Record &Query::recordFor(int row, std::vector<QVariant> *taking)
 {
     qint32 ref = refAt(row);
     if (ref < 0)
         return *m_records[size_t(-ref - 1)];
     Record &rec = newRecord();
     rec.source = ref;
-    rec.cur = refValues(ref);
+    // decoding every column of a wide row only to overwrite it is most of a post's own cost
+    if (taking)
+        rec.cur = std::move(*taking);
+    else
+        rec.cur = refValues(ref);
     const qint32 newRef = -qint32(m_records.size());
     m_visible.set(size_t(row), newRef);
     keepAllRows();
@@ -222,7 +226,9 @@ void Query::post()
     for (size_t i = 0; i < m_sortColumns.size() && !keyWritten; ++i)
         keyWritten = (m_modifiedFlags[size_t(m_sortColumns[i])] & kOldKept) != 0;
     if (m_cachedUpdates) {
-        Record &rec = recordFor(m_current);
+        // a fetched row's record is made here and takes the buffer's values
+        const bool made = refAt(m_current) >= 0;
+        Record &rec = recordFor(m_current, &m_buffer);
         if (m_state == DataSetState::Insert) {
             rec.posted = true;
             rec.seq = ++m_changeSeq;
@@ -233,13 +239,15 @@ void Query::post()
             rec.seq = ++m_changeSeq;
         }
         // the buffer is emptied below: its values move to the row, not copied
-        rec.cur = std::move(m_buffer);
+        if (!made)
+            rec.cur = std::move(m_buffer);
     } else {
         if (!m_inMemory)
             writeRow(m_state == DataSetState::Insert ? UpdateStatus::Inserted
                                                      : UpdateStatus::Modified,
                      m_buffer, refAt(m_current), std::source_location::current());
-        Record &rec = recordFor(m_current);
+        const bool made = !m_inMemory && refAt(m_current) >= 0;
+        Record &rec = recordFor(m_current, made ? &m_buffer : nullptr);
         if (m_inMemory) { // a memory row's old values are its posted ones
             rec.cur.swap(m_buffer);
             // an inserted row's own values were its nulls, untouched while the buffer was written
@@ -248,7 +256,8 @@ void Query::post()
             m_editRecord = -1;
             m_editOld.clear();
         } else {
-            rec.cur = std::move(m_buffer);
+            if (!made)
+                rec.cur = std::move(m_buffer);
             acceptRow(rec);
         }
         rec.status = UpdateStatus::Unmodified;

@@ -243,6 +243,22 @@ void Binder::addParams(const Params &params, const QStringList &names)
         addParam(params.byName(n));
 }
 
+void Binder::addBinds(const QStringList &names, const QVariantMap &binds)
+{
+    reserve(size_t(m_types.size() + names.size()));
+    for (const QString &n : names) {
+        // the name as written first: a statement of many values would compare each with all
+        auto i = binds.find(n);
+        if (i == binds.end())
+            for (i = binds.begin();
+                 i != binds.end() && i.key().compare(n, Qt::CaseInsensitive) != 0;)
+                ++i;
+        if (i == binds.end())
+            throw UsageError(QStringLiteral("Parâmetro '%1' sem valor").arg(n));
+        add(i.value(), DataType::Unknown);
+    }
+}
+
 void Binder::addParams(const Params &params)
 {
     reserve(size_t(m_types.size() + params.count()));

@@ -48,6 +48,9 @@ public:
     void addParams(const Params &params, const QStringList &names);
     /// Every parameter of params in its order: a query's list, one per name of its text.
     void addParams(const Params &params);
+    /// The value of each of names in binds, the name as written first, else in any letter case.
+    /// @throw UsageError for a name without a value.
+    void addBinds(const QStringList &names, const QVariantMap &binds);
     int count() const { return int(m_types.size()); }
     const Oid *types() const { return m_types.data(); }
     /// Pointers into the values' bytes (nullptr for NULL), made when asked: valid until the

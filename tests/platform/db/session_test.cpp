@@ -344,6 +344,16 @@ TEST_F(Session, HelpersStateTheShapeTheyExpect)
     EXPECT_THROW((void)db->optionalRow(QStringLiteral("SELECT * FROM generate_series(1, 2)")),
                  db::UsageError);
     EXPECT_FALSE(db->optionalRow(QStringLiteral("SELECT 1 WHERE false")).has_value());
+    // the first of several rows, its columns named as the server names them
+    const auto primeira = db->firstRow(
+        QStringLiteral("SELECT n AS CODIGO, 'linha ' || n AS Descricao FROM generate_series(:de, "
+                       "3) n ORDER BY n"),
+        {{QStringLiteral("DE"), 2}});
+    ASSERT_TRUE(primeira.has_value());
+    EXPECT_EQ(*primeira, (QVariantMap{{QStringLiteral("codigo"), 2},
+                                      {QStringLiteral("descricao"), QStringLiteral("linha 2")}}));
+    EXPECT_FALSE(db->firstRow(QStringLiteral("SELECT 1 WHERE false")).has_value());
+    EXPECT_THROW((void)db->firstRow(QStringLiteral("SET LOCAL work_mem = '8MB'")), db::UsageError);
     EXPECT_THROW((void)db->exec(QStringLiteral("SELECT 1")), db::UsageError);
     EXPECT_THROW((void)db->value(QStringLiteral("SELECT :x")), db::UsageError);
 }
