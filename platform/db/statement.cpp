@@ -12,6 +12,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -44,9 +45,16 @@ QString unsendableText(int code)
         .arg(unsendableCharacterName(code));
 }
 
+// "yyyy-MM-dd HH:mm:ss.zzz" of a date in the years 1 to 9999, written by hand: QDateTime's
+// formatter parses its pattern at every call
 QByteArray dateTimeText(const QDateTime &dt)
 {
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(),
+                                d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
+    return QByteArray(buf, n);
 }
 
 DataType typeOfVariant(const QVariant &v)

@@ -395,8 +395,12 @@ void GridTableView::applyBestFit()
     const QFontMetrics header(m_table->horizontalHeader()->font());
     const QFontMetrics content(m_table->font());
     const int rows = m_model->rowCount();
-    // Shaping a text is what a fit costs; columns repeat their texts (zeros, units, codes).
-    QHash<QString, int> advances;
+    // Shaping a text is what a fit costs; columns repeat their texts (zeros, units, codes), and
+    // so do the fits of every reopen and of every grid in the same font.
+    static QHash<QString, QHash<QString, int>> advancesByFont;
+    QHash<QString, int> &advances = advancesByFont[m_table->font().key()];
+    if (advances.size() > 20000)
+        advances.clear();
     auto advance = [&](const QString &text) {
         auto it = advances.constFind(text);
         if (it == advances.cend())
