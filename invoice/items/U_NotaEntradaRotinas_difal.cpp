@@ -43,7 +43,7 @@ QString BuscaFormaCalculoDifal(const QString &situacaoTributaria, const QString 
                dataEntrada.isValid() ? QVariant(dataEntrada.startOfDay()) : QVariant()}});
     if (!regra)
         return QStringLiteral("U");
-    return regra->isEmpty() ? QString() : regra->first().toString();
+    return regra->value(QStringLiteral("difal_forma_calculo")).toString();
 }
 
 double CalculaDiferencaAliquota(const QVariant &aliquota, const QVariant &aliquotaOrigem)
