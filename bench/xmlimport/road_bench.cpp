@@ -57,6 +57,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -130,6 +131,14 @@ QString nfe(int itens)
     return x;
 }
 
+/// The calling thread's CPU time (user and system), in ns.
+qint64 cpuDaThread()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 /// The application with its painting timed apart. The road is the import's own work up to the
 /// commit; what the window system draws of it (the pressed button, the form's first frame, the
 /// grid refilled) runs from the event loop between the road's steps and is not that work, so each
@@ -146,8 +155,17 @@ public:
     qint64 pinturaEntre(qint64 de, qint64 ate) const
     {
         qint64 n = 0;
-        for (const auto &[inicio, fim] : m_pinturas)
-            n += std::max<qint64>(0, std::min(fim, ate) - std::max(inicio, de));
+        for (const Pintura &p : m_pinturas)
+            n += std::max<qint64>(0, std::min(p.fim, ate) - std::max(p.inicio, de));
+        return n;
+    }
+    /// The CPU nanoseconds of the paints that began inside [de, ate).
+    qint64 cpuDaPinturaEntre(qint64 de, qint64 ate) const
+    {
+        qint64 n = 0;
+        for (const Pintura &p : m_pinturas)
+            if (p.inicio >= de && p.inicio < ate)
+                n += p.cpu;
         return n;
     }
     void esquecePinturas() { m_pinturas.clear(); }
@@ -159,17 +177,16 @@ public:
             (tipo != QEvent::Paint && tipo != QEvent::UpdateRequest && tipo != QEvent::Expose))
             return QApplication::notify(alvo, evento);
         m_pintando = true;
-        const qint64 inicio = agora();
         struct Fim
         {
             AplicacaoMedida &app;
-            qint64 inicio;
+            qint64 inicio, cpu;
             ~Fim()
             {
-                app.m_pinturas.emplace_back(inicio, app.agora());
+                app.m_pinturas.push_back({inicio, app.agora(), cpuDaThread() - cpu});
                 app.m_pintando = false;
             }
-        } fim{*this, inicio};
+        } fim{*this, agora(), cpuDaThread()};
         return QApplication::notify(alvo, evento);
     }
 
@@ -179,7 +196,11 @@ private:
         t.start();
         return t;
     }();
-    std::vector<std::pair<qint64, qint64>> m_pinturas;
+    struct Pintura
+    {
+        qint64 inicio, fim, cpu;
+    };
+    std::vector<Pintura> m_pinturas;
     bool m_pintando = false;
 };
 
@@ -245,10 +266,13 @@ QString comTamanho(const QString &xml, qsizetype bytes)
 struct Estrada
 {
     double mostrar = 0, mapear = 0, gravar = 0, depois = 0, pintura = 0;
+    // the main thread's CPU in each of the three stretches, its paint's left out
+    double cpuMostrar = 0, cpuMapear = 0, cpuGravar = 0;
     int itens = 0;
     qint64 memoria = 0, memoriaMostrar = 0, memoriaMapear = 0;
     /// the road to the commit
     double ate() const { return mostrar + mapear + gravar; }
+    double cpuAte() const { return cpuMostrar + cpuMapear + cpuGravar; }
 };
 
 /// One import of xml from the desk of b, its stretches left in e; false when the document was not
@@ -274,6 +298,8 @@ bool importa(TF_Nota_Entrada_Novo *b, const QString &xml, bool medeMemoria, Estr
     AplicacaoMedida *const app = aplicacao();
     app->esquecePinturas();
     qint64 c0 = 0, s0 = 0, c1 = 0, s1 = 0, c2 = 0, t3 = 0, commit = -1;
+    // the thread's CPU at the same moments
+    qint64 uc0 = 0, us0 = 0, uc1 = 0, us1 = 0, uc2 = 0, ucommit = 0;
     char *buffer = nullptr;
     size_t tamanho = 0;
     FILE *arquivo = nullptr;
@@ -281,11 +307,13 @@ bool importa(TF_Nota_Entrada_Novo *b, const QString &xml, bool medeMemoria, Estr
         antesDoClique();
     duringModal(
         [&] {
+            uc0 = cpuDaThread();
             c0 = app->agora();
             click(b->b_importa_nota);
         },
         {[&] {
              s0 = app->agora();
+             us0 = cpuDaThread();
              e.memoriaMostrar = residente(true) - antesDaImportacao;
              auto *u = qobject_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *>(
                  QApplication::activeModalWidget());
@@ -301,9 +329,11 @@ bool importa(TF_Nota_Entrada_Novo *b, const QString &xml, bool medeMemoria, Estr
                  if (arquivoCategoria)
                      PQtrace(g_db->handle(), arquivoCategoria);
              }
+             uc1 = cpuDaThread();
              c1 = app->agora();
              pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);
              s1 = app->agora();
+             us1 = cpuDaThread();
              if (arquivoCategoria) {
                  PQuntrace(g_db->handle());
                  std::fclose(arquivoCategoria);
@@ -317,9 +347,12 @@ bool importa(TF_Nota_Entrada_Novo *b, const QString &xml, bool medeMemoria, Estr
                  PQtrace(g_db->handle(), arquivo);
              }
              g_db->setCommitWatcher([&] {
-                 if (commit < 0)
+                 if (commit < 0) {
                      commit = app->agora();
+                     ucommit = cpuDaThread();
+                 }
              });
+             uc2 = cpuDaThread();
              c2 = app->agora();
              click(u->B_Grava);
          },
@@ -359,6 +392,12 @@ bool importa(TF_Nota_Entrada_Novo *b, const QString &xml, bool medeMemoria, Estr
                        app->pinturaEntre(c2, commit)) /
                 1e6;
     e.depois = double(t3 - commit) / 1e6;
+    const auto cpu = [app](qint64 de, qint64 ate, qint64 cpuDe, qint64 cpuAte) {
+        return double(cpuAte - cpuDe - app->cpuDaPinturaEntre(de, ate)) / 1e6;
+    };
+    e.cpuMostrar = cpu(c0, s0, uc0, us0);
+    e.cpuMapear = cpu(c1, s1, uc1, us1);
+    e.cpuGravar = cpu(c2, commit, uc2, ucommit);
     return true;
 }
 
@@ -406,6 +445,10 @@ void BM_DeskRoad(benchmark::State &state)
     state.counters["show_ms"] = e.mostrar;
     state.counters["category_ms"] = e.mapear;
     state.counters["save_to_commit_ms"] = e.gravar;
+    // the main thread's CPU in each stretch, paint left out: what is not it is waiting
+    state.counters["show_cpu_ms"] = e.cpuMostrar;
+    state.counters["category_cpu_ms"] = e.cpuMapear;
+    state.counters["save_cpu_ms"] = e.cpuGravar;
     state.counters["commit_to_header_ms"] = e.depois;
     if (g_primeiraEstrada >= 0)
         state.counters["first_import_road_ms"] = g_primeiraEstrada;
@@ -656,19 +699,21 @@ void BM_RoadBesideItsStatements(benchmark::State &state)
             return;
         }
     }
-    double estradaMs = 0, replayMs = 0, minimoMs = 0;
+    double estradaMs = 0, cpuMs = 0, replayMs = 0, minimoMs = 0;
     for (auto _ : state) {
-        std::vector<double> estradas, replays, minimos;
+        std::vector<double> estradas, cpus, replays, minimos;
         for (int i = 0; i < 10; ++i) {
             if (!estrada()) {
                 state.SkipWithError("the document was not imported");
                 return;
             }
             estradas.push_back(e.ate());
+            cpus.push_back(e.cpuAte());
             replays.push_back(replica());
             minimos.push_back(minimo());
         }
         estradaMs = mediana(estradas);
+        cpuMs = mediana(cpus);
         replayMs = mediana(replays);
         minimoMs = mediana(minimos);
         state.SetIterationTime(estradaMs / 1000);
@@ -681,6 +726,8 @@ void BM_RoadBesideItsStatements(benchmark::State &state)
             .arg(chave));
     bench::exec(g_bare, "DEALLOCATE ALL");
     state.counters["road_ms"] = estradaMs;
+    // the road's own CPU in the module's thread, paint left out
+    state.counters["road_cpu_ms"] = cpuMs;
     state.counters["statements_bare_ms"] = replayMs;
     state.counters["least_work_ms"] = minimoMs;
     state.counters["road_per_least"] = minimoMs > 0 ? estradaMs / minimoMs : 0;
@@ -691,6 +738,8 @@ void BM_RoadBesideItsStatements(benchmark::State &state)
 }
 BENCHMARK(BM_RoadBesideItsStatements)
     ->Arg(41)
+    ->Arg(300)
+    ->Arg(990)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
