@@ -136,10 +136,15 @@ int openBrowse(const ModuleLibrary &module, const HostOptions &options)
     open(nullptr, modal);
     // A modeless browse lives on the host's event loop until its last window closes.
     if (!modal && !visibleWindows().isEmpty()) {
+        // Qt's own rule would end the loop at the first window that closes, the browse still on
+        // screen: the module's windows are transient ones of its root, so it counts none left.
+        const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
         QuitWithoutWindows quit;
         qApp->installEventFilter(&quit);
         QApplication::exec();
         qApp->removeEventFilter(&quit);
+        QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
     }
     return 0;
 }

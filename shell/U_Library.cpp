@@ -95,6 +95,8 @@ void libraryUnload()
     DataModule_Library = nullptr;
     delete lib.application.data();
     lib.application = nullptr;
+    // with what its forms let go deferred, before the module's code is unmapped
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ui::releaseApplicationHelpers();
     lib.parts = {};
     lib.loaded = false;
@@ -199,6 +201,9 @@ void LibExit()
     for (QPointer<ui::Form> &f : lib.browses)
         delete f.data();
     lib.browses.clear();
+    // and the forms they let go deferred (a header's sub-forms): no event loop runs before the
+    // host unloads the module
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     F_Nota_Entrada = nullptr;
     F_Nota_Entrada_Novo = nullptr;
     std::vector<const SharedInstance *> toFree;

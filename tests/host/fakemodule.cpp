@@ -6,6 +6,7 @@
 #include <platform/dotmatrix/printer.h>
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QTextStream>
@@ -51,6 +52,8 @@ QWidget *rootWindow()
     static QWidget *root = [] {
         auto *w = new QWidget(nullptr, Qt::Window);
         w->setAttribute(Qt::WA_DontShowOnScreen);
+        // native, as the module's is from DBSync on: the windows it owns are transient ones
+        (void)w->winId();
         return w;
     }();
     return root;
@@ -69,6 +72,31 @@ void openFakeBrowse(bool modal)
     // NORVA_FAKE_MODULE_SAIR: the user clicks "Sair" as soon as the browse is on screen.
     if (!qEnvironmentVariableIsEmpty("NORVA_FAKE_MODULE_SAIR"))
         QTimer::singleShot(0, sair, &QPushButton::click);
+    // NORVA_FAKE_MODULE_EDITOR: the browse opens an editor, which the user leaves; then, the
+    // browse still on screen, "Sair".
+    if (!qEnvironmentVariableIsEmpty("NORVA_FAKE_MODULE_EDITOR"))
+        QTimer::singleShot(0, browse, [browse, sair] {
+            // a modal window of no owner (as a header's sub-forms are) with a loop of its own,
+            // left by its "Sair"
+            QWidget editor(nullptr, Qt::Window);
+            editor.setWindowModality(Qt::ApplicationModal);
+            editor.setFixedSize(200, 100);
+            auto *sairDoEditor = new QPushButton(QStringLiteral("&Sair"), &editor);
+            QEventLoop loop;
+            QObject::connect(sairDoEditor, &QPushButton::clicked, &editor, [&editor, &loop] {
+                editor.close();
+                loop.quit();
+            });
+            editor.show();
+            QTimer::singleShot(100, sairDoEditor, &QPushButton::click);
+            loop.exec();
+            log(QStringLiteral("editor closed"));
+            QTimer::singleShot(300, browse, [browse, sair] {
+                if (browse->isVisible())
+                    log(QStringLiteral("browse still open"));
+                sair->click();
+            });
+        });
     if (modal)
         browse->exec();
     else

@@ -107,6 +107,16 @@ protected:
                 QString::fromUtf8(host.readAllStandardError())};
     }
     HostRun run(const QStringList &arguments) const { return run(arguments, environment()); }
+    /// The fake module's browse opened modeless on display, doing what the key asks.
+    HostRun runModeless(const QString &display, const char *key) const
+    {
+        QProcessEnvironment env = environment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QString::fromLatin1(key), QStringLiteral("1"));
+        return run({"--module", QStringLiteral(NORVA_FAKE_MODULE_FILE), "--modeless"}, env, 20000);
+    }
 
     QString read(const char *name) const
     {
@@ -306,15 +316,26 @@ TEST_F(HostTest, modelessBrowseEndsTheHostAfterSair)
     VirtualDisplay x;
     if (x.display.isEmpty())
         GTEST_SKIP() << "Xvfb is not installed (scripts/bootstrap installs it)";
-    QProcessEnvironment env = environment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("DISPLAY"), x.display);
-    env.insert(QStringLiteral("NORVA_FAKE_MODULE_SAIR"), QStringLiteral("1"));
-    const HostRun r = run({"--module", fakeModule, "--modeless"}, env, 20000);
+    const HostRun r = runModeless(x.display, "NORVA_FAKE_MODULE_SAIR");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(
         read("module.log").endsWith(QStringLiteral("open modal=0\nbrowse destroyed\nLibExit\n")))
+        << read("module.log").toStdString();
+}
+
+// A window of the module closed while its browse stays on screen leaves the host running: the
+// module's windows belong to its hidden root, so Qt's own rule would count none left.
+TEST_F(HostTest, modelessBrowseOutlivesAWindowItCloses)
+{
+    VirtualDisplay x;
+    if (x.display.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/bootstrap installs it)";
+    const HostRun r = runModeless(x.display, "NORVA_FAKE_MODULE_EDITOR");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        read("module.log")
+            .endsWith(QStringLiteral(
+                "open modal=0\neditor closed\nbrowse still open\nbrowse destroyed\nLibExit\n")))
         << read("module.log").toStdString();
 }
 

@@ -177,13 +177,19 @@ TEST_F(Library, ModelessBrowseReturnsAtOnceWithoutClockCheckAndGoesAtLibExit)
     ASSERT_NE(F_Nota_Entrada_Novo, nullptr);
     QPointer<ui::Form> browse = F_Nota_Entrada_Novo;
     EXPECT_TRUE(browse->isVisible());
-    QObject::connect(browse.data(), &QObject::destroyed,
-                     [] { destroyed << QStringLiteral("browse"); });
+    // a form of no owner that the browse lets go deferred, as a header does its sub-forms
+    auto *sub = new ui::Form(nullptr);
+    QObject::connect(sub, &QObject::destroyed, [] { destroyed << QStringLiteral("sub-form"); });
+    QObject::connect(browse.data(), &QObject::destroyed, sub, [sub] {
+        destroyed << QStringLiteral("browse");
+        sub->deleteLater();
+    });
     shell::LibExit();
     EXPECT_EQ(browse, nullptr);
-    // The browse first, then the shared instances in their release order, the data module last.
-    EXPECT_EQ(destroyed, QStringList({QStringLiteral("browse"), QStringLiteral("F_B"),
-                                      QStringLiteral("F_A")}));
+    // The browse and what it let go first, then the shared instances in their release order, the
+    // data module last.
+    EXPECT_EQ(destroyed, QStringList({QStringLiteral("browse"), QStringLiteral("sub-form"),
+                                      QStringLiteral("F_B"), QStringLiteral("F_A")}));
     EXPECT_EQ(DataModule_Library, nullptr);
     EXPECT_NE(F_Resto, nullptr); // stays with the application object until unload
     shell::libraryUnload();
